@@ -1,0 +1,109 @@
+#include "App/Debug.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "Core/Object.h"
+#include "Time/Time.h"
+
+namespace Engine {
+
+namespace {
+struct LogState {
+  std::vector<LogEntry> captured;
+  std::unique_ptr<std::ofstream> file;
+  bool stderrEnabled = true;
+  LogLevel stderrLevel = LogLevel::Info;
+  std::vector<std::pair<int, Debug::Listener>> listeners;
+  int nextListener = 1;
+  bool writing = false;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+}  // namespace
+
+const char* Debug::LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "Info";
+    case LogLevel::Warning: return "Warning";
+    case LogLevel::Error: return "Error";
+  }
+  return "Info";
+}
+
+void Debug::Log(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
+void Debug::LogWarning(std::string_view message, const Object* context) {
+  Write(LogLevel::Warning, message, context);
+}
+void Debug::LogError(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
+
+void Debug::Write(LogLevel level, std::string_view message, const Object* context) {
+  LogState& s = State();
+  LogEntry entry{level, std::string(message), context ? context->name : std::string(), Time::frameCount()};
+  std::string line = fmt::format("[{}] {}", LevelName(level), entry.message);
+  if (!entry.context.empty()) line += fmt::format(" (on {})", entry.context);
+  if (s.stderrEnabled && level >= s.stderrLevel) std::fprintf(stderr, "%s\n", line.c_str());
+  if (s.file && *s.file) {
+    *s.file << line << '\n';
+    s.file->flush();
+  }
+  s.captured.push_back(entry);
+  // A listener that logs would recurse without end; its lines reach the other sinks only.
+  if (!s.writing) {
+    s.writing = true;
+    auto listeners = s.listeners;
+    for (auto& [id, fn] : listeners) fn(entry);
+    s.writing = false;
+  }
+}
+
+void Debug::SetLogFile(const std::string& path) {
+  LogState& s = State();
+  s.file.reset();
+  if (path.empty()) return;
+  s.file = std::make_unique<std::ofstream>(path, std::ios::app);
+  if (!*s.file) {
+    s.file.reset();
+    LogWarning(fmt::format("Log file {} could not be opened; logging to stderr only", path));
+  }
+}
+
+void Debug::SetStderrLevel(LogLevel minimum) { State().stderrLevel = minimum; }
+void Debug::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+const std::vector<LogEntry>& Debug::Captured() { return State().captured; }
+void Debug::ClearCaptured() { State().captured.clear(); }
+
+bool Debug::HasLogged(LogLevel level, std::string_view exactMessage) {
+  for (const auto& e : State().captured)
+    if (e.level == level && e.message == exactMessage) return true;
+  return false;
+}
+
+bool Debug::HasLoggedContaining(LogLevel level, std::string_view part) {
+  for (const auto& e : State().captured)
+    if (e.level == level && e.message.find(part) != std::string::npos) return true;
+  return false;
+}
+
+size_t Debug::CountLogged(LogLevel level) {
+  size_t n = 0;
+  for (const auto& e : State().captured) n += e.level == level;
+  return n;
+}
+
+int Debug::AddListener(Listener listener) {
+  LogState& s = State();
+  s.listeners.emplace_back(s.nextListener, std::move(listener));
+  return s.nextListener++;
+}
+
+void Debug::RemoveListener(int id) {
+  auto& l = State().listeners;
+  std::erase_if(l, [id](const auto& p) { return p.first == id; });
+}
+
+}  // namespace Engine

@@ -1,0 +1,65 @@
+#include "App/EngineLoop.h"
+
+#include "App/Debug.h"
+
+namespace Engine {
+
+namespace {
+EngineLoop* g_current = nullptr;
+}
+
+EngineLoop* EngineLoop::Current() { return g_current; }
+
+EngineLoop::EngineLoop()
+    : _previous(g_current),
+      _routines(std::make_unique<RoutineScheduler>(clock)),
+      _tweens(std::make_unique<TweenManager>()),
+      _scenes(std::make_unique<SceneManager>()) {
+  g_current = this;
+}
+
+EngineLoop::~EngineLoop() {
+  // Objects go first, with their hooks, while every service still exists.
+  _scenes->Shutdown();
+  _tweens->Clear();
+  _routines->Clear();
+  _scenes.reset();
+  g_current = _previous;
+}
+
+void EngineLoop::Step(double dtSeconds) { StepMicros(Clock::ToMicros(dtSeconds)); }
+
+void EngineLoop::StepMicros(int64_t dtUs) {
+  EngineLoop* outer = g_current;
+  g_current = this;
+  _input.BeginFrame();
+  clock.Advance(dtUs);
+  Lifecycle::RunStarts();
+  Lifecycle::RunUpdates();
+  _tweens->Update(clock);
+  _routines->Tick();
+  Lifecycle::RunLateUpdates();
+  Lifecycle::RunDestroys();
+  if (render) render();
+  for (auto& fn : afterFrame) fn();
+  g_current = outer;
+}
+
+void EngineLoop::RunFrames(int frames, double dtSeconds) {
+  for (int i = 0; i < frames && !_quitRequested; ++i) Step(dtSeconds);
+}
+
+void EngineLoop::Quit() {
+  _quitRequested = true;
+  if (_quitSent) return;
+  _quitSent = true;
+  Lifecycle::SendApplicationQuit();
+}
+
+void EngineLoop::SetPaused(bool paused) {
+  if (_paused == paused) return;
+  _paused = paused;
+  Lifecycle::SendApplicationPause(paused);
+}
+
+}  // namespace Engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Core/Object.h"
+#include "Core/Ref.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Reflector;
+
+// Lifecycle of a component, enforced by Lifecycle and pinned by its tests:
+//
+//   Awake        once, when its game object is first active in the hierarchy
+//                (for a scene load or an Instantiate: all Awake calls of the
+//                batch in ascending hook order, before any OnEnable of it)
+//   OnEnable     each time it becomes active and enabled
+//   Start        once, before its first Update, at the start of a frame
+//   Update       every frame while active and enabled, ascending hook order;
+//                a component enabled during the Update pass ticks from the
+//                next frame on
+//   LateUpdate   after tweens, routines and delayed calls of the frame
+//   OnDisable    each time it stops being active and enabled
+//   OnDestroy    once, when destroyed, if it was ever awake
+//
+// Equal hook order numbers keep creation order. Structural changes made from
+// a hook are safe: destroy with Object::Destroy (end of frame) where you can.
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  GameObject* gameObject() const { return _gameObject; }
+  Transform* transform() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Ascending order in which this class's hooks run relative to others.
+  virtual int HookOrder() const { return 0; }
+  // Whether the hooks and ticks run now: the object is active in the
+  // hierarchy and, for behaviours, the behaviour is enabled.
+  virtual bool IsActiveAndEnabled() const;
+
+  // The designer-set fields, by their exact names; drives loading, cloning
+  // and state dumps.
+  virtual void Reflect(Reflector& r);
+  // The registered type name ("SpriteRenderer"); empty for unregistered types.
+  virtual std::string TypeName() const { return {}; }
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
+  virtual void OnApplicationQuit() {}
+
+  // Hooks a component type takes part in; a Transform takes part in none.
+  virtual bool HasLifecycle() const { return true; }
+
+  void DestroyNow() override;
+
+ private:
+  friend class GameObject;
+  friend class Lifecycle;
+  friend class Transform;
+
+  GameObject* _gameObject = nullptr;
+  int64_t _seq = 0;
+  int _order = 0;
+  int _tickIndex = -1;
+  bool _awoken = false;
+  bool _enabledState = false;  // OnEnable ran and OnDisable has not
+  bool _started = false;
+  bool _startQueued = false;
+  bool _destroyed = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,284 @@
+#include "Core/Lifecycle.h"
+
+#include <algorithm>
+
+#include "App/Debug.h"
+#include "App/EngineLoop.h"
+#include "Core/Behaviour.h"
+#include "Core/GameObject.h"
+#include "Core/Scene.h"
+#include "Core/SceneManager.h"
+#include "Core/Transform.h"
+#include "Time/Time.h"
+
+namespace Engine {
+
+Lifecycle::State* Lifecycle::Current() {
+  EngineLoop* e = EngineLoop::Current();
+  return e ? &e->lifecycle() : nullptr;
+}
+
+bool Lifecycle::Before(const Component* a, const Component* b) {
+  return a->_order != b->_order ? a->_order < b->_order : a->_seq < b->_seq;
+}
+
+// ---------------------------------------------------------------- creation
+
+Lifecycle::CreationScope::CreationScope() {
+  if (State* s = Current()) s->creationScopes.push_back(&_created);
+}
+
+Lifecycle::CreationScope::~CreationScope() { Finish(); }
+
+void Lifecycle::CreationScope::Finish() {
+  if (!_open) return;
+  _open = false;
+  State* s = Current();
+  if (!s) return;
+  std::erase(s->creationScopes, &_created);
+  std::vector<GameObject*> active;
+  std::vector<Ref<GameObject>> refs(_created.begin(), _created.end());
+  for (auto& ref : refs) {
+    GameObject* go = ref.Get();
+    if (!go) continue;
+    go->_inCreation = false;
+    if (go->activeInHierarchy()) active.push_back(go);
+  }
+  if (!active.empty()) OnBecameActive(active);
+}
+
+void Lifecycle::OnObjectCreated(GameObject* go) {
+  State* s = Current();
+  if (!s) return;
+  if (!s->creationScopes.empty()) {
+    go->_inCreation = true;
+    s->creationScopes.back()->push_back(go);
+  }
+  OnComponentAdded(go->transform());
+}
+
+void Lifecycle::OnComponentAdded(Component* c) {
+  State* s = Current();
+  if (!s) return;
+  c->_seq = ++s->nextSeq;
+  c->_order = c->HookOrder();
+  GameObject* go = c->gameObject();
+  if (!c->HasLifecycle() || go->_inCreation || !go->activeInHierarchy()) return;
+  Awaken(c);
+  if (c->IsAlive() && c->IsActiveAndEnabled()) Enable(c);
+}
+
+// --------------------------------------------------------------- activation
+
+void Lifecycle::OnBecameActive(const std::vector<GameObject*>& objects) {
+  std::vector<Component*> comps;
+  for (GameObject* go : objects)
+    for (auto& c : go->_components)
+      if (c->HasLifecycle() && !c->_destroyed) comps.push_back(c.get());
+  std::stable_sort(comps.begin(), comps.end(), Before);
+  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  for (auto& ref : refs) {
+    Component* c = ref.Get();
+    if (c && !c->_awoken && c->gameObject()->activeInHierarchy()) Awaken(c);
+  }
+  for (auto& ref : refs) {
+    Component* c = ref.Get();
+    if (c && !c->_enabledState && c->IsActiveAndEnabled()) Enable(c);
+  }
+}
+
+void Lifecycle::OnBecameInactive(const std::vector<GameObject*>& objects) {
+  std::vector<Ref<Component>> refs;
+  for (GameObject* go : objects)
+    for (auto& c : go->_components)
+      if (c->HasLifecycle()) refs.emplace_back(c.get());
+  for (auto& ref : refs) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    // Routines stop for good with their object; they never resume.
+    if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
+    if (c->_enabledState) Disable(c);
+  }
+}
+
+void Lifecycle::SetComponentEnabled(Component* c, bool enabled) {
+  if (!c->HasLifecycle() || c->_destroyed || !c->gameObject() || c->gameObject()->_inCreation) return;
+  if (!c->gameObject()->activeInHierarchy()) return;
+  if (enabled && !c->_enabledState) {
+    if (!c->_awoken) Awaken(c);
+    if (c->IsAlive() && c->IsActiveAndEnabled()) Enable(c);
+  } else if (!enabled && c->_enabledState) {
+    Disable(c);
+  }
+}
+
+void Lifecycle::Awaken(Component* c) {
+  c->_awoken = true;
+  c->Awake();
+}
+
+void Lifecycle::Enable(Component* c) {
+  State* s = Current();
+  c->_enabledState = true;
+  if (s) {
+    s->pendingTicks.push_back(TickEntry{c->_order, c->_seq, c});
+    c->_tickIndex = -2;  // pending
+    if (!c->_started && !c->_startQueued) {
+      c->_startQueued = true;
+      s->startQueue.emplace_back(c);
+    }
+  }
+  c->OnEnable();
+}
+
+void Lifecycle::Disable(Component* c) {
+  c->_enabledState = false;
+  Forget(c);
+  c->OnDisable();
+}
+
+void Lifecycle::Forget(Component* c) {
+  State* s = Current();
+  if (!s) return;
+  if (c->_tickIndex >= 0 && c->_tickIndex < static_cast<int>(s->ticks.size()) &&
+      s->ticks[c->_tickIndex].component == c) {
+    s->ticks[c->_tickIndex].component = nullptr;
+    s->ticksDirty = true;
+  } else if (c->_tickIndex == -2) {
+    for (auto& e : s->pendingTicks)
+      if (e.component == c) e.component = nullptr;
+  }
+  c->_tickIndex = -1;
+}
+
+// ------------------------------------------------------------------- frame
+
+void Lifecycle::JoinPendingTicks(State& s) {
+  if (s.ticksDirty) Compact(s);
+  if (s.pendingTicks.empty()) return;
+  std::vector<TickEntry> incoming;
+  incoming.swap(s.pendingTicks);
+  std::erase_if(incoming, [](const TickEntry& e) { return e.component == nullptr; });
+  auto less = [](const TickEntry& a, const TickEntry& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
+  std::sort(incoming.begin(), incoming.end(), less);
+  size_t mid = s.ticks.size();
+  s.ticks.insert(s.ticks.end(), incoming.begin(), incoming.end());
+  std::inplace_merge(s.ticks.begin(), s.ticks.begin() + static_cast<std::ptrdiff_t>(mid), s.ticks.end(), less);
+  for (size_t i = 0; i < s.ticks.size(); ++i) s.ticks[i].component->_tickIndex = static_cast<int>(i);
+}
+
+void Lifecycle::Compact(State& s) {
+  std::erase_if(s.ticks, [](const TickEntry& e) { return e.component == nullptr; });
+  for (size_t i = 0; i < s.ticks.size(); ++i) s.ticks[i].component->_tickIndex = static_cast<int>(i);
+  s.ticksDirty = false;
+}
+
+void Lifecycle::RunStarts() {
+  State* s = Current();
+  if (!s) return;
+  // Starts queued by another Start run in the same step.
+  while (!s->startQueue.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(s->startQueue);
+    std::vector<Component*> comps;
+    for (auto& ref : batch)
+      if (Component* c = ref.Get()) comps.push_back(c);
+    std::stable_sort(comps.begin(), comps.end(), Before);
+    std::vector<Ref<Component>> ordered(comps.begin(), comps.end());
+    for (auto& ref : ordered) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      c->_startQueued = false;
+      if (c->_started) continue;
+      if (!c->_enabledState) continue;  // queued again on its next OnEnable
+      c->_started = true;
+      c->Start();
+    }
+  }
+}
+
+void Lifecycle::RunUpdates() {
+  State* s = Current();
+  if (!s) return;
+  JoinPendingTicks(*s);
+  s->ticking = true;
+  // Indexed: entries may be cleared (never moved) while the pass runs.
+  const size_t n = s->ticks.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = s->ticks[i].component;
+    if (c && c->_started) c->Update();
+  }
+  s->ticking = false;
+}
+
+void Lifecycle::RunLateUpdates() {
+  State* s = Current();
+  if (!s) return;
+  s->ticking = true;
+  const size_t n = s->ticks.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = s->ticks[i].component;
+    if (c && c->_started) c->LateUpdate();
+  }
+  s->ticking = false;
+}
+
+void Lifecycle::ScheduleDestroy(Object* obj, float delay) {
+  State* s = Current();
+  if (!s) {
+    Object::DestroyImmediate(obj);
+    return;
+  }
+  if (delay > 0) {
+    s->delayedDestroys.push_back({Time::NowUs(TimeKind::Game) + Clock::ToMicros(delay), Ref<Object>(obj)});
+  } else {
+    s->destroyQueue.emplace_back(obj);
+  }
+}
+
+void Lifecycle::RunDestroys() {
+  State* s = Current();
+  if (!s) return;
+  int64_t now = Time::NowUs(TimeKind::Game);
+  for (auto it = s->delayedDestroys.begin(); it != s->delayedDestroys.end();) {
+    if (!it->target) {
+      it = s->delayedDestroys.erase(it);
+    } else if (it->deadlineUs <= now) {
+      s->destroyQueue.push_back(it->target);
+      it = s->delayedDestroys.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // OnDestroy hooks may destroy more; they go in the same step.
+  while (!s->destroyQueue.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(s->destroyQueue);
+    for (auto& ref : batch)
+      if (Object* o = ref.Get()) Object::DestroyImmediate(o);
+  }
+}
+
+void Lifecycle::SendApplicationPause(bool paused) {
+  State* s = Current();
+  if (!s) return;
+  JoinPendingTicks(*s);
+  std::vector<Ref<Component>> refs;
+  for (auto& e : s->ticks)
+    if (e.component) refs.emplace_back(e.component);
+  for (auto& r : refs)
+    if (Component* c = r.Get()) c->OnApplicationPause(paused);
+}
+
+void Lifecycle::SendApplicationQuit() {
+  State* s = Current();
+  if (!s) return;
+  JoinPendingTicks(*s);
+  std::vector<Ref<Component>> refs;
+  for (auto& e : s->ticks)
+    if (e.component) refs.emplace_back(e.component);
+  for (auto& r : refs)
+    if (Component* c = r.Get()) c->OnApplicationQuit();
+}
+
+}  // namespace Engine

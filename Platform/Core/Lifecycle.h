@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Core/Ref.h"
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class Object;
+
+// The engine's side of the component lifecycle: which hooks run when, in
+// which order, and the deferred structural changes. Component.h states the
+// order; this class enforces it for the running EngineLoop.
+class Lifecycle {
+ public:
+  struct TickEntry {
+    int order;
+    int64_t seq;
+    Component* component;  // nullptr once removed; compacted after the pass
+  };
+
+  struct State {
+    std::vector<TickEntry> ticks;         // sorted by (order, seq)
+    std::vector<TickEntry> pendingTicks;  // joined at the start of the next pass
+    std::vector<Ref<Component>> startQueue;
+    std::vector<Ref<Object>> destroyQueue;
+    struct Delayed {
+      int64_t deadlineUs;
+      Ref<Object> target;
+    };
+    std::vector<Delayed> delayedDestroys;
+    std::vector<std::vector<GameObject*>*> creationScopes;
+    int64_t nextSeq = 0;
+    bool ticking = false;
+    bool ticksDirty = false;
+  };
+
+  // Opened by every loader (scene load, Instantiate). Objects created while
+  // it is open get no hooks until it closes; then all Awake calls of the
+  // batch run in ascending hook order, then all OnEnable calls.
+  class CreationScope {
+   public:
+    CreationScope();
+    ~CreationScope();
+    CreationScope(const CreationScope&) = delete;
+    CreationScope& operator=(const CreationScope&) = delete;
+    // Runs the batch's hooks now; the destructor does it otherwise.
+    void Finish();
+
+   private:
+    std::vector<GameObject*> _created;
+    bool _open = true;
+  };
+
+  static void OnObjectCreated(GameObject* go);
+  static void OnComponentAdded(Component* c);
+  static void OnBecameActive(const std::vector<GameObject*>& objects);
+  static void OnBecameInactive(const std::vector<GameObject*>& objects);
+  static void SetComponentEnabled(Component* c, bool enabled);
+  static void ScheduleDestroy(Object* obj, float delay);
+  // Tears a component out of every list; its hooks have already run.
+  static void Forget(Component* c);
+
+  // The frame's steps.
+  static void RunStarts();
+  static void RunUpdates();
+  static void RunLateUpdates();
+  static void RunDestroys();
+
+  static void SendApplicationPause(bool paused);
+  static void SendApplicationQuit();
+
+  // Hook order numbers compare first, creation order second.
+  static bool Before(const Component* a, const Component* b);
+
+ private:
+  static State* Current();
+  static void Awaken(Component* c);
+  static void Enable(Component* c);
+  static void Disable(Component* c);
+  static void JoinPendingTicks(State& s);
+  static void Compact(State& s);
+};
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Core/Vector3.h"
+
+namespace Engine {
+
+// Rotations as unit quaternions; Euler angles in degrees, applied z, then x,
+// then y, as the 3D engines our content comes from do.
+struct Quaternion {
+  float x = 0, y = 0, z = 0, w = 1;
+
+  constexpr Quaternion() = default;
+  constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+  static constexpr Quaternion Identity() { return {}; }
+  static Quaternion Euler(Vector3 degrees);
+  static Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+  static Quaternion AngleAxis(float degrees, Vector3 axis);
+  Vector3 EulerAngles() const;
+  Quaternion Inverse() const { return {-x, -y, -z, w}; }
+
+  Quaternion operator*(const Quaternion& q) const;
+  Vector3 operator*(Vector3 v) const;
+  bool operator==(const Quaternion&) const = default;
+};
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string_view>
+
+#include "Core/Component.h"
+#include "Core/Quaternion.h"
+#include "Core/Vector3.h"
+
+namespace Engine {
+
+// Position, rotation and scale relative to the parent, and the hierarchy
+// seen from the transform side. Children are owned by the game object; a
+// transform never outlives it.
+class Transform : public Component {
+ public:
+  Transform();
+
+  Vector3 localPosition;
+  Quaternion localRotation;
+  Vector3 localScale{1, 1, 1};
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { localRotation = Quaternion::Euler(degrees); }
+  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  // Product of the scales up the hierarchy; exact without rotated non-uniform parents.
+  Vector3 lossyScale() const;
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+
+  Transform* parent() const;
+  // Moves this object under `newParent` (nullptr: a root of its scene), last
+  // among its siblings. With `worldPositionStays` the world placement is kept.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  Transform* root() const;
+
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  // A child path of names, "Panel/bClose"; nullptr when not found.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  std::string TypeName() const override { return "Transform"; }
+
+ protected:
+  bool HasLifecycle() const override { return false; }
+  void DestroyNow() override;
+};
+
+}  // namespace Engine

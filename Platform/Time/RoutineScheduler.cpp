@@ -1,0 +1,152 @@
+#include "Time/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "App/Debug.h"
+#include "Core/Behaviour.h"
+
+namespace Engine {
+
+RoutineScheduler::RoutineScheduler(const Clock& clock) : _clock(clock) {}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+std::shared_ptr<RoutineState> RoutineScheduler::Start(Routine routine, Behaviour* owner) {
+  auto state = std::make_shared<RoutineState>();
+  if (!routine.Valid()) {
+    state->done = true;
+    return state;
+  }
+  Routine::Handle h = routine.Release();
+  h.promise().state = state;
+  state->root = h;
+  state->scheduler = this;
+  state->owner = owner;
+  Resume(state, h);
+  return state;
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
+  if (!state || state->done) return;
+  state->stopped = true;
+  // A routine that stops itself (or its owner) from its own code is torn down
+  // once that code has suspended.
+  if (state->running == 0) Finish(state);
+}
+
+void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
+  if (state->done) return;
+  state->done = true;
+  if (state->root) {
+    auto root = std::exchange(state->root, {});
+    root.destroy();  // destroys awaited child routines with it
+  }
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf) {
+  if (state->stopped || state->done) return;
+  ++state->running;
+  leaf.resume();
+  --state->running;
+  if (state->running > 0) return;
+  if (state->stopped || (state->root && state->root.done())) Finish(state);
+}
+
+void RoutineScheduler::Push(Entry e) {
+  e.seq = ++_seq;
+  e.frame = _clock.frameCount;
+  (e.kind == TimeKind::Game ? _game : _real).push(std::move(e));
+}
+
+void RoutineScheduler::ScheduleWait(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf,
+                                    int64_t durationUs, TimeKind kind) {
+  int64_t now = kind == TimeKind::Game ? _clock.timeUs : _clock.unscaledTimeUs;
+  Push(Entry{now + std::max<int64_t>(durationUs, 0), 0, 0, state, leaf, nullptr, kind});
+}
+
+void RoutineScheduler::ScheduleNextFrame(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf) {
+  _nextFrame.push_back(Entry{0, ++_seq, _clock.frameCount, state, leaf, nullptr, TimeKind::Game});
+}
+
+void RoutineScheduler::ScheduleInvoke(const std::shared_ptr<InvokeRecord>& record, int64_t delayUs) {
+  Push(Entry{_clock.timeUs + std::max<int64_t>(delayUs, 0), 0, 0, nullptr, {}, record, TimeKind::Game});
+}
+
+void RoutineScheduler::CollectDue(Heap& heap, int64_t now, std::vector<Entry>& out) {
+  std::vector<Entry> thisFrame;  // due, but scheduled during this frame: next frame's
+  while (!heap.empty() && heap.top().deadline <= now) {
+    Entry e = heap.top();
+    heap.pop();
+    bool dead = e.state ? (e.state->stopped || e.state->done) : (e.invoke->cancelled || e.invoke->done);
+    if (dead) continue;
+    if (e.frame >= _clock.frameCount) {
+      thisFrame.push_back(std::move(e));
+      continue;
+    }
+    out.push_back(std::move(e));
+  }
+  for (auto& e : thisFrame) heap.push(std::move(e));
+}
+
+void RoutineScheduler::Tick() {
+  _due.clear();
+  CollectDue(_game, _clock.timeUs, _due);
+  CollectDue(_real, _clock.unscaledTimeUs, _due);
+  if (!_nextFrame.empty()) {
+    auto it = std::stable_partition(_nextFrame.begin(), _nextFrame.end(),
+                                    [&](const Entry& e) { return e.frame < _clock.frameCount; });
+    std::move(_nextFrame.begin(), it, std::back_inserter(_due));
+    _nextFrame.erase(_nextFrame.begin(), it);
+  }
+  if (_due.empty()) return;
+  std::sort(_due.begin(), _due.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+  // Entries run in scheduling order; anything they schedule lands in the
+  // heaps (not in _due), so the batch is stable while it runs.
+  std::vector<Entry> due;
+  due.swap(_due);
+  for (const Entry& e : due) {
+    if (e.state)
+      Resume(e.state, e.leaf);
+    else
+      RunInvoke(e);
+  }
+  due.clear();
+  if (_due.empty()) _due.swap(due);  // keep the capacity
+}
+
+void RoutineScheduler::RunInvoke(const Entry& e) {
+  InvokeRecord& rec = *e.invoke;
+  if (rec.cancelled || rec.done) return;
+  if (!rec.owner) {  // owner destroyed
+    rec.done = true;
+    return;
+  }
+  if (rec.repeatUs < 0) rec.done = true;
+  auto keep = e.invoke;  // the call may cancel and drop its own record
+  if (rec.fn) rec.fn();
+  if (!rec.done && !rec.cancelled && rec.owner) {
+    // Repeat from the previous deadline so a rate of 1 s runs at exactly 2, 3, 4 s.
+    Entry next{e.deadline + std::max<int64_t>(rec.repeatUs, 1), ++_seq, _clock.frameCount, nullptr, {}, keep,
+               TimeKind::Game};
+    _game.push(std::move(next));
+  }
+}
+
+size_t RoutineScheduler::PendingCount() const { return _game.size() + _real.size() + _nextFrame.size(); }
+
+void RoutineScheduler::Clear() {
+  auto drain = [this](Heap& h) {
+    while (!h.empty()) {
+      auto e = h.top();
+      h.pop();
+      if (e.state && e.state->running == 0) Finish(e.state);
+    }
+  };
+  drain(_game);
+  drain(_real);
+  for (auto& e : _nextFrame)
+    if (e.state && e.state->running == 0) Finish(e.state);
+  _nextFrame.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <queue>
+#include <vector>
+
+#include "Time/Clock.h"
+#include "Time/Routine.h"
+
+namespace Engine {
+
+// Resumes routines and runs delayed calls in the frame's routine step.
+// Pending entries sit in one min-heap per clock, keyed by deadline and then
+// by scheduling order, so a frame costs only the entries that are due and
+// equal deadlines run in the order they were scheduled. An entry scheduled in
+// frame N is first looked at in frame N+1.
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Clock& clock);
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  std::shared_ptr<RoutineState> Start(Routine routine, Behaviour* owner);
+  void Stop(const std::shared_ptr<RoutineState>& state);
+
+  void ScheduleWait(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf, int64_t durationUs,
+                    TimeKind kind);
+  void ScheduleNextFrame(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf);
+  void ScheduleInvoke(const std::shared_ptr<InvokeRecord>& record, int64_t delayUs);
+
+  // The frame's routine step.
+  void Tick();
+
+  size_t PendingCount() const;
+  // Stops everything without running it; used when the engine shuts down.
+  void Clear();
+
+ private:
+  struct Entry {
+    int64_t deadline;
+    int64_t seq;
+    int64_t frame;
+    std::shared_ptr<RoutineState> state;  // a routine to resume, or
+    std::coroutine_handle<> leaf;
+    std::shared_ptr<InvokeRecord> invoke;  // a delayed call to run
+    TimeKind kind;
+  };
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
+    }
+  };
+  using Heap = std::priority_queue<Entry, std::vector<Entry>, Later>;
+
+  void Push(Entry e);
+  void CollectDue(Heap& heap, int64_t now, std::vector<Entry>& out);
+  void Resume(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf);
+  void RunInvoke(const Entry& e);
+  void Finish(const std::shared_ptr<RoutineState>& state);
+
+  const Clock& _clock;
+  Heap _game;
+  Heap _real;
+  std::vector<Entry> _nextFrame;
+  std::vector<Entry> _due;  // reused between frames
+  int64_t _seq = 0;
+};
+
+}  // namespace Engine
