@@ -1,6 +1,8 @@
 #include "App/EngineLoop.h"
 
 #include "App/Debug.h"
+#include "Core/EngineComponents.h"
+#include "Core/SceneLoader.h"
 
 namespace Engine {
 
@@ -16,6 +18,8 @@ EngineLoop::EngineLoop()
       _tweens(std::make_unique<TweenManager>()),
       _scenes(std::make_unique<SceneManager>()) {
   g_current = this;
+  RegisterEngineComponents();
+  SceneLoader::Install(*_scenes);
 }
 
 EngineLoop::~EngineLoop() {
