@@ -46,6 +46,7 @@ GameObject* GameObject::CreateWithTransform(std::string name_, Transform* parent
     go->_scene = scene;
     scene->_roots.push_back(std::move(owned));
   }
+  go->_transform->OnTransformParentChanged();
   Lifecycle::OnObjectCreated(go);
   return go;
 }

@@ -56,8 +56,12 @@ class Transform : public Component {
   void Reflect(Reflector& r) override;
 
  protected:
+  friend class GameObject;
   bool HasLifecycle() const override { return false; }
   void DestroyNow() override;
+  // When this object got its parent: at creation and after SetParent has
+  // placed it under another one; lets derived transforms re-read what they measure from the parent.
+  virtual void OnTransformParentChanged() {}
 };
 
 }  // namespace Engine
