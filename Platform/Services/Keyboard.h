@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "Services/OnScreenKeyboard.h"
+
+namespace Engine {
+
+// The platform's on-screen keyboard. Phones show their own; the desktop and
+// headless builds use DesktopKeyboard, a recording stand-in that tests and
+// the text-entry overlay drive. Main thread only.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+
+  // Shows a keyboard; nullptr when none can be shown (no text entry on this
+  // device, or one is already open and the platform allows only one).
+  virtual std::shared_ptr<OnScreenKeyboard> Open(const KeyboardRequest& request) = 0;
+
+  // The installed keyboard; a DesktopKeyboard until something else is installed.
+  static Keyboard& Current();
+  // Replaces the installed keyboard (nullptr puts a fresh DesktopKeyboard back).
+  static void Install(std::unique_ptr<Keyboard> keyboard);
+};
+
+}  // namespace Engine

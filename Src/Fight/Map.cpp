@@ -1,0 +1,9 @@
+#include "Fight/Map.h"
+
+#include "Core/Reflector.h"
+
+namespace InkDojo {
+
+void Map::Reflect(Engine::Reflector& r) { r.Field("goldGainResults", goldGainResults); }
+
+}  // namespace InkDojo

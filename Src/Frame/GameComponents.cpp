@@ -1,0 +1,39 @@
+#include "Frame/GameComponents.h"
+
+#include "Core/ComponentRegistry.h"
+#include "Fight/Cam.h"
+#include "Fight/GameLoop.h"
+#include "Fight/Map.h"
+#include "Frame/DataManager.h"
+#include "Frame/Game.h"
+#include "Frame/GameStateMachine.h"
+#include "Frame/MenuGame.h"
+#include "Frame/MenuHome.h"
+#include "Frame/MenuLose.h"
+#include "Frame/MenuWin.h"
+#include "Frame/ResourcesManager.h"
+#include "MiniGame/Player.h"
+#include "Progression/CurrencyItem.h"
+#include "Progression/CurrencyManager.h"
+
+namespace InkDojo {
+
+void RegisterGameComponents() {
+  using Engine::ComponentRegistry;
+  ComponentRegistry::Register<Game>("Game");
+  ComponentRegistry::Register<GameStateMachine>("GameStateMachine");
+  ComponentRegistry::Register<DataManager>("DataManager");
+  ComponentRegistry::Register<ResourcesManager>("ResourcesManager");
+  ComponentRegistry::Register<Cam>("Cam");
+  ComponentRegistry::Register<GameLoop>("GameLoop");
+  ComponentRegistry::Register<Map>("Map");
+  ComponentRegistry::Register<Player>("Player");
+  ComponentRegistry::Register<CurrencyManager>("CurrencyManager");
+  ComponentRegistry::Register<CurrencyItem>("CurrencyItem");
+  ComponentRegistry::Register<MenuHome>("MenuHome");
+  ComponentRegistry::Register<MenuGame>("MenuGame");
+  ComponentRegistry::Register<MenuWin>("MenuWin");
+  ComponentRegistry::Register<MenuLose>("MenuLose");
+}
+
+}  // namespace InkDojo

@@ -1,0 +1,82 @@
+#include "Frame/MenuGame.h"
+
+#include "App/Debug.h"
+#include "Core/Instantiator.h"
+#include "Core/Reflector.h"
+#include "Frame/Game.h"
+#include "Frame/MenuNavigation.h"
+#include "Tween/Tweens.h"
+
+namespace InkDojo {
+
+void MenuGame::Reflect(Engine::Reflector& r) {
+  r.Field("bBack", bBack);
+  r.Field("bSetting", bSetting);
+  r.Field("progressionGauge", progressionGauge);
+  r.Field("tLevel", tLevel);
+  r.Field("separator", separator);
+  r.Field("separatorParent", separatorParent);
+  r.Field("separators", separators);
+  r.Field("iGold", iGold);
+  r.Field("iBoss", iBoss);
+}
+
+void MenuGame::Start() {
+  if (bBack)
+    _backListener = bBack->onClick.AddListener([this] {
+      MenuNavigation::Run(*this, [this] {
+        if (Game* root = game(); root && root->StateMachine())
+          root->StateMachine()->SetState(GameStateMachine::States::Home, false);
+      });
+    });
+}
+
+void MenuGame::OnDestroy() {
+  if (bBack) bBack->onClick.RemoveListener(_backListener);
+  TrelvoBehaviour::OnDestroy();
+}
+
+void MenuGame::Display() {
+  TrelvoBehaviour::Display();
+  MenuNavigation::SetStageText(*this, tLevel.Get());
+}
+
+void MenuGame::TweenGaugeTo(float value, float duration) {
+  Engine::Ref<Engine::Slider> gauge = progressionGauge;
+  Engine::Tweens::To(
+      gauge.Get(), [gauge] { return gauge ? gauge->value() : 0.0f; },
+      [gauge](float v) {
+        if (gauge) gauge->SetValue(v);
+      },
+      value, duration);
+}
+
+void MenuGame::SetGauge(float maxValue, float currentValue, float duration) {
+  if (!progressionGauge) {
+    Engine::Debug::LogError("MenuGame: no progressionGauge; gauge not set", this);
+    return;
+  }
+  progressionGauge->SetMaxValue(maxValue);
+  TweenGaugeTo(currentValue, duration);
+  for (auto it = separators.rbegin(); it != separators.rend(); ++it)
+    if (*it) Engine::Object::Destroy(it->Get());
+  separators.clear();
+  if (!separator) {
+    Engine::Debug::LogError("MenuGame: no separator template; gauge shown without separators", this);
+    return;
+  }
+  for (int i = 0; static_cast<float>(i) < progressionGauge->maxValue(); ++i)
+    if (Engine::GameObject* clone = Engine::Instantiate(separator, separatorParent.Get())) separators.emplace_back(clone);
+}
+
+void MenuGame::AddToGauge(float maxValue, float duration) {
+  if (!progressionGauge) {
+    Engine::Debug::LogError("MenuGame: no progressionGauge; gauge not advanced", this);
+    return;
+  }
+  progressionGauge->SetMaxValue(maxValue);
+  Engine::Tweens::Kill(progressionGauge.Get(), false);
+  TweenGaugeTo(progressionGauge->value() + 1, duration);
+}
+
+}  // namespace InkDojo

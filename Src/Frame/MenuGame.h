@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Core/GameObject.h"
+#include "Core/Prefab.h"
+#include "Core/Ref.h"
+#include "Core/Transform.h"
+#include "Frame/TrelvoBehaviour.h"
+#include "UI/Button.h"
+#include "UI/Image.h"
+#include "UI/Slider.h"
+#include "UI/Text.h"
+
+namespace InkDojo {
+
+// The in-game screen: stage number, wave gauge with separators, boss marker,
+// gold icon (the coin drop's target), back and settings buttons.
+//
+// Partial: the mini-game panel it holds, the settings button's panel and
+// the level-3 interstitial before leaving come with the mini-game, the
+// settings panel and the ads.
+class MenuGame : public TrelvoBehaviour {
+ public:
+  static constexpr float GAUGE_STEP_DURATION = 0.25f;
+
+  Engine::Ref<Engine::Button> bBack;
+  Engine::Ref<Engine::Button> bSetting;
+  Engine::Ref<Engine::Slider> progressionGauge;
+  Engine::Ref<Engine::Text> tLevel;
+  std::shared_ptr<Engine::Prefab> separator;
+  Engine::Ref<Engine::Transform> separatorParent;
+  std::vector<Engine::Ref<Engine::GameObject>> separators;
+  Engine::Ref<Engine::Image> iGold;
+  Engine::Ref<Engine::Image> iBoss;
+
+  void Display() override;
+  // Maximum, value (tweened over `duration`) and one separator per step.
+  void SetGauge(float maxValue, float currentValue, float duration);
+  // One more step, stopping a fill still running where it is.
+  void AddToGauge(float maxValue, float duration);
+
+  void Reflect(Engine::Reflector& r) override;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void TweenGaugeTo(float value, float duration);
+
+  Engine::UIEvent<>::ListenerId _backListener = 0;
+};
+
+}  // namespace InkDojo

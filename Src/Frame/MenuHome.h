@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Core/Ref.h"
+#include "Frame/TrelvoBehaviour.h"
+#include "UI/Button.h"
+#include "UI/Text.h"
+#include "UI/UIEvent.h"
+
+namespace InkDojo {
+
+// The home screen: stage number, play and settings buttons.
+//
+// Partial: the upgrade list and the dojo level-up feedback, the settings
+// button's panel and the level-3 interstitial before play come with the
+// upgrades, the dojo, the settings panel and the ads.
+class MenuHome : public TrelvoBehaviour {
+ public:
+  Engine::Ref<Engine::Button> bPlay;
+  Engine::Ref<Engine::Button> bSetting;
+  Engine::Ref<Engine::Text> tLevel;
+
+  void Display() override;
+  void Reflect(Engine::Reflector& r) override;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void Play();
+
+  Engine::UIEvent<>::ListenerId _playListener = 0;
+};
+
+}  // namespace InkDojo

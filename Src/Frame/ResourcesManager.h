@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Core/Prefab.h"
+#include "Frame/MapCount.h"
+#include "Frame/TrelvoBehaviour.h"
+
+namespace InkDojo {
+
+// Chooses the stage template for the current stage. A stored counter walks
+// Maps/Map0 ... Map<N-1> in order and then restarts the cycle at
+// ignoreFirstMapRandom, so the opening stages are played once. The chosen
+// template is kept until a win (or a developer shortcut) clears mapLast, so
+// a lost stage is replayed with the same template.
+class ResourcesManager : public TrelvoBehaviour {
+ public:
+  static constexpr int HOOK_ORDER = -1;
+  static constexpr const char* PATH_RESOURCES = "/Src/Resources/";
+  static constexpr const char* PATH_MAP = "Maps/";
+  static constexpr const char* PATH_FULL = "/Src/Resources/Maps/";
+  static constexpr const char* MAPLEVEL = "MAPLEVEL";
+
+  std::shared_ptr<MapCount> mapCount;
+  int ignoreFirstMapRandom = 0;
+  std::shared_ptr<Engine::Prefab> mapLast;
+
+  // The stored map counter.
+  int level() const;
+  void SetLevel(int value);
+
+  // The template for the current stage. A template missing from the
+  // resources is logged and replaced by the first one, so a stage is always
+  // placed while Maps/Map0 exists.
+  std::shared_ptr<Engine::Prefab> GetMap();
+
+  static std::string MapPath(int index);
+
+  int HookOrder() const override { return HOOK_ORDER; }
+  void Reflect(Engine::Reflector& r) override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  int NumberMaps() const;
+};
+
+}  // namespace InkDojo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Core/Object.h"
+#include "Core/Ref.h"
+#include "Frame/TrelvoBehaviour.h"
+
+namespace InkDojo {
+
+// A component with one live instance per type T. The first T to wake keeps
+// the slot; a later one destroys itself (the component, not its object).
+// Its creation hook does not run the TrelvoBehaviour one, so a singleton
+// never fills the hub's shared slot itself.
+template <class T>
+class Singleton : public TrelvoBehaviour {
+ public:
+  static T* Instance() { return Slot().Get(); }
+
+ protected:
+  void Awake() override { AwakeSingleton(); }
+
+  // The singleton's creation step; false when this one is a duplicate and
+  // is on its way out, so that a derived hook stops there instead of
+  // claiming its other slots.
+  bool AwakeSingleton() {
+    if (Slot()) {
+      Engine::Object::Destroy(this);
+      return false;
+    }
+    Slot() = static_cast<T*>(this);
+    return true;
+  }
+
+ private:
+  static Engine::Ref<T>& Slot() {
+    static Engine::Ref<T> instance;
+    return instance;
+  }
+};
+
+}  // namespace InkDojo

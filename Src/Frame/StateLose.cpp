@@ -1,0 +1,18 @@
+#include "Frame/StateLose.h"
+
+#include "Frame/Game.h"
+#include "Frame/MenuLose.h"
+#include "TrelvoManager.h"
+
+namespace InkDojo {
+
+void StateLose::Enter(Game& game) {
+  if (game.trelvoManager()) game.trelvoManager()->OnGameFinished(false, 0.0f);
+  if (game.menuLose) game.menuLose->Display();
+}
+
+void StateLose::Exit(Game& game) {
+  if (game.menuLose) game.menuLose->Hide();
+}
+
+}  // namespace InkDojo

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Frame/GameStateMachine.h"
+
+namespace InkDojo {
+
+class StateWin : public GameStateMachine::State {
+ public:
+  void Enter(Game& game) override;
+  void Exit(Game& game) override;
+};
+
+}  // namespace InkDojo

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Core/Behaviour.h"
+#include "Core/Ref.h"
+#include "Services/KeyboardType.h"
+#include "Services/OnScreenKeyboard.h"
+#include "Time/Routine.h"
+
+namespace Trelvo::Corvane {
+class TrelvoManager;
+}
+
+namespace InkDojo {
+
+class Cam;
+class DataManager;
+class Game;
+class Player;
+class ResourcesManager;
+
+// Base of every game component. It gives each component the shared
+// references to the game's single instances, the show/hide pair of menus and
+// panels, delayed callbacks on the engine's routines, a quit-aware destroy
+// notification, logging that is silent outside test builds, the screen scale
+// against the reference portrait screen, and the on-screen keyboard.
+//
+// The shared references are program-wide slots. Each owner stores itself in
+// its own creation hook, early by its hook order (DataManager -6, Game -2,
+// Cam, Player, ResourcesManager -1), so ordinary components (order 0) may
+// read them from their creation hooks on. They are weak: a destroyed owner
+// reads as empty until the next one of its kind wakes.
+class TrelvoBehaviour : public Engine::Behaviour {
+ public:
+  static constexpr float REFERENCE_WIDTH = 1248.0f;
+  static constexpr float REFERENCE_HEIGHT = 2688.0f;
+
+  // Set by the quit hook; a component destroyed after it gets no
+  // OnDestroyNotQuitting.
+  bool isQuitting = false;
+
+  Game* game() const;
+  DataManager* dataManager() const;
+  ResourcesManager* resourcesManager() const;
+  Trelvo::Corvane::TrelvoManager* trelvoManager() const;
+  Player* player() const;
+  Cam* cam() const;
+
+  // Menus and panels override these to animate and refresh their texts after
+  // the base (de)activation.
+  virtual void Display();
+  virtual void Hide();
+
+  // Runs `lambda` once after `delay` seconds, on game time or (`unscaleTIme`)
+  // real time. Never inside this call, not even for a delay of 0. The
+  // routine belongs to this component: deactivating or destroying its object
+  // cancels the callback for good.
+  Engine::RoutineHandle InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme = false);
+  // Runs `lambda` after `delay`, then every `repeatRate` seconds until stopped.
+  Engine::RoutineHandle InvokeCallbackRepeating(float delay, float repeatRate, std::function<void()> lambda,
+                                                bool unscaleTIme = false);
+
+  // The current screen against the 1248 x 2688 reference.
+  float ScreenScaleW() const;
+  float ScreenScaleH() const;
+
+  // Written to the engine's log unchanged, only in a test build.
+  static void DebugLog(std::string_view message, const Engine::Object* context = nullptr);
+  static void DebugLogWarning(std::string_view message, const Engine::Object* context = nullptr);
+  static void DebugLogError(std::string_view message, const Engine::Object* context = nullptr);
+  static bool IsTestBuild();
+
+  // Opens the on-screen keyboard; once the player confirms, `action` gets the
+  // typed text. Cancelling, losing focus or a keyboard that cannot open calls
+  // nothing.
+  void OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text,
+                    Engine::KeyboardType keyboardType = Engine::KeyboardType::Default, bool autocorrection = true,
+                    bool multiline = false, bool secure = false, bool alert = false,
+                    const std::string& textPlaceholder = "", int characterLimit = 0);
+
+ protected:
+  // Overrides call the base first.
+  void Awake() override;
+  void OnApplicationQuit() override;
+  // Overrides (mostly unsubscribing) call the base too.
+  void OnDestroy() override;
+  // Destroyed while the application keeps running.
+  virtual void OnDestroyNotQuitting() {}
+
+  // Only the owners call these, from their creation hooks.
+  static void SetGame(Game* value);
+  static void SetDataManager(DataManager* value);
+  static void SetResourcesManager(ResourcesManager* value);
+  static void SetPlayer(Player* value);
+  static void SetCam(Cam* value);
+
+ private:
+  struct Slots;
+  static Slots& Shared();
+  static Engine::Routine WaitKeyboardDone(Engine::Ref<TrelvoBehaviour> self);
+
+  std::shared_ptr<Engine::OnScreenKeyboard> _keyboard;
+  std::function<void(const std::string&)> _keyboardAction;
+};
+
+}  // namespace InkDojo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Callback.h"
+#include "Core/Ref.h"
+#include "Frame/TrelvoBehaviour.h"
+#include "Progression/CurrencyItem.h"
+#include "Progression/CurrencyType.h"
+#include "Render/Sprite.h"
+
+namespace InkDojo {
+
+// The wallet: one stored balance per currency (CURRENCY_GOLD, CURRENCY_GEM),
+// never below zero, every change announced through one program-wide event.
+// Balances are read and written through the service data store at the
+// moment of use; nothing is cached.
+class CurrencyManager : public TrelvoBehaviour {
+ public:
+  using CurrencyType = InkDojo::CurrencyType;
+  static constexpr int HOOK_ORDER = -1;
+  static constexpr const char* PREFIX = "CURRENCY_";
+
+  // Raised after every AddCurrency and SubCurrency, once the store holds the
+  // new balance. Program-wide: it outlives any wallet, so subscribers remove
+  // themselves in their destroy hooks.
+  static Trelvo::Corvane::Callback<CurrencyType>& onCurrencyValueChange();
+
+  static CurrencyManager* Instance() { return InstanceSlot().Get(); }
+
+  int GetCurrency(CurrencyType type) const;
+  // Stores `value` as is and tells nobody.
+  void SetCurrency(CurrencyType type, int value);
+  // `value` may be negative; the balance stays at 0 or above.
+  void AddCurrency(CurrencyType type, int value);
+  void SubCurrency(CurrencyType type, int value);
+  bool CanBuy(CurrencyType type, int value) const;
+  // The icon of the first CurrencyItem of that type; empty (logged) when none.
+  std::shared_ptr<Engine::Sprite> GetCurrencyIcon(CurrencyType ct) const;
+
+  static std::string Key(CurrencyType type);
+  static std::string Name(CurrencyType type);
+
+  int HookOrder() const override { return HOOK_ORDER; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  static Engine::Ref<CurrencyManager>& InstanceSlot();
+  void Store(CurrencyType type, int value);
+
+  std::vector<Engine::Ref<CurrencyItem>> _currencyItems;
+};
+
+}  // namespace InkDojo
