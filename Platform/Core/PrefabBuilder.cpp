@@ -141,7 +141,9 @@ GameObject* PrefabBuilder::BuildNode(const Json& node, std::string_view file, st
           auto* b = dynamic_cast<Behaviour*>(added);
           if (!enabled->is_boolean() || !b) {
             PathPush pe(path, "enabled");
-            ContentError(file, path, b ? "expected a boolean" : fmt::format("{} cannot be disabled", typeName));
+            ContentError(file, path,
+                         b ? fmt::format("expected a boolean, got {}", enabled->type_name())
+                           : fmt::format("{} cannot be disabled", typeName));
           } else {
             b->SetEnabled(enabled->get<bool>());
           }

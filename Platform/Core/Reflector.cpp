@@ -209,6 +209,7 @@ GameObject* Reflector::ResolveRef(const Json& j, std::string& componentName) {
     }
 
   std::string_view path = ref->get_ref<const std::string&>();
+  _lastRef = path;
   GameObject* found = nullptr;
   if (!path.empty() && path.front() == '/') {
     // From the scene's roots: objects outside this tree.
@@ -235,7 +236,7 @@ GameObject* Reflector::ResolveRef(const Json& j, std::string& componentName) {
 Component* Reflector::FindComponentNamed(GameObject* go, std::string_view typeName) {
   for (const auto& c : go->Components())
     if (c->IsAlive() && c->TypeName() == typeName) return c.get();
-  Error(fmt::format("reference '{}' has no component {}", go->name, typeName));
+  Error(fmt::format("reference '{}' has no component {}", _lastRef, typeName));
   return nullptr;
 }
 

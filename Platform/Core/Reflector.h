@@ -160,6 +160,7 @@ class Reflector {
   int _errors = 0;
   // Refs resolve and write relative to this tree root.
   GameObject* _root = nullptr;
+  std::string_view _lastRef;  // path of the reference being resolved
   // Write state.
   Json* _out = nullptr;
   bool _dumpStyle = false;
@@ -214,8 +215,11 @@ void Reflector::ReadValue(const Json& j, T& value) {
     else
       WrongType(j, "a boolean");
   } else if constexpr (std::is_integral_v<T>) {
-    double d = 0;
-    if (!ReadNumber(j, d)) return;
+    if (j.is_number_integer()) {
+      value = static_cast<T>(j.get<int64_t>());
+      return;
+    }
+    double d = j.is_number() ? j.get<double>() : 0.5;
     if (d != static_cast<double>(static_cast<int64_t>(d))) {
       WrongType(j, "a whole number");
       return;
@@ -310,15 +314,17 @@ void Reflector::ReadValue(const Json& j, T& value) {
       target = dynamic_cast<Target*>(go->transform());
     } else {
       static_assert(std::is_base_of_v<Component, Target>, "Ref fields point at game objects or components");
-      if (!componentName.empty())
-        target = dynamic_cast<Target*>(FindComponentNamed(go, componentName));
-      else
+      if (!componentName.empty()) {
+        Component* named = FindComponentNamed(go, componentName);
+        if (!named) return;  // logged
+        target = dynamic_cast<Target*>(named);
+      } else
         target = go->GetComponent<Target>();
     }
     if (!target) {
       Error(componentName.empty()
-                ? std::string("reference '") + j.value("ref", std::string()) + "' has no component of the field's type"
-                : "reference '" + j.value("ref", std::string()) + "' has no " + componentName + " of the field's type");
+                ? "reference '" + std::string(_lastRef) + "' has no component of the field's type"
+                : "reference '" + std::string(_lastRef) + "': " + componentName + " is not of the field's type");
       return;
     }
     value = Ref<Target>(target);

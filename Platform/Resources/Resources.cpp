@@ -40,8 +40,9 @@ struct State {
   std::unordered_map<std::type_index, Loader> loaders;
   std::map<CacheKey, std::shared_ptr<Object>> cache;
   std::unordered_map<const Object*, std::string> paths;
-  // Extensions no asset type loads but that still claim their files.
-  std::vector<std::string> reserved{".scene.json"};
+  // Extensions that claim their files even before (or without) a loader:
+  // data assets register per class on first use.
+  std::vector<std::string> reserved{".scene.json", ".asset.json"};
 };
 
 State& TheState();
