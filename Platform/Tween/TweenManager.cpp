@@ -1,7 +1,6 @@
 #include "Tween/TweenManager.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -15,7 +14,7 @@ namespace {
 // Ids are unique across engines, so a handle kept from an engine that has
 // been torn down never finds a tween of the next one.
 uint64_t NextTweenId() {
-  static std::atomic<uint64_t> next{0};
+  static uint64_t next = 0;  // main thread only, like instance ids
   return ++next;
 }
 
@@ -163,13 +162,15 @@ void TweenManager::SetFrom(uint64_t id, std::optional<TweenValue> start) {
     t.from = *start;
     if (t.relative) t.to = plus(t.from, t.to);
   } else {
-    TweenValue current = Read(i);
-    t.from = t.relative ? plus(current, t.to) : t.to;
-    t.to = current;
+    const TweenValue current = Read(i);
+    TweenRecord& r = _tweens[i];
+    r.from = r.relative ? plus(current, r.to) : r.to;
+    r.to = current;
   }
-  t.relative = false;
-  t.fromSet = true;
-  t.started = true;
+  TweenRecord& r = _tweens[i];
+  r.relative = false;
+  r.fromSet = true;
+  r.started = true;
   Write(i, 0);
 }
 
@@ -248,11 +249,17 @@ void TweenManager::Write(size_t i, float eased) {
   }
 }
 
+// Getters and setters are user code that may start tweens and so move the
+// records: after Read or Write a record is looked up again by its index.
 void TweenManager::Begin(size_t i) {
+  {
+    TweenRecord& t = _tweens[i];
+    t.started = true;
+    if (t.fromSet || t.kind == TweenKind::Shake || t.kind == TweenKind::Counter) return;
+  }
+  const TweenValue start = Read(i);
   TweenRecord& t = _tweens[i];
-  t.started = true;
-  if (t.fromSet || t.kind == TweenKind::Shake || t.kind == TweenKind::Counter) return;
-  t.from = Read(i);
+  t.from = start;
   if (t.relative) {
     t.to = {t.from.x + t.to.x, t.from.y + t.to.y, t.from.z + t.to.z, t.from.w + t.to.w};
     t.relative = false;
@@ -303,21 +310,25 @@ void TweenManager::Update(const Clock& clock) {
 }
 
 void TweenManager::Advance(size_t i, int64_t elapsed) {
-  TweenRecord& t = _tweens[i];
-  if (!t.started) Begin(i);
+  if (!_tweens[i].started) {
+    Begin(i);
+    if (_timing[i].Dead()) return;  // killed by its own getter
+  }
   const int64_t d = _timing[i].durationUs;
   if (d <= 0) {
     CompleteAt(i);
     return;
   }
   const int64_t loop = elapsed / d;
-  if (t.loops >= 0 && loop >= std::max(t.loops, 1)) {
+  const int32_t loops = _tweens[i].loops;
+  if (loops >= 0 && loop >= std::max(loops, 1)) {
     CompleteAt(i);
     return;
   }
   float p = static_cast<float>(static_cast<double>(elapsed - loop * d) / static_cast<double>(d));
-  if (t.loopType == LoopType::Yoyo && (loop & 1)) p = 1 - p;
-  Write(i, Evaluate(t.ease, p));
+  if (_tweens[i].loopType == LoopType::Yoyo && (loop & 1)) p = 1 - p;
+  Write(i, Evaluate(_tweens[i].ease, p));
+  const TweenRecord& t = _tweens[i];
   if (t.kind == TweenKind::FloatPointer && t.loops == 1) {
     // From here on the step writes it straight from the timing entry.
     TweenTiming& h = _timing[i];
@@ -330,11 +341,17 @@ void TweenManager::Advance(size_t i, int64_t elapsed) {
 }
 
 void TweenManager::CompleteAt(size_t i) {
-  TweenRecord& t = _tweens[i];
-  if (!t.started) Begin(i);
+  if (!_tweens[i].started) {
+    Begin(i);
+    if (_timing[i].Dead()) return;
+  }
+  // Dead before any user code runs, so a nested Complete of the same target
+  // does not complete it twice.
+  MarkDead(i);
+  const TweenRecord& t = _tweens[i];
   // A yoyo with an even number of loops ends back where it began.
   Write(i, t.loopType == LoopType::Yoyo && t.loops % 2 == 0 ? 0.0f : 1.0f);
-  Finish(i);
+  RunCompletions(i);
 }
 
 void TweenManager::MarkDead(size_t i) {
@@ -345,8 +362,7 @@ void TweenManager::MarkDead(size_t i) {
   if (_tweens[i].kind == TweenKind::Shake && !_updating) ReapplyGroup(_tweens[i].extra->group);
 }
 
-void TweenManager::Finish(size_t i) {
-  MarkDead(i);
+void TweenManager::RunCompletions(size_t i) {
   TweenRecord& t = _tweens[i];
   if (!t.extra || t.extra->onComplete.empty()) return;
   // The callbacks may add tweens (moving the vectors), so they are taken out

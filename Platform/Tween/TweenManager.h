@@ -100,7 +100,7 @@ class TweenManager {
   TweenValue Read(size_t index) const;
   void Write(size_t index, float eased);
   void CompleteAt(size_t index);
-  void Finish(size_t index);
+  void RunCompletions(size_t index);
   void MarkDead(size_t index);
   bool TargetGone(size_t index) const;
 
