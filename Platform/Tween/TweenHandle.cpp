@@ -1,90 +1,80 @@
 #include "Tween/TweenHandle.h"
 
-#include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Tween/TweenManager.h"
 
 namespace Engine {
 
-TweenManager* TweenHandle::Manager() {
+namespace {
+
+TweenManager* Manager() {
   EngineLoop* engine = EngineLoop::Current();
   return engine ? &engine->tweens() : nullptr;
 }
 
-TweenRecord* TweenHandle::Record() const {
-  if (_id == 0) return nullptr;
-  TweenManager* m = Manager();
-  return m ? m->Find(_id) : nullptr;
-}
+}  // namespace
 
 TweenHandle TweenHandle::SetEase(Ease ease) const {
-  if (TweenRecord* t = Record()) t->ease = ease;
+  if (TweenManager* m = Manager()) m->SetEase(_id, ease);
   return *this;
 }
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
-  if (TweenRecord* t = Record()) Manager()->SetDelay(*t, seconds);
+  if (TweenManager* m = Manager()) m->SetDelay(_id, seconds);
   return *this;
 }
 
 TweenHandle TweenHandle::SetLoops(int loops, LoopType type) const {
-  if (TweenRecord* t = Record()) {
-    t->loops = loops < 0 ? -1 : loops == 0 ? 1 : loops;
-    t->loopType = type;
-  }
+  if (TweenManager* m = Manager()) m->SetLoops(_id, loops, type);
   return *this;
 }
 
 TweenHandle TweenHandle::From() const {
-  if (TweenRecord* t = Record()) Manager()->SetFrom(*t, std::nullopt);
+  if (TweenManager* m = Manager()) m->SetFrom(_id, std::nullopt);
   return *this;
 }
 
 TweenHandle TweenHandle::From(float value) const {
-  if (TweenRecord* t = Record()) Manager()->SetFrom(*t, TweenValue{value, value, value, value});
+  if (TweenManager* m = Manager()) m->SetFrom(_id, TweenValue{value, value, value, value});
   return *this;
 }
 
 TweenHandle TweenHandle::From(Vector3 value) const {
-  if (TweenRecord* t = Record()) Manager()->SetFrom(*t, TweenValue::Of(value));
+  if (TweenManager* m = Manager()) m->SetFrom(_id, TweenValue::Of(value));
   return *this;
 }
 
 TweenHandle TweenHandle::From(Color value) const {
-  if (TweenRecord* t = Record()) Manager()->SetFrom(*t, TweenValue::Of(value));
+  if (TweenManager* m = Manager()) m->SetFrom(_id, TweenValue::Of(value));
   return *this;
 }
 
 TweenHandle TweenHandle::SetRelative(bool relative) const {
-  if (TweenRecord* t = Record()) {
-    if (t->started)
-      Debug::LogWarning("Tween: SetRelative after the tween started has no effect", t->TargetObject());
-    else
-      t->relative = relative;
-  }
+  if (TweenManager* m = Manager()) m->SetRelative(_id, relative);
   return *this;
 }
 
 TweenHandle TweenHandle::SetUpdate(bool realTime) const {
-  if (TweenRecord* t = Record()) Manager()->SetTimeKind(*t, realTime ? TimeKind::Real : TimeKind::Game);
+  if (TweenManager* m = Manager()) m->SetTimeKind(_id, realTime ? TimeKind::Real : TimeKind::Game);
   return *this;
 }
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> fn) const {
-  if (TweenRecord* t = Record(); t && fn) t->Extra().onComplete.push_back(std::move(fn));
+  if (TweenManager* m = Manager()) m->AddOnComplete(_id, std::move(fn));
   return *this;
 }
 
 void TweenHandle::Kill(bool complete) const {
-  if (_id == 0) return;
   if (TweenManager* m = Manager()) m->Kill(_id, complete);
 }
 
 void TweenHandle::Complete() const {
-  if (_id == 0) return;
   if (TweenManager* m = Manager()) m->Complete(_id);
 }
 
-bool TweenHandle::IsActive() const { return Record() != nullptr; }
+bool TweenHandle::IsActive() const {
+  TweenManager* m = Manager();
+  return m && m->IsActive(_id);
+}
 
 }  // namespace Engine

@@ -10,9 +10,6 @@
 
 namespace Engine {
 
-class TweenManager;
-struct TweenRecord;
-
 // A weak handle to one tween of the running engine, returned by the Tweens
 // functions for chaining:
 //
@@ -58,10 +55,7 @@ class TweenHandle {
   explicit operator bool() const { return IsActive(); }
 
  private:
-  static TweenManager* Manager();
-  TweenRecord* Record() const;
-
-  uint64_t _id = 0;
+  uint64_t _id = 0;  // 0: no tween
 };
 
 }  // namespace Engine

@@ -1,7 +1,6 @@
 #include "Tween/TweenManager.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -15,7 +14,7 @@ namespace {
 // Ids are unique across engines, so a handle kept from an engine that has
 // been torn down never finds a tween of the next one.
 uint64_t NextTweenId() {
-  static std::atomic<uint64_t> next{0};
+  static uint64_t next = 0;  // main thread only, like instance ids
   return ++next;
 }
 
@@ -53,70 +52,130 @@ TweenManager::TweenManager(const Clock& clock) : _clock(clock) {}
 TweenManager::~TweenManager() = default;
 
 TweenRecord& TweenManager::Add(TweenKind kind, Object* target, float durationSeconds) {
-  TweenRecord& t = _tweens.emplace_back();
-  t.id = NextTweenId();
-  t.kind = kind;
-  if (target) t.target = target->Slot();
-  t.durationUs = DurationToMicros(durationSeconds);
-  t.startUs = Now(TimeKind::Game);
-  return t;
+  TweenRecord& r = _tweens.emplace_back();
+  TweenTiming& h = _timing.emplace_back();
+  r.id = NextTweenId();
+  r.kind = kind;
+  if (target) {
+    r.target = target->Slot();
+    h.slot = r.target.get();
+  }
+  h.durationUs = DurationToMicros(durationSeconds);
+  h.startUs = Now(TimeKind::Game);
+  return r;
+}
+
+uint64_t TweenManager::AddFloat(Object* target, float* value, float end, float durationSeconds) {
+  TweenRecord& r = Add(TweenKind::FloatPointer, target, durationSeconds);
+  r.value = value;
+  r.to.x = end;
+  _timing.back().value = value;
+  return r.id;
 }
 
 size_t TweenManager::IndexOf(uint64_t id) const {
+  size_t i = _tweens.size();
   // Nearly every lookup is the chaining right after creation: try the back first.
-  if (!_tweens.empty() && _tweens.back().id == id) return _tweens.size() - 1;
-  auto it =
-      std::lower_bound(_tweens.begin(), _tweens.end(), id, [](const TweenRecord& t, uint64_t v) { return t.id < v; });
-  return it != _tweens.end() && it->id == id ? static_cast<size_t>(it - _tweens.begin()) : _tweens.size();
+  if (!_tweens.empty() && _tweens.back().id == id) {
+    i = _tweens.size() - 1;
+  } else {
+    auto it =
+        std::lower_bound(_tweens.begin(), _tweens.end(), id, [](const TweenRecord& t, uint64_t v) { return t.id < v; });
+    if (it != _tweens.end() && it->id == id) i = static_cast<size_t>(it - _tweens.begin());
+  }
+  return i < _tweens.size() && !_timing[i].Dead() ? i : _tweens.size();
 }
 
-TweenRecord* TweenManager::Find(uint64_t id) {
+size_t TweenManager::Edit(uint64_t id) {
   size_t i = IndexOf(id);
-  return i < _tweens.size() && !_tweens[i].dead ? &_tweens[i] : nullptr;
+  if (i < _timing.size()) _timing[i].flags &= static_cast<uint8_t>(~TweenTiming::FAST);
+  return i;
 }
 
-const TweenRecord* TweenManager::Find(uint64_t id) const {
-  size_t i = IndexOf(id);
-  return i < _tweens.size() && !_tweens[i].dead ? &_tweens[i] : nullptr;
+TimeKind TweenManager::TimeOf(size_t i) const {
+  return _timing[i].flags & TweenTiming::REAL_TIME ? TimeKind::Real : TimeKind::Game;
 }
 
-void TweenManager::SetDelay(TweenRecord& t, float seconds) {
+bool TweenManager::TargetGone(size_t i) const { return _timing[i].slot && !_timing[i].slot->target; }
+
+bool TweenManager::IsActive(uint64_t id) const { return IndexOf(id) < _tweens.size(); }
+
+void TweenManager::SetEase(uint64_t id, Ease ease) {
+  if (size_t i = Edit(id); i < _tweens.size()) _tweens[i].ease = ease;
+}
+
+void TweenManager::SetDelay(uint64_t id, float seconds) {
+  size_t i = Edit(id);
+  if (i >= _tweens.size()) return;
   int64_t delay = DurationToMicros(seconds);
-  t.startUs += delay - t.delayUs;
-  t.delayUs = delay;
+  _timing[i].startUs += delay - _tweens[i].delayUs;
+  _tweens[i].delayUs = delay;
 }
 
-void TweenManager::SetTimeKind(TweenRecord& t, TimeKind kind) {
-  if (t.time == kind) return;
+void TweenManager::SetLoops(uint64_t id, int loops, LoopType type) {
+  size_t i = Edit(id);
+  if (i >= _tweens.size()) return;
+  _tweens[i].loops = loops < 0 ? -1 : loops == 0 ? 1 : loops;
+  _tweens[i].loopType = type;
+}
+
+void TweenManager::SetTimeKind(uint64_t id, TimeKind kind) {
+  size_t i = Edit(id);
+  if (i >= _tweens.size() || TimeOf(i) == kind) return;
+  TweenTiming& h = _timing[i];
   // Keep the time already spent since creation, measured on the old clock.
-  int64_t sinceCreated = Now(t.time) - (t.startUs - t.delayUs);
-  t.time = kind;
-  t.startUs = Now(kind) - sinceCreated + t.delayUs;
+  int64_t sinceCreated = Now(TimeOf(i)) - (h.startUs - _tweens[i].delayUs);
+  if (kind == TimeKind::Real)
+    h.flags |= TweenTiming::REAL_TIME;
+  else
+    h.flags &= static_cast<uint8_t>(~TweenTiming::REAL_TIME);
+  h.startUs = Now(kind) - sinceCreated + _tweens[i].delayUs;
 }
 
-void TweenManager::SetFrom(TweenRecord& t, std::optional<TweenValue> start) {
+void TweenManager::SetRelative(uint64_t id, bool relative) {
+  size_t i = Edit(id);
+  if (i >= _tweens.size()) return;
+  TweenRecord& t = _tweens[i];
+  if (t.started)
+    Debug::LogWarning("Tween: SetRelative after the tween started has no effect", t.TargetObject());
+  else
+    t.relative = relative;
+}
+
+void TweenManager::AddOnComplete(uint64_t id, std::function<void()> fn) {
+  size_t i = IndexOf(id);
+  if (i < _tweens.size() && fn) _tweens[i].Extra().onComplete.push_back(std::move(fn));
+}
+
+void TweenManager::SetFrom(uint64_t id, std::optional<TweenValue> start) {
+  size_t i = Edit(id);
+  if (i >= _tweens.size() || TargetGone(i)) return;
+  TweenRecord& t = _tweens[i];
   if (t.kind == TweenKind::Shake || t.kind == TweenKind::Counter) {
     Debug::LogWarning("Tween: From is not available for shakes and counters", t.TargetObject());
     return;
   }
-  if (t.target && !t.target->target) return;
+  auto plus = [](const TweenValue& a, const TweenValue& b) {
+    return TweenValue{a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+  };
   if (start) {
     t.from = *start;
-    if (t.relative) t.to = {t.from.x + t.to.x, t.from.y + t.to.y, t.from.z + t.to.z, t.from.w + t.to.w};
-    t.relative = false;
+    if (t.relative) t.to = plus(t.from, t.to);
   } else {
-    TweenValue current = Read(t);
-    t.from =
-        t.relative ? TweenValue{current.x + t.to.x, current.y + t.to.y, current.z + t.to.z, current.w + t.to.w} : t.to;
-    t.to = current;
-    t.relative = false;
+    const TweenValue current = Read(i);
+    TweenRecord& r = _tweens[i];
+    r.from = r.relative ? plus(current, r.to) : r.to;
+    r.to = current;
   }
-  t.fromSet = true;
-  t.started = true;
-  Write(t, 0);
+  TweenRecord& r = _tweens[i];
+  r.relative = false;
+  r.fromSet = true;
+  r.started = true;
+  Write(i, 0);
 }
 
-TweenValue TweenManager::Read(const TweenRecord& t) const {
+TweenValue TweenManager::Read(size_t i) const {
+  const TweenRecord& t = _tweens[i];
   switch (t.kind) {
     case TweenKind::FloatPointer: return TweenValue::Of(*t.value);
     case TweenKind::Float: return TweenValue::Of(t.extra->getFloat());
@@ -141,7 +200,8 @@ TweenValue TweenManager::Read(const TweenRecord& t) const {
   return {};
 }
 
-void TweenManager::Write(TweenRecord& t, float eased) {
+void TweenManager::Write(size_t i, float eased) {
+  TweenRecord& t = _tweens[i];
   switch (t.kind) {
     case TweenKind::FloatPointer: *t.value = TweenValue::Lerp(t.from, t.to, eased).x; return;
     case TweenKind::Float: t.extra->setFloat(TweenValue::Lerp(t.from, t.to, eased).x); return;
@@ -189,19 +249,21 @@ void TweenManager::Write(TweenRecord& t, float eased) {
   }
 }
 
-void TweenManager::Begin(TweenRecord& t) {
-  t.started = true;
-  if (t.fromSet || t.kind == TweenKind::Shake || t.kind == TweenKind::Counter) return;
-  t.from = Read(t);
+// Getters and setters are user code that may start tweens and so move the
+// records: after Read or Write a record is looked up again by its index.
+void TweenManager::Begin(size_t i) {
+  {
+    TweenRecord& t = _tweens[i];
+    t.started = true;
+    if (t.fromSet || t.kind == TweenKind::Shake || t.kind == TweenKind::Counter) return;
+  }
+  const TweenValue start = Read(i);
+  TweenRecord& t = _tweens[i];
+  t.from = start;
   if (t.relative) {
     t.to = {t.from.x + t.to.x, t.from.y + t.to.y, t.from.z + t.to.z, t.from.w + t.to.w};
     t.relative = false;
   }
-}
-
-float TweenManager::FinalProgress(const TweenRecord& t) const {
-  // A yoyo with an even number of loops ends back where it began.
-  return t.loopType == LoopType::Yoyo && t.loops % 2 == 0 ? 0.0f : 1.0f;
 }
 
 void TweenManager::Update(const Clock& clock) {
@@ -211,69 +273,99 @@ void TweenManager::Update(const Clock& clock) {
   const int64_t real = clock.unscaledTimeUs;
   // Tweens added by completions join this pass (at their own elapsed time of
   // zero), hence the size read on every round.
-  for (size_t i = 0; i < _tweens.size(); ++i) {
-    TweenRecord& t = _tweens[i];
-    if (t.dead) continue;
-    if (t.target && !t.target->target) {
-      MarkDead(t);  // the target was destroyed: no callbacks, no writes
+  for (size_t i = 0; i < _timing.size(); ++i) {
+    TweenTiming& h = _timing[i];
+    if (h.flags & TweenTiming::DEAD) continue;
+    if (h.slot && !h.slot->target) {
+      MarkDead(i);  // the target was destroyed: no callbacks, no writes
       continue;
     }
-    const int64_t elapsed = (t.time == TimeKind::Game ? game : real) - t.startUs;
+    const int64_t elapsed = (h.flags & TweenTiming::REAL_TIME ? real : game) - h.startUs;
     if (elapsed < 0) continue;
-    // The common case, without a call or a branch on loops.
-    if (t.kind == TweenKind::FloatPointer && t.started && elapsed < t.durationUs && t.loops == 1) {
-      float p = static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(t.durationUs));
-      float e = Evaluate(t.ease, p);
-      *t.value = t.from.x + (t.to.x - t.from.x) * e;
+    if ((h.flags & TweenTiming::FAST) && elapsed < h.durationUs) {
+      // The end is decided in integers above; only the progress in between
+      // is computed with the reciprocal, within an ulp of the quotient.
+      const float p = std::min(static_cast<float>(elapsed) * h.inverseDuration, 1.0f);
+      *h.value = h.from + (h.to - h.from) * Evaluate(h.ease, p);
       continue;
     }
     Advance(i, elapsed);
   }
   if (!_shakeGroups.empty()) ApplyShakes();
   if (_deadCount > 0) {
-    std::erase_if(_tweens, [](const TweenRecord& t) { return t.dead; });
+    size_t kept = 0;
+    for (size_t i = 0; i < _timing.size(); ++i) {
+      if (_timing[i].Dead()) continue;
+      if (kept != i) {
+        _timing[kept] = _timing[i];
+        _tweens[kept] = std::move(_tweens[i]);
+      }
+      ++kept;
+    }
+    _timing.resize(kept);
+    _tweens.erase(_tweens.begin() + static_cast<std::ptrdiff_t>(kept), _tweens.end());
     _deadCount = 0;
   }
   _updating = false;
 }
 
-void TweenManager::Advance(size_t index, int64_t elapsed) {
-  TweenRecord& t = _tweens[index];
-  if (!t.started) Begin(t);
-  const int64_t d = t.durationUs;
+void TweenManager::Advance(size_t i, int64_t elapsed) {
+  if (!_tweens[i].started) {
+    Begin(i);
+    if (_timing[i].Dead()) return;  // killed by its own getter
+  }
+  const int64_t d = _timing[i].durationUs;
   if (d <= 0) {
-    CompleteAt(index);
+    CompleteAt(i);
     return;
   }
   const int64_t loop = elapsed / d;
-  if (t.loops >= 0 && loop >= std::max(t.loops, 1)) {
-    CompleteAt(index);
+  const int32_t loops = _tweens[i].loops;
+  if (loops >= 0 && loop >= std::max(loops, 1)) {
+    CompleteAt(i);
     return;
   }
   float p = static_cast<float>(static_cast<double>(elapsed - loop * d) / static_cast<double>(d));
-  if (t.loopType == LoopType::Yoyo && (loop & 1)) p = 1 - p;
-  Write(t, Evaluate(t.ease, p));
+  if (_tweens[i].loopType == LoopType::Yoyo && (loop & 1)) p = 1 - p;
+  Write(i, Evaluate(_tweens[i].ease, p));
+  const TweenRecord& t = _tweens[i];
+  if (t.kind == TweenKind::FloatPointer && t.loops == 1) {
+    // From here on the step writes it straight from the timing entry.
+    TweenTiming& h = _timing[i];
+    h.from = t.from.x;
+    h.to = t.to.x;
+    h.ease = t.ease;
+    h.inverseDuration = static_cast<float>(1.0 / static_cast<double>(d));
+    h.flags |= TweenTiming::FAST;
+  }
 }
 
-void TweenManager::CompleteAt(size_t index) {
-  TweenRecord& t = _tweens[index];
-  if (!t.started) Begin(t);
-  Write(t, FinalProgress(t));
-  Finish(index);
+void TweenManager::CompleteAt(size_t i) {
+  if (!_tweens[i].started) {
+    Begin(i);
+    if (_timing[i].Dead()) return;
+  }
+  // Dead before any user code runs, so a nested Complete of the same target
+  // does not complete it twice.
+  MarkDead(i);
+  const TweenRecord& t = _tweens[i];
+  // A yoyo with an even number of loops ends back where it began.
+  Write(i, t.loopType == LoopType::Yoyo && t.loops % 2 == 0 ? 0.0f : 1.0f);
+  RunCompletions(i);
 }
 
-void TweenManager::MarkDead(TweenRecord& t) {
-  if (t.dead) return;
-  t.dead = true;
+void TweenManager::MarkDead(size_t i) {
+  TweenTiming& h = _timing[i];
+  if (h.Dead()) return;
+  h.flags |= TweenTiming::DEAD;
   ++_deadCount;
-  if (t.kind == TweenKind::Shake && !_updating) ReapplyGroup(t.extra->group);
+  if (_tweens[i].kind == TweenKind::Shake && !_updating) ReapplyGroup(_tweens[i].extra->group);
 }
 
-void TweenManager::Finish(size_t index) {
-  TweenRecord& t = _tweens[index];
-  MarkDead(t);
+void TweenManager::RunCompletions(size_t i) {
+  TweenRecord& t = _tweens[i];
   if (!t.extra || t.extra->onComplete.empty()) return;
-  // The callbacks may add tweens (moving the vector), so they are taken out
+  // The callbacks may add tweens (moving the vectors), so they are taken out
   // of the record before the first one runs.
   auto callbacks = std::move(t.extra->onComplete);
   for (auto& fn : callbacks)
@@ -282,21 +374,19 @@ void TweenManager::Finish(size_t index) {
 
 void TweenManager::Kill(uint64_t id, bool complete) {
   size_t i = IndexOf(id);
-  if (i >= _tweens.size() || _tweens[i].dead) return;
-  TweenRecord& t = _tweens[i];
-  const bool targetAlive = !t.target || t.target->target;
-  if (complete && targetAlive && !t.Endless()) {
+  if (i >= _tweens.size()) return;
+  if (complete && !TargetGone(i) && !_tweens[i].Endless()) {
     CompleteAt(i);
     return;
   }
-  MarkDead(t);
+  MarkDead(i);
 }
 
 bool TweenManager::Complete(uint64_t id) {
   size_t i = IndexOf(id);
-  if (i >= _tweens.size() || _tweens[i].dead || _tweens[i].Endless()) return false;
-  if (_tweens[i].target && !_tweens[i].target->target) {
-    MarkDead(_tweens[i]);
+  if (i >= _tweens.size() || _tweens[i].Endless()) return false;
+  if (TargetGone(i)) {
+    MarkDead(i);
     return false;
   }
   CompleteAt(i);
@@ -308,39 +398,38 @@ int TweenManager::Complete(const Object* target) {
   const ObjectSlot* slot = target->Slot().get();
   // Only the tweens that exist now: a completion that starts a new tween on
   // the same target leaves that one running.
-  const uint64_t last = _tweens.empty() ? 0 : _tweens.back().id;
-  int count = 0;
-  for (size_t i = 0; i < _tweens.size() && _tweens[i].id <= last; ++i) {
-    TweenRecord& t = _tweens[i];
-    if (t.dead || t.target.get() != slot || t.Endless()) continue;
-    ++count;
+  const size_t count = _timing.size();
+  int completed = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (_timing[i].Dead() || _timing[i].slot != slot || _tweens[i].Endless()) continue;
+    ++completed;
     CompleteAt(i);
   }
-  return count;
+  return completed;
 }
 
 int TweenManager::Kill(const Object* target, bool complete) {
   if (!target) return 0;
-  const uint64_t last = _tweens.empty() ? 0 : _tweens.back().id;
-  int count = complete ? Complete(target) : 0;
+  const size_t count = _timing.size();
+  int stopped = complete ? Complete(target) : 0;
   const ObjectSlot* slot = target->Slot().get();
-  for (size_t i = 0; i < _tweens.size() && _tweens[i].id <= last; ++i) {
-    TweenRecord& t = _tweens[i];
-    if (t.dead || t.target.get() != slot) continue;
-    ++count;
-    MarkDead(t);
+  for (size_t i = 0; i < count; ++i) {
+    if (_timing[i].Dead() || _timing[i].slot != slot) continue;
+    ++stopped;
+    MarkDead(i);
   }
-  return count;
+  return stopped;
 }
 
 int TweenManager::CountFor(const Object* target) const {
   if (!target) return 0;
   const ObjectSlot* slot = target->Slot().get();
-  return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(),
-                                        [&](const TweenRecord& t) { return !t.dead && t.target.get() == slot; }));
+  return static_cast<int>(
+      std::count_if(_timing.begin(), _timing.end(), [&](const TweenTiming& h) { return !h.Dead() && h.slot == slot; }));
 }
 
 void TweenManager::Clear() {
+  _timing.clear();
   _tweens.clear();
   _shakeGroups.clear();
   _shakeIds.clear();
@@ -349,8 +438,7 @@ void TweenManager::Clear() {
 
 // ---- shakes ----
 
-TweenRecord& TweenManager::AddShake(Transform* transform, float durationSeconds, std::vector<Vector3> path,
-                                    bool snapping) {
+uint64_t TweenManager::AddShake(Transform* transform, float durationSeconds, std::vector<Vector3> path, bool snapping) {
   int group = GroupFor(transform);
   TweenRecord& t = Add(TweenKind::Shake, transform, durationSeconds);
   t.ease = Ease::Linear;
@@ -359,7 +447,7 @@ TweenRecord& TweenManager::AddShake(Transform* transform, float durationSeconds,
   x.snapping = snapping;
   x.group = group;
   _shakeIds.push_back(t.id);
-  return t;
+  return t.id;
 }
 
 int TweenManager::GroupFor(Transform* transform) {
@@ -384,9 +472,9 @@ Vector3 TweenManager::GroupOffset(int group, int* count) const {
   Vector3 sum;
   int n = 0;
   for (uint64_t id : _shakeIds) {
-    const TweenRecord* t = Find(id);
-    if (!t || t->extra->group != group) continue;
-    sum += t->extra->offset;
+    size_t i = IndexOf(id);
+    if (i >= _tweens.size() || _tweens[i].extra->group != group) continue;
+    sum += _tweens[i].extra->offset;
     ++n;
   }
   if (count) *count = n;
@@ -408,7 +496,7 @@ void TweenManager::RestoreShakeBases() {
 }
 
 void TweenManager::ApplyShakes() {
-  std::erase_if(_shakeIds, [this](uint64_t id) { return Find(id) == nullptr; });
+  std::erase_if(_shakeIds, [this](uint64_t id) { return IndexOf(id) >= _tweens.size(); });
   for (size_t g = 0; g < _shakeGroups.size(); ++g) {
     ShakeGroup& s = _shakeGroups[g];
     if (!s.inUse) continue;

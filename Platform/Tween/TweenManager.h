@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Core/Transform.h"
 #include "Time/Clock.h"
 #include "Tween/TweenRecord.h"
+#include "Tween/TweenTiming.h"
 
 namespace Engine {
 
@@ -15,11 +17,12 @@ namespace Engine {
 // the Tweens functions and steer them through their TweenHandle; this class
 // is the storage and the clockwork behind both.
 //
-// Tweens sit in one vector in creation order, so tweens that finish in the
-// same frame run their completions in the order they were started. Records
-// are never moved while callbacks run: a finished or killed tween is only
-// marked dead, and the vector is compacted once at the end of the step. That
-// makes starting, killing and completing tweens from inside a completion safe.
+// Tweens sit in two parallel vectors in creation order (the timing every
+// frame reads, and the rest), so tweens that finish in the same frame run
+// their completions in the order they were started. Entries are never moved
+// while callbacks run: a finished or killed tween is only marked dead, and
+// the vectors are compacted once at the end of the step. That makes starting,
+// killing and completing tweens from inside a completion safe.
 //
 // Timing: a tween's start is the clock reading when it was created plus its
 // delay, in integer microseconds on its clock (game or real). In each step it
@@ -48,15 +51,23 @@ class TweenManager {
   // A new tween on `target` (may be nullptr) lasting `durationSeconds`,
   // starting now. The reference is valid until the next tween is added.
   TweenRecord& Add(TweenKind kind, Object* target, float durationSeconds);
-  // A live tween by id, nullptr once it finished or was killed.
-  TweenRecord* Find(uint64_t id);
-  const TweenRecord* Find(uint64_t id) const;
+  // The fast kind: a float owned by `target`.
+  uint64_t AddFloat(Object* target, float* value, float end, float durationSeconds);
+  // A shake on `transform` along `path` (see Tweens::ShakePosition).
+  uint64_t AddShake(Transform* transform, float durationSeconds, std::vector<Vector3> path, bool snapping);
 
-  void SetDelay(TweenRecord& tween, float seconds);
-  void SetTimeKind(TweenRecord& tween, TimeKind kind);
+  // Options of one live tween; unknown or finished ids are ignored.
+  void SetEase(uint64_t id, Ease ease);
+  void SetDelay(uint64_t id, float seconds);
+  void SetLoops(uint64_t id, int loops, LoopType type);
+  void SetTimeKind(uint64_t id, TimeKind kind);
+  void SetRelative(uint64_t id, bool relative);
   // Starts the tween at `start` (or, without one, at its end value, running
   // back to the current value), applied at once.
-  void SetFrom(TweenRecord& tween, std::optional<TweenValue> start);
+  void SetFrom(uint64_t id, std::optional<TweenValue> start);
+  void AddOnComplete(uint64_t id, std::function<void()> fn);
+  bool IsActive(uint64_t id) const;
+
   // Ends one tween where it is (`complete`: at its end, with callbacks).
   void Kill(uint64_t id, bool complete);
   // Jumps to the end and runs the callbacks; false for endless tweens.
@@ -67,9 +78,6 @@ class TweenManager {
   int Complete(const Object* target);
   int CountFor(const Object* target) const;
   size_t ActiveCount() const { return _tweens.size() - _deadCount; }
-
-  // A shake on `transform` along `path` (see Tweens::ShakePosition).
-  TweenRecord& AddShake(Transform* transform, float durationSeconds, std::vector<Vector3> path, bool snapping);
 
   int64_t Now(TimeKind kind) const { return kind == TimeKind::Game ? _clock.timeUs : _clock.unscaledTimeUs; }
 
@@ -82,15 +90,19 @@ class TweenManager {
     bool inUse = false;
   };
 
-  size_t IndexOf(uint64_t id) const;  // _tweens.size() when missing
+  size_t IndexOf(uint64_t id) const;  // size() when missing or dead
+  // The live tween's index for a change of its options; its fast copy is
+  // dropped, to be taken again from the record when it next runs.
+  size_t Edit(uint64_t id);
+  TimeKind TimeOf(size_t index) const;
   void Advance(size_t index, int64_t elapsedUs);
-  void Begin(TweenRecord& tween);
-  TweenValue Read(const TweenRecord& tween) const;
-  void Write(TweenRecord& tween, float eased);
-  float FinalProgress(const TweenRecord& tween) const;
+  void Begin(size_t index);
+  TweenValue Read(size_t index) const;
+  void Write(size_t index, float eased);
   void CompleteAt(size_t index);
-  void Finish(size_t index);
-  void MarkDead(TweenRecord& tween);
+  void RunCompletions(size_t index);
+  void MarkDead(size_t index);
+  bool TargetGone(size_t index) const;
 
   int GroupFor(Transform* transform);
   void RestoreShakeBases();
@@ -99,6 +111,7 @@ class TweenManager {
   Vector3 GroupOffset(int group, int* count) const;
 
   const Clock& _clock;
+  std::vector<TweenTiming> _timing;
   std::vector<TweenRecord> _tweens;
   std::vector<ShakeGroup> _shakeGroups;
   std::vector<uint64_t> _shakeIds;

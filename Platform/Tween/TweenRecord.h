@@ -13,12 +13,11 @@
 
 namespace Engine {
 
-// One running tween, as the manager stores it.
+// What a tween animates and how, beside its TweenTiming (which holds its
+// clock, start, duration and whether it is dead).
 struct TweenRecord {
   uint64_t id = 0;
-  int64_t startUs = 0;  // on its clock: when the first loop begins (creation + delay)
   int64_t delayUs = 0;
-  int64_t durationUs = 0;              // of one loop
   std::shared_ptr<ObjectSlot> target;  // empty for a tween without a target
   float* value = nullptr;              // FloatPointer only
   TweenValue from;
@@ -26,13 +25,11 @@ struct TweenRecord {
   int32_t loops = 1;  // -1: endless
   TweenKind kind = TweenKind::Float;
   Ease ease = DEFAULT_EASE;
-  TimeKind time = TimeKind::Game;
   LoopType loopType = LoopType::Restart;
   uint8_t axis = 0;       // PositionAxis, LocalPositionAxis
   bool started = false;   // start value taken
   bool fromSet = false;   // start value given (From), not read at start
   bool relative = false;  // `to` is an offset from the start value
-  bool dead = false;
 
   std::unique_ptr<TweenExtra> extra;
 

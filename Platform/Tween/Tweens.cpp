@@ -120,18 +120,14 @@ TweenHandle Tweens::ShakePosition(Transform* t, float duration, Vector3 strength
                                   bool snapping, bool fadeOut, ShakeRandomnessMode mode) {
   TweenManager* m = ManagerFor("ShakePosition", t != nullptr);
   if (!m) return {};
-  TweenRecord& r =
-      m->AddShake(t, duration, ShakePath(duration, strength, vibrato, randomness, fadeOut, mode), snapping);
-  return TweenHandle(r.id);
+  return TweenHandle(
+      m->AddShake(t, duration, ShakePath(duration, strength, vibrato, randomness, fadeOut, mode), snapping));
 }
 
 TweenHandle Tweens::To(Object* target, float* value, float end, float duration) {
   TweenManager* m = ManagerFor("To", value != nullptr, "no value");
   if (!m) return {};
-  TweenRecord& t = m->Add(TweenKind::FloatPointer, target, duration);
-  t.value = value;
-  t.to.x = end;
-  return TweenHandle(t.id);
+  return TweenHandle(m->AddFloat(target, value, end, duration));
 }
 
 TweenHandle Tweens::To(Object* target, std::function<float()> getter, std::function<void(float)> setter, float end,

@@ -233,6 +233,41 @@ TEST_F(TweensTest, TweensFinishingTogetherCompleteEachOtherOnlyOnce) {
   EXPECT_EQ(t->localPosition, Vector3(1, 7, 0));
 }
 
+TEST_F(TweensTest, SettersAndGettersMayStartAndKillTweens) {
+  // User code inside a tween's getter or setter can grow the storage under
+  // the running step, or stop the very tween it serves.
+  auto* probe = GameObject::Create("P")->AddComponent<Probe>();
+  std::vector<float> values(200);
+  float v = 0;
+  int done = 0;
+  Tweens::To(
+      probe,
+      [&] {
+        for (auto& x : values) Tweens::To(probe, &x, 1, 0.05f);
+        return v;
+      },
+      [&](float x) {
+        v = x;
+        for (int i = 0; i < 50; ++i) Tweens::To(probe, &values[static_cast<size_t>(i)], 2, 0.05f);
+      },
+      1, 0.1f)
+      .OnComplete([&] { ++done; });
+  Transform* t = NewTransform("T");
+  Tweens::To(
+      t,
+      [&] {
+        Tweens::Kill(t);
+        return 0.0f;
+      },
+      [&](float) { ++done; }, 1, 0.1f)
+      .OnComplete([&] { ++done; });
+  Frames(10);
+  EXPECT_EQ(v, 1.0f);
+  EXPECT_EQ(done, 1) << "the tween killed by its own getter neither wrote nor completed";
+  Frames(10);
+  EXPECT_EQ(engine->tweens().ActiveCount(), 0u);
+}
+
 TEST_F(TweensTest, ATweenOfADestroyedTargetDiesSilently) {
   auto* probe = GameObject::Create("P")->AddComponent<Probe>();
   auto* go = GameObject::Create("Moved");
