@@ -58,9 +58,17 @@ void RectTransform::ResyncChildren() {
 }
 
 void RectTransform::OnTransformParentChanged() {
-  // The placement was just decided by the parenting itself; measure from the
-  // new parent from now on without moving.
   _reference = AnchorReference();
+  if (!_placed) {
+    // A new object starts at its anchors (anchored position 0), wherever
+    // its parent's pivot is.
+    _placed = true;
+    localPosition.x = _reference.x;
+    localPosition.y = _reference.y;
+    return;
+  }
+  // Reparented: the placement was just decided by the parenting itself;
+  // measure from the new parent from now on without moving.
   ResyncChildren();
 }
 

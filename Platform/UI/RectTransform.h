@@ -27,6 +27,7 @@ namespace Engine {
 // screen-overlay canvas, position() is in screen pixels. The setters here
 // change localPosition to match, and when this rectangle's size or pivot
 // changes its children are moved so that their anchored positions hold.
+// A new UI object starts with anchored position 0: at its anchors.
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal, Vertical };
@@ -81,7 +82,8 @@ class RectTransform : public Transform {
   Vector2 _anchorMax{0.5f, 0.5f};
   Vector2 _pivot{0.5f, 0.5f};
   Vector2 _sizeDelta{100, 100};
-  Vector2 _reference;  // AnchorReference() when localPosition was last matched to it
+  Vector2 _reference;    // AnchorReference() when localPosition was last matched to it
+  bool _placed = false;  // has had its first parent (at creation)
 };
 
 }  // namespace Engine
