@@ -17,7 +17,9 @@ class Callback {
     _handlers.emplace_back(++_lastId, std::move(handler));
     return _lastId;
   }
-  void Remove(int id) { std::erase_if(_handlers, [id](const auto& h) { return h.first == id; }); }
+  void Remove(int id) {
+    std::erase_if(_handlers, [id](const auto& h) { return h.first == id; });
+  }
   void Clear() { _handlers.clear(); }
   size_t Count() const { return _handlers.size(); }
 

@@ -12,15 +12,16 @@ using nlohmann::json;
 
 class Reader {
  public:
-  Reader(const json& j, std::string source, std::string base) : _j(j), _source(std::move(source)), _base(std::move(base)) {}
+  Reader(const json& j, std::string source, std::string base)
+      : _j(j), _source(std::move(source)), _base(std::move(base)) {}
 
   template <class T>
   void Read(const char* name, T& field) {
     auto it = _j.find(name);
     if (it == _j.end()) return;
     if (!Fits(*it, field)) {
-      Engine::Debug::LogError(
-          fmt::format("[Corvane][CONFIG] {}: {}/{} has the wrong type; keeping {}", _source, _base, name, json(field).dump()));
+      Engine::Debug::LogError(fmt::format("[Corvane][CONFIG] {}: {}/{} has the wrong type; keeping {}", _source, _base,
+                                          name, json(field).dump()));
       return;
     }
     field = it->get<T>();
@@ -55,11 +56,15 @@ TrelvoLogCategories ParseLogs(const json& v, const std::string& source, bool& ok
   if (v.is_array()) {
     for (const auto& e : v) {
       std::string n = e.is_string() ? e.get<std::string>() : "";
-      if (n == "CorvaneResourceLoad") flags |= 1;
-      else if (n == "CorvaneRequests") flags |= 2;
-      else if (n == "AdMediationLogs") flags |= 4;
+      if (n == "CorvaneResourceLoad")
+        flags |= 1;
+      else if (n == "CorvaneRequests")
+        flags |= 2;
+      else if (n == "AdMediationLogs")
+        flags |= 4;
       else
-        Engine::Debug::LogError(fmt::format("[Corvane][CONFIG] {}: /activeLogs has an unknown category {}", source, e.dump()));
+        Engine::Debug::LogError(
+            fmt::format("[Corvane][CONFIG] {}: /activeLogs has an unknown category {}", source, e.dump()));
     }
     return static_cast<TrelvoLogCategories>(flags);
   }
@@ -91,8 +96,10 @@ void TrelvoConfig::ApplyJson(const nlohmann::json& j, const std::string& source)
   if (auto it = j.find("activeLogs"); it != j.end()) {
     bool ok = false;
     TrelvoLogCategories logs = ParseLogs(*it, source, ok);
-    if (ok) activeLogs = logs;
-    else Engine::Debug::LogError(fmt::format("[Corvane][CONFIG] {}: /activeLogs has the wrong type", source));
+    if (ok)
+      activeLogs = logs;
+    else
+      Engine::Debug::LogError(fmt::format("[Corvane][CONFIG] {}: /activeLogs has the wrong type", source));
   }
   r.Read("AndroidInterstitial", AndroidInterstitial);
   r.Read("AndroidRewarded", AndroidRewarded);

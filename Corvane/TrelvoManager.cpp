@@ -74,8 +74,10 @@ void TrelvoManager::CheckMmpLaunchCountEvent() {
 void TrelvoManager::OnGameStarted(int level) {
   if (_hasGameStarted) return;
   _hasGameStarted = true;
-  if (_analyticsManager) _analyticsManager->OnGameStarted(level);
-  else Engine::Debug::LogError("[Corvane] TrelvoManager: no analytics service registered", this);
+  if (_analyticsManager)
+    _analyticsManager->OnGameStarted(level);
+  else
+    Engine::Debug::LogError("[Corvane] TrelvoManager: no analytics service registered", this);
   if (TrelvoDataManager* data = trelvoManager() ? trelvoManager()->dataManager().Get() : nullptr)
     data->SetPlayerGameCount(data->GetPlayerGameCount() + 1);
   _currentLevel = level;

@@ -17,9 +17,9 @@
 namespace Trelvo::Corvane {
 
 std::vector<std::string> TrelvoManagerTemplate::RootComponentTypes() {
-  return {"TrelvoManager",          "TrelvoDataManager", "MmpManager",        "ABTestingManager",
-          "AnalyticsManager",       "RequestManager",    "NoInternetManager", "PushNotificationManager",
-          "SocialManager",          "GdprManager"};
+  return {"TrelvoManager",    "TrelvoDataManager", "MmpManager",        "ABTestingManager",
+          "AnalyticsManager", "RequestManager",    "NoInternetManager", "PushNotificationManager",
+          "SocialManager",    "GdprManager"};
 }
 
 Engine::Ref<Engine::GameObject> TrelvoManagerTemplate::Instantiate(std::shared_ptr<TrelvoConfig> config) {

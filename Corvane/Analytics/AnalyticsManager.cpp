@@ -98,8 +98,10 @@ SessionData& AnalyticsManager::GetSession() {
     s.subplatform = "Google";
     _appData.session = std::move(s);
   }
-  if (backend) _appData.session->attribution = backend->attribution();
-  else _appData.session->attribution.reset();
+  if (backend)
+    _appData.session->attribution = backend->attribution();
+  else
+    _appData.session->attribution.reset();
   return *_appData.session;
 }
 
@@ -167,8 +169,10 @@ void AnalyticsManager::EndSession() {
   if (!s.games.empty() && s.games.back()->playtime == 0) s.games.back()->playtime = GetPlaytime(_gamePlaytimeUs);
 
   RequestManager* requests = hub ? hub->requestManager().Get() : nullptr;
-  if (requests) requests->SendPost(RequestManager::GetUrlEmptyStatic(SESSION_PATH), GetAppJson());
-  else Engine::Debug::LogError("[Corvane] AnalyticsManager: no request service; the session is not posted", this);
+  if (requests)
+    requests->SendPost(RequestManager::GetUrlEmptyStatic(SESSION_PATH), GetAppJson());
+  else
+    Engine::Debug::LogError("[Corvane] AnalyticsManager: no request service; the session is not posted", this);
 
   _appData.session.reset();
   _gameD.reset();

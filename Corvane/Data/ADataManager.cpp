@@ -1,6 +1,6 @@
 #include "Data/ADataManager.h"
 
-#include <set>
+#include <map>
 
 #include "App/Debug.h"
 
@@ -9,14 +9,17 @@
 namespace Trelvo::Corvane {
 
 namespace {
-// Keys whose unreadable value was already reported; a new write clears it.
-std::set<std::string>& Reported() {
-  static std::set<std::string> keys;
-  return keys;
+// The unreadable text already reported per key: each bad value is logged
+// once, however often it is read.
+std::map<std::string, std::string>& Reported() {
+  static std::map<std::string, std::string> reported;
+  return reported;
 }
 }  // namespace
 
-std::string ADataManager::GetKey(const std::string& key) { return std::string(_prefix) + key + std::to_string(_version); }
+std::string ADataManager::GetKey(const std::string& key) {
+  return std::string(_prefix) + key + std::to_string(_version);
+}
 
 bool ADataManager::HasKey(const std::string& key) { return Engine::Prefs::HasKey(GetKey(key)); }
 
@@ -33,7 +36,9 @@ void ADataManager::DeleteAll(bool forceDeletion) {
 
 void ADataManager::ForceSave() { Engine::Prefs::Save(); }
 
-int ADataManager::GetInt(const std::string& key, int defaultValue) { return Engine::Prefs::GetInt(GetKey(key), defaultValue); }
+int ADataManager::GetInt(const std::string& key, int defaultValue) {
+  return Engine::Prefs::GetInt(GetKey(key), defaultValue);
+}
 void ADataManager::SetInt(const std::string& key, int value) { Engine::Prefs::SetInt(GetKey(key), value); }
 
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) {
@@ -55,10 +60,12 @@ void ADataManager::SetString(const std::string& key, const std::string& value) {
 }
 
 void ADataManager::ReportBadValue(const std::string& key, const std::string& text) {
-  if (!Reported().insert(key).second) return;
+  auto [it, added] = Reported().try_emplace(key, text);
+  if (!added && it->second == text) return;
+  it->second = text;
   std::string shown = text.size() > 80 ? text.substr(0, 80) + "..." : text;
-  Engine::Debug::LogError(fmt::format("[Corvane] Stored value of {} is not readable JSON ({}); using the default",
-                                      GetKey(key), shown));
+  Engine::Debug::LogError(
+      fmt::format("[Corvane] Stored value of {} is not readable JSON ({}); using the default", GetKey(key), shown));
 }
 
 void ADataManager::ForgetReport(const std::string& key) { Reported().erase(key); }

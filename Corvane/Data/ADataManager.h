@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace Trelvo::Corvane {
 
 // The only way into the persistent key-value store, for the game and the

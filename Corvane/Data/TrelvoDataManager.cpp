@@ -45,8 +45,10 @@ void TrelvoDataManager::ToggleSoundMusic() { ADataManager::SetInt(SOUNDMUSIC, Ge
 void TrelvoDataManager::SetSoundMusic(bool enable) { ADataManager::SetInt(SOUNDMUSIC, enable ? 1 : 0); }
 
 void TrelvoDataManager::SetPlayerSample(const std::optional<std::string>& sample) {
-  if (sample) ADataManager::SetString(AB_PLAYER_SAMPLE, *sample);
-  else DeletePlayerSample();
+  if (sample)
+    ADataManager::SetString(AB_PLAYER_SAMPLE, *sample);
+  else
+    DeletePlayerSample();
 }
 std::string TrelvoDataManager::GetPlayerSample() const { return ADataManager::GetString(AB_PLAYER_SAMPLE, ""); }
 bool TrelvoDataManager::HasPlayerSample() const { return ADataManager::HasKey(AB_PLAYER_SAMPLE); }

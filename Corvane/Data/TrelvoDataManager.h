@@ -107,7 +107,7 @@ class TrelvoDataManager : public BaseManager {
 
   const std::vector<int> _interstitialsWatchedMilestones{10, 15, 20};
   const std::vector<int> _rewardedsWatchedMilestones{2, 5, 7};
-  const std::vector<int> _levelsReachedMilestones{3,  5,   7,   10,  15,  20,  25,  30,  40,
+  const std::vector<int> _levelsReachedMilestones{3,  5,   7,   10,  15,  20,  25,  30, 40,
                                                   50, 100, 150, 200, 250, 300, 400, 500};
 };
 

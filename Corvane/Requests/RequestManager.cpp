@@ -129,8 +129,10 @@ void RequestManager::Send(Engine::HttpMethod method, const std::string& uri, con
   }
   Engine::HttpRequestId id = _http->Send(request);
   Pending p{id, method, uri, std::move(action)};
-  if (p.action) _requests.push_back(std::move(p));
-  else _untracked.push_back(std::move(p));
+  if (p.action)
+    _requests.push_back(std::move(p));
+  else
+    _untracked.push_back(std::move(p));
 }
 
 void RequestManager::LogFailure(const Pending& p, const Engine::HttpResponse& r) const {

@@ -9,10 +9,10 @@ namespace Engine {
 class DeviceInfo {
  public:
   struct Facts {
-    std::string model;        // "QEMU Standard PC", or the host name's machine type
-    std::string osVersion;    // "Debian GNU/Linux 12 (bookworm) 6.1.0-18-amd64"
-    int memoryMb = 0;         // physical memory
-    int processorCount = 0;   // online cores
+    std::string model;       // "QEMU Standard PC", or the host name's machine type
+    std::string osVersion;   // "Debian GNU/Linux 12 (bookworm) 6.1.0-18-amd64"
+    int memoryMb = 0;        // physical memory
+    int processorCount = 0;  // online cores
     int processorFrequencyMhz = 0;
     std::string processorType;  // "AMD EPYC"
     std::string installerName;  // store that installed the program; none on desktop
