@@ -1,0 +1,19 @@
+#pragma once
+
+#include "BaseManager.h"
+
+namespace Trelvo::Corvane {
+
+// Holds the connectivity check's place in the layer; desktop has no check.
+class NoInternetManager : public BaseManager {
+ public:
+  static constexpr int HOOK_ORDER = -10;
+  void CheckInternet() {}
+  int HookOrder() const override { return HOOK_ORDER; }
+  std::string TypeName() const override { return "NoInternetManager"; }
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace Trelvo::Corvane
