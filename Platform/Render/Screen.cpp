@@ -10,7 +10,7 @@ struct ScreenState {
   int width = Screen::DEFAULT_WIDTH;
   int height = Screen::DEFAULT_HEIGHT;
   float dpi = Screen::DEFAULT_DPI;
-  int version = 0;
+  uint64_t version = 0;
 };
 ScreenState& State() {
   static ScreenState state;
@@ -25,7 +25,7 @@ float Screen::aspect() {
   const auto& s = State();
   return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
-int Screen::resolutionVersion() { return State().version; }
+uint64_t Screen::version() { return State().version; }
 
 void Screen::SetResolution(int width, int height) {
   auto& s = State();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Engine {
 
 // The size of what is drawn into, in physical pixels, and the display's
@@ -17,9 +19,9 @@ class Screen {
   static float dpi();
   // Width over height; 1 for a degenerate size.
   static float aspect();
-  // Counts every change of size, so caches keyed on the screen (rasterised
-  // SVG, canvas scale) can tell they are stale without comparing sizes.
-  static int resolutionVersion();
+  // Increases on every change of size, so caches keyed on the screen
+  // (rasterised SVG, canvas scale) can tell they are stale cheaply.
+  static uint64_t version();
 
   // Sizes below 1 pixel are taken as 1.
   static void SetResolution(int width, int height);

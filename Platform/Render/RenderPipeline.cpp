@@ -1,0 +1,21 @@
+#include "Render/RenderPipeline.h"
+
+#include "App/EngineLoop.h"
+#include "Render/RenderBackend.h"
+#include "Render/Screen.h"
+
+namespace Engine {
+
+void RenderPipeline::Attach(EngineLoop& loop) {
+  loop.render = [this] { RenderFrame(); };
+}
+
+void RenderPipeline::RenderFrame() {
+  int w = 0, h = 0;
+  if (_backend.DrawableSize(w, h)) Screen::SetResolution(w, h);
+  _scene.Build(_list);
+  if (afterScene) afterScene(_list);
+  _backend.Present(_list);
+}
+
+}  // namespace Engine
