@@ -36,9 +36,7 @@ const char* Debug::LevelName(LogLevel level) {
 }
 
 void Debug::Log(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
-void Debug::LogWarning(std::string_view message, const Object* context) {
-  Write(LogLevel::Warning, message, context);
-}
+void Debug::LogWarning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
 void Debug::LogError(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
 
 void Debug::Write(LogLevel level, std::string_view message, const Object* context) {

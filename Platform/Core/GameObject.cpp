@@ -46,6 +46,7 @@ GameObject* GameObject::CreateWithTransform(std::string name_, Transform* parent
     go->_scene = scene;
     scene->_roots.push_back(std::move(owned));
   }
+  go->_transform->OnTransformParentChanged();
   Lifecycle::OnObjectCreated(go);
   return go;
 }
@@ -85,9 +86,7 @@ void GameObject::SetSceneRecursive(Scene* scene) {
   for (auto& child : _children) child->SetSceneRecursive(scene);
 }
 
-std::string GameObject::Path() const {
-  return _parent ? _parent->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return _parent ? _parent->Path() + "/" + name : name; }
 
 namespace {
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {

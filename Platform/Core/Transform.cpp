@@ -173,6 +173,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
     localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
   }
+  OnTransformParentChanged();
 
   std::vector<GameObject*> flipped;
   go->RefreshActive(flipped);

@@ -54,8 +54,12 @@ class Transform : public Component {
   std::string TypeName() const override { return "Transform"; }
 
  protected:
+  friend class GameObject;
   bool HasLifecycle() const override { return false; }
   void DestroyNow() override;
+  // When this object got its parent: at creation and after SetParent has
+  // placed it under another one; lets derived transforms re-read what they measure from the parent.
+  virtual void OnTransformParentChanged() {}
 };
 
 }  // namespace Engine

@@ -126,8 +126,8 @@ void RoutineScheduler::RunInvoke(const Entry& e) {
   if (rec.fn) rec.fn();
   if (!rec.done && !rec.cancelled && rec.owner) {
     // Repeat from the previous deadline so a rate of 1 s runs at exactly 2, 3, 4 s.
-    Entry next{e.deadline + std::max<int64_t>(rec.repeatUs, 1), ++_seq, _clock.frameCount, nullptr, {}, keep,
-               TimeKind::Game};
+    Entry next{
+        e.deadline + std::max<int64_t>(rec.repeatUs, 1), ++_seq, _clock.frameCount, nullptr, {}, keep, TimeKind::Game};
     _game.push(std::move(next));
   }
 }

@@ -1,0 +1,80 @@
+#include "UI/Canvas.h"
+
+#include <algorithm>
+
+#include "App/EngineLoop.h"
+#include "Core/GameObject.h"
+#include "Core/Scene.h"
+#include "UI/CanvasScaler.h"
+#include "UI/Graphic.h"
+#include "UI/RectTransform.h"
+#include "UI/Screen.h"
+
+namespace Engine {
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+
+Canvas* Canvas::rootCanvas() const {
+  const Canvas* root = this;
+  GameObject* go = gameObject();
+  for (GameObject* g = go ? go->parent() : nullptr; g; g = g->parent())
+    for (auto* c : g->GetComponents<Canvas>())
+      if (c->enabled()) root = c;
+  return const_cast<Canvas*>(root);
+}
+
+float Canvas::scaleFactor() const {
+  auto* scaler = GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->enabled()) return 1;
+  return scaler->ComputeScaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+}
+
+void Canvas::Refresh() {
+  if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  float w = static_cast<float>(Screen::width());
+  float h = static_cast<float>(Screen::height());
+  float s = scaleFactor();
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({w / s, h / s});
+  rt->localScale = {s, s, 1};
+  rt->localRotation = Quaternion();
+  rt->SetPosition({w / 2, h / 2, 0});
+}
+
+namespace {
+void CollectFrom(const GameObject* go, std::vector<Graphic*>& out) {
+  if (!go->activeInHierarchy()) return;
+  for (const auto& c : go->Components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled()) out.push_back(g);
+  for (const auto& child : go->Children()) CollectFrom(child.get(), out);
+}
+
+void CollectCanvases(const Scene* scene, std::vector<Canvas*>& out) {
+  if (!scene) return;
+  for (const auto& root : scene->Roots())
+    for (Canvas* c : root->GetComponentsInChildren<Canvas>())
+      if (c->enabled() && c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay && c->isRootCanvas())
+        out.push_back(c);
+}
+}  // namespace
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+  if (GameObject* go = gameObject()) CollectFrom(go, out);
+}
+
+std::vector<Canvas*> Canvas::OverlayCanvases() {
+  std::vector<Canvas*> out;
+  EngineLoop* engine = EngineLoop::Current();
+  if (!engine) return out;
+  CollectCanvases(engine->scenes().activeScene(), out);
+  CollectCanvases(engine->scenes().persistentScene(), out);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+}  // namespace Engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "Core/Behaviour.h"
+
+namespace Engine {
+
+class Graphic;
+class RectTransform;
+
+// The root of a tree of UI objects. On a screen-overlay canvas (the default)
+// the canvas drives its own RectTransform: it covers the screen, its world
+// position is the screen's centre and its scale is the scaler's factor, so
+// world positions below it are screen pixels (origin lower-left, y up) and
+// local sizes are in reference pixels. Overlay canvases draw above the world,
+// lower sortingOrder first; equal orders keep scene order. A canvas below
+// another canvas is part of that one and draws in hierarchy order.
+//
+// The draw pass: for each of OverlayCanvases(), call Refresh() and then draw
+// CollectGraphics() in order (later entries on top).
+class Canvas : public Behaviour {
+ public:
+  enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+
+  RectTransform* rectTransform() const;
+  // No enabled Canvas above it.
+  bool isRootCanvas() const;
+  Canvas* rootCanvas() const;
+  // From the CanvasScaler on the same object; 1 without one.
+  float scaleFactor() const;
+
+  // Matches a root overlay canvas to the current screen size and scaler.
+  // Cheap when nothing changed; runs every frame and before raycasts.
+  void Refresh();
+
+  // The enabled graphics of this canvas's tree on active objects, in drawing
+  // order: a parent before its children, siblings in order.
+  void CollectGraphics(std::vector<Graphic*>& out) const;
+
+  // The enabled root overlay canvases of the running engine's scenes (the
+  // active scene, then the persistent one), bottom first.
+  static std::vector<Canvas*> OverlayCanvases();
+
+  // Before every other component, so layouts are current when game code runs.
+  int HookOrder() const override { return -10000; }
+  std::string TypeName() const override { return "Canvas"; }
+
+ protected:
+  void Awake() override { Refresh(); }
+  void OnEnable() override { Refresh(); }
+  void Update() override { Refresh(); }
+  void LateUpdate() override { Refresh(); }
+};
+
+}  // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Core/Behaviour.h"
+#include "Core/Vector2.h"
+
+namespace Engine {
+
+// How big one reference pixel of a canvas is on the screen. Beside a Canvas;
+// the canvas reads it whenever it refreshes.
+class CanvasScaler : public Behaviour {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  // ConstantPixelSize: the factor itself.
+  float scaleFactor = 1;
+  // ScaleWithScreenSize: the screen the layout was authored for.
+  Vector2 referenceResolution{1248, 2688};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  // 0 follows the width, 1 the height; in between the two factors are
+  // blended on a logarithmic scale, so 0.5 on a screen twice as wide and
+  // equally high as the reference gives a factor of sqrt(2).
+  float matchWidthOrHeight = 0;
+
+  // The factor for a screen of `screenSize` pixels; always > 0.
+  float ComputeScaleFactor(Vector2 screenSize) const;
+
+  std::string TypeName() const override { return "CanvasScaler"; }
+};
+
+}  // namespace Engine

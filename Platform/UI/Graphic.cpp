@@ -1,0 +1,23 @@
+#include "UI/Graphic.h"
+
+#include "Core/GameObject.h"
+#include "UI/Canvas.h"
+#include "UI/RectTransform.h"
+#include "UI/RectTransformUtility.h"
+
+namespace Engine {
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+Canvas* Graphic::canvas() const {
+  GameObject* go = gameObject();
+  Canvas* c = go ? go->GetComponentInParent<Canvas>() : nullptr;
+  return c ? c->rootCanvas() : nullptr;
+}
+
+bool Graphic::Raycast(Vector2 screenPoint) const {
+  RectTransform* rt = rectTransform();
+  return rt && RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint);
+}
+
+}  // namespace Engine

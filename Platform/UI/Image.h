@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "UI/Graphic.h"
+#include "UI/Rect.h"
+
+namespace Engine {
+
+class Sprite;
+
+// A sprite drawn in the rectangle, tinted by drawColor(). Without a sprite
+// the rectangle is filled with the colour (a flat panel or a flash filter).
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Tiled, Filled };
+  enum class FillMethod { Horizontal, Vertical };
+  // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the
+  // bottom, 1 from the top.
+  enum class FillOrigin { Start = 0, End = 1 };
+
+  std::shared_ptr<Sprite> sprite;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  FillOrigin fillOrigin = FillOrigin::Start;
+  // Filled: the visible fraction, 0 to 1 (values outside are clamped when used).
+  float fillAmount = 1;
+  // Simple: draw the sprite at its aspect ratio, centred in the rectangle.
+  bool preserveAspect = false;
+
+  // The part of the local rectangle to draw and the matching part of the
+  // sprite's texture rectangle as fractions (0..1, v up). For Simple, Sliced
+  // and Tiled this is the whole rectangle; for Filled the visible fraction.
+  // False when nothing is visible.
+  bool VisibleQuad(Rect& localRect, Rect& uvFraction) const;
+
+  std::string TypeName() const override { return "Image"; }
+};
+
+}  // namespace Engine

@@ -1,0 +1,144 @@
+#include "UI/RectTransform.h"
+
+#include <algorithm>
+
+#include "Core/GameObject.h"
+
+namespace Engine {
+
+RectTransform::RectTransform() = default;
+
+Rect RectTransform::parentRect() const {
+  if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
+  return {};
+}
+
+Rect RectTransform::rect() const {
+  Rect pr = parentRect();
+  Vector2 size = Vector2::Scale(pr.size(), _anchorMax - _anchorMin) + _sizeDelta;
+  return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+  Rect pr = parentRect();
+  Vector2 lo = pr.min() + Vector2::Scale(pr.size(), _anchorMin);
+  Vector2 hi = pr.min() + Vector2::Scale(pr.size(), _anchorMax);
+  return lo + Vector2::Scale(hi - lo, _pivot);
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  Vector2 ref = AnchorReference();
+  return {localPosition.x - ref.x, localPosition.y - ref.y};
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }
+
+Vector2 RectTransform::offsetMax() const {
+  return anchoredPosition() + Vector2::Scale(_sizeDelta, Vector2::One() - _pivot);
+}
+
+void RectTransform::Resync() {
+  Vector2 ref = AnchorReference();
+  if (ref == _reference) return;
+  localPosition.x += ref.x - _reference.x;
+  localPosition.y += ref.y - _reference.y;
+  _reference = ref;
+}
+
+void RectTransform::ResyncChildren() {
+  GameObject* go = gameObject();
+  if (!go) return;
+  for (const auto& child : go->Children()) {
+    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    if (!rt) continue;
+    rt->Resync();
+    // Only stretched children change size with their parent.
+    if (rt->_anchorMin.x != rt->_anchorMax.x || rt->_anchorMin.y != rt->_anchorMax.y) rt->ResyncChildren();
+  }
+}
+
+void RectTransform::OnTransformParentChanged() {
+  // The placement was just decided by the parenting itself; measure from the
+  // new parent from now on without moving.
+  _reference = AnchorReference();
+  ResyncChildren();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, _anchorMax); }
+void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(_anchorMin, v); }
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  if (min == _anchorMin && max == _anchorMax) return;
+  _anchorMin = min;
+  _anchorMax = max;
+  Resync();
+  ResyncChildren();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+  if (v == _pivot) return;
+  _pivot = v;
+  Resync();
+  ResyncChildren();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+  if (v == _sizeDelta) return;
+  _sizeDelta = v;
+  ResyncChildren();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  Vector2 ref = AnchorReference();
+  _reference = ref;
+  localPosition.x = ref.x + v.x;
+  localPosition.y = ref.y + v.y;
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+  Vector2 offset = v - offsetMin();
+  Vector2 pos = anchoredPosition() + Vector2::Scale(offset, Vector2::One() - _pivot);
+  SetSizeDelta(_sizeDelta - offset);
+  SetAnchoredPosition(pos);
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+  Vector2 offset = v - offsetMax();
+  Vector2 pos = anchoredPosition() + Vector2::Scale(offset, _pivot);
+  SetSizeDelta(_sizeDelta + offset);
+  SetAnchoredPosition(pos);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Vector2 parentSize = parentRect().size();
+  Vector2 d = _sizeDelta;
+  if (axis == Axis::Horizontal)
+    d.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
+  else
+    d.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
+  SetSizeDelta(d);
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+  Rect r = rect();
+  return {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0}, Vector3{r.xMax(), r.yMax(), 0},
+          Vector3{r.xMax(), r.yMin(), 0}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  auto corners = GetLocalCorners();
+  for (auto& c : corners) c = TransformPoint(c);
+  return corners;
+}
+
+Rect RectTransform::worldRect() const {
+  auto c = GetWorldCorners();
+  Vector2 lo{c[0].x, c[0].y}, hi = lo;
+  for (const auto& p : c) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return Rect::MinMax(lo, hi);
+}
+
+}  // namespace Engine
