@@ -3,6 +3,7 @@
 #include "App/EngineLoop.h"
 #include "Render/RenderBackend.h"
 #include "Render/Screen.h"
+#include "Render/TextRasterizer.h"
 
 namespace Engine {
 
@@ -16,6 +17,7 @@ void RenderPipeline::RenderFrame() {
   _scene.Build(_list);
   if (afterScene) afterScene(_list);
   _backend.Present(_list);
+  if (auto* text = _scene.canvases.textRasterizer) text->EndFrame();
 }
 
 }  // namespace Engine

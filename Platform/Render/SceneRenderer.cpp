@@ -48,6 +48,7 @@ void SceneRenderer::Build(DrawList& out, const std::vector<const Scene*>& scenes
   for (const Scene* scene : scenes)
     for (const auto& go : scene->Roots()) Walk(*go, root);
   EmitScope(root, out);
+  canvases.Build(out);
 }
 
 int SceneRenderer::NewScope() {

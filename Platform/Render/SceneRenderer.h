@@ -4,6 +4,7 @@
 
 #include "Core/Quaternion.h"
 #include "Core/Vector3.h"
+#include "Render/CanvasRenderer.h"
 #include "Render/DrawList.h"
 
 namespace Engine {
@@ -17,14 +18,19 @@ class SortingGroup;
 // The engine's side of drawing a frame, independent of any back end: walks
 // the loaded scenes, places every visible sprite through the main camera,
 // sorts (sorting layer, then sorting order, then hierarchy; sorting groups
-// as units), and lays the result into a batched draw list. Reuses its
+// as units), lays the result into a batched draw list, then adds the overlay
+// canvases on top. Reuses its
 // buffers, so a steady scene allocates nothing per frame.
 class SceneRenderer {
  public:
   // Draws the active scene, then the persistent one, at Screen's size.
   void Build(DrawList& out);
-  // Only the given scenes (tests, tools).
+  // The world of the given scenes only (tests, tools); the overlay canvases
+  // are those of the running engine.
   void Build(DrawList& out, const std::vector<const Scene*>& scenes);
+
+  // Text rasterizer and font metrics for the labels are set here.
+  CanvasRenderer canvases;
 
  private:
   struct Quad {

@@ -10,7 +10,7 @@ struct ScreenState {
   int width = Screen::DEFAULT_WIDTH;
   int height = Screen::DEFAULT_HEIGHT;
   float dpi = Screen::DEFAULT_DPI;
-  uint64_t version = 0;
+  uint64_t version = 1;
 };
 ScreenState& State() {
   static ScreenState state;

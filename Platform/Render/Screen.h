@@ -10,8 +10,8 @@ namespace Engine {
 // canvas and screen reads it here, so a resize reaches all of them at once.
 class Screen {
  public:
-  static constexpr int DEFAULT_WIDTH = 720;
-  static constexpr int DEFAULT_HEIGHT = 1280;
+  static constexpr int DEFAULT_WIDTH = 1080;
+  static constexpr int DEFAULT_HEIGHT = 2340;
   static constexpr float DEFAULT_DPI = 160;
 
   static int width();
