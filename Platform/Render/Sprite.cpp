@@ -5,6 +5,7 @@
 
 #include "Render/Texture2D.h"
 #include "Render/VectorImage.h"
+#include "Time/Time.h"
 
 namespace Engine {
 
@@ -59,19 +60,23 @@ Sprite::Source Sprite::SourceFor(float pixelWidth, float pixelHeight) {
     return (n + RASTER_STEP - 1) / RASTER_STEP * RASTER_STEP;
   };
   int w = step(pixelWidth), h = step(pixelHeight);
-  ++_useClock;
+  // Stamped with the frame: a raster drawn in this frame is already in its
+  // draw list and must live until the frame has been presented.
+  const int64_t frame = Time::frameCount();
   for (auto& r : _rasters)
     if (r.width == w && r.height == h) {
-      r.lastUse = _useClock;
+      r.lastUse = frame;
       return {r.texture.get(), Rect(0, 0, 1, 1)};
     }
   auto tex = _vector->Rasterize(w, h);
   ++_rasterCount;
-  if (_rasters.size() >= MAX_RASTERS)
-    _rasters.erase(
-        std::min_element(_rasters.begin(), _rasters.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; }));
+  if (_rasters.size() >= MAX_RASTERS) {
+    auto oldest =
+        std::min_element(_rasters.begin(), _rasters.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+    if (oldest->lastUse < frame) _rasters.erase(oldest);
+  }
   // A failed rasterisation is kept too (empty), so it is not retried every frame.
-  _rasters.push_back({w, h, tex, _useClock});
+  _rasters.push_back({w, h, tex, frame});
   if (!tex) return {};
   return {tex.get(), Rect(0, 0, 1, 1)};
 }

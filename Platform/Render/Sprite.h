@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ class Sprite final : public Object {
   // What to draw for an on-screen size of pixelWidth x pixelHeight: the
   // texture and the part of it (u, v in 0..1, v up). A vector sprite is
   // rasterised at that size (rounded up to a few pixels so a size that
-  // animates does not rasterise every frame) and keeps its last few sizes.
+  // animates does not rasterise every frame) and keeps its last few sizes,
+  // and every size drawn in the current frame.
   struct Source {
     Texture2D* texture = nullptr;
     Rect uv;
@@ -61,7 +63,7 @@ class Sprite final : public Object {
   struct Raster {
     int width, height;
     std::shared_ptr<Texture2D> texture;
-    uint64_t lastUse;
+    int64_t lastUse;  // frame number
   };
   static constexpr int RASTER_STEP = 4;
   static constexpr size_t MAX_RASTERS = 4;
@@ -69,7 +71,6 @@ class Sprite final : public Object {
   std::shared_ptr<Texture2D> _texture;
   std::shared_ptr<VectorImage> _vector;
   std::vector<Raster> _rasters;
-  uint64_t _useClock = 0;
   int _rasterCount = 0;
   Rect _rect;
   Vector2 _pivot{0.5f, 0.5f};

@@ -156,10 +156,10 @@ void SdlWindowBackend::PumpEvents(EngineLoop& loop) {
   while (SDL_PollEvent(&e)) Handle(e, loop);
 }
 
-void SdlWindowBackend::Run(EngineLoop& loop) {
+void SdlWindowBackend::Run(EngineLoop& loop, int64_t maxFrames) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!loop.quitRequested()) {
+  for (int64_t frames = 0; !loop.quitRequested() && (maxFrames <= 0 || frames < maxFrames);) {
     if (_minimised) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, 100)) Handle(e, loop);
@@ -170,6 +170,7 @@ void SdlWindowBackend::Run(EngineLoop& loop) {
     Uint64 now = SDL_GetPerformanceCounter();
     loop.Step(static_cast<double>(now - last) / freq);
     last = now;
+    ++frames;
   }
 }
 

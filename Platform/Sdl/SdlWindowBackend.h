@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,9 +39,10 @@ class SdlWindowBackend final : public RenderBackend {
 
   // Feeds the window's events to the engine: pointer, pause, quit.
   void PumpEvents(EngineLoop& loop);
-  // Steps the loop on real time until it quits. While minimised it waits
-  // for events instead of drawing.
-  void Run(EngineLoop& loop);
+  // Steps the loop on real time until it quits (or after maxFrames frames
+  // when that is above 0). While minimised it waits for events instead of
+  // drawing.
+  void Run(EngineLoop& loop, int64_t maxFrames = 0);
 
   int geometryCalls() const;
 
