@@ -1,34 +1,132 @@
-#include <cstdio>
+#include <SDL.h>
+#include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "App/Debug.h"
 #include "App/EngineLoop.h"
-#include "Core/Behaviour.h"
-#include "Core/GameObject.h"
-#include "Core/Transform.h"
-#include "Time/Time.h"
+#include "Demo/DemoScene.h"
+#include "Render/NullRenderBackend.h"
+#include "Render/RenderPipeline.h"
+#include "Render/Screen.h"
+#include "Sdl/SdlOffscreenBackend.h"
+#include "Sdl/SdlWindowBackend.h"
+#include "Sdl/TtfText.h"
 
 namespace {
 
-// Until the window exists, `inkdojo` shows the engine on the console: a
-// routine ticking on game time while the frame loop runs at a fixed step.
-class Metronome : public Engine::Behaviour {
- protected:
-  void Start() override { StartRoutine(Beat()); }
-  Engine::Routine Beat() {
-    for (int i = 1; i <= 3; ++i) {
-      co_await Engine::Wait(0.5);
-      std::printf("beat %d at %.2f s (frame %lld)\n", i, static_cast<double>(Engine::Time::time()),
-                  static_cast<long long>(Engine::Time::frameCount()));
-    }
-    Engine::EngineLoop::Current()->Quit();
+constexpr const char* HEADLESS_HINT =
+    "No display found. Run without a window instead, for example:\n"
+    "  inkdojo --headless --frames 120 --screenshot 60:shot.png\n"
+    "or under a virtual display:\n"
+    "  xvfb-run -a tools/play\n";
+
+// Content sits beside the binary; a run from the source tree finds it there.
+std::string FindResources(const std::string& given) {
+  if (!given.empty()) return given;
+  if (char* base = SDL_GetBasePath()) {
+    std::filesystem::path p = std::filesystem::path(base) / ".." / "Resources";
+    SDL_free(base);
+    if (std::filesystem::is_directory(p)) return p.lexically_normal().string();
   }
-};
+  return "Resources";
+}
+
+bool ParseScreenshots(const std::vector<std::string>& specs, std::map<int64_t, std::string>& out) {
+  for (const auto& s : specs) {
+    auto colon = s.find(':');
+    char* end = nullptr;
+    long long frame = colon == std::string::npos ? 0 : std::strtoll(s.c_str(), &end, 10);
+    if (colon == std::string::npos || end != s.c_str() + colon || frame < 1 || colon + 1 == s.size()) {
+      std::fprintf(stderr, "--screenshot wants FRAME:FILE.png with FRAME >= 1, got '%s'\n", s.c_str());
+      return false;
+    }
+    out[frame] = s.substr(colon + 1);
+  }
+  return true;
+}
+
+int RunHeadless(Engine::EngineLoop& engine, int64_t frames, double dt, int width, int height,
+                const std::map<int64_t, std::string>& shots, Engine::TtfText& text) {
+  Engine::Screen::SetResolution(width, height);
+  // Every frame builds its draw list; only the frames asked for are drawn in
+  // software, which is far too slow to run every frame.
+  Engine::NullRenderBackend none;
+  Engine::RenderPipeline fast(none);
+  text.Install(fast.sceneRenderer());
+  Engine::SdlOffscreenBackend offscreen(width, height);
+  Engine::RenderPipeline pictures(offscreen);
+  text.Install(pictures.sceneRenderer());
+  int failures = 0;
+  engine.render = [&] {
+    auto it = shots.find(engine.clock.frameCount);
+    if (it == shots.end() || !offscreen.ok()) return fast.RenderFrame();
+    pictures.RenderFrame();
+    if (offscreen.SaveScreenshot(it->second))
+      std::printf("screenshot of frame %lld: %s\n", static_cast<long long>(it->first), it->second.c_str());
+    else
+      ++failures;
+  };
+  if (!shots.empty()) frames = std::max(frames, shots.rbegin()->first);
+  engine.RunFrames(static_cast<int>(frames), dt);
+  engine.render = nullptr;
+  return failures == 0 ? 0 : 1;
+}
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  CLI::App app{"Ink Dojo: a portrait, one-finger fighting game"};
+  bool headless = false;
+  int64_t frames = 0;
+  double dt = 1.0 / 60.0;
+  std::vector<std::string> screenshotSpecs;
+  int width = 720, height = 1280;
+  std::string resources;
+  app.add_flag("--headless", headless, "Run the same game without a window (no display needed)");
+  app.add_option("--frames", frames, "Stop after N frames (headless: 120 unless given)")->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", dt, "Fixed step in seconds for headless frames")->check(CLI::PositiveNumber);
+  app.add_option("--screenshot", screenshotSpecs, "FRAME:FILE.png: save frame FRAME as a PNG (headless; repeatable)");
+  app.add_option("--width", width, "Headless screen width in pixels")->check(CLI::Range(1, 8192));
+  app.add_option("--height", height, "Headless screen height in pixels")->check(CLI::Range(1, 8192));
+  app.add_option("--resources", resources, "Folder with the game's content (default: beside the binary)");
+  CLI11_PARSE(app, argc, argv);
+
+  std::map<int64_t, std::string> shots;
+  if (!ParseScreenshots(screenshotSpecs, shots)) return 2;
+  if (!shots.empty() && !headless) {
+    std::fprintf(stderr, "--screenshot needs --headless\n");
+    return 2;
+  }
+
   Engine::EngineLoop engine;
-  Engine::GameObject::Create("Metronome")->AddComponent<Metronome>();
-  engine.RunFrames(1000, 1.0 / 60.0);
-  std::printf("stopped after %lld frames\n", static_cast<long long>(engine.clock.frameCount));
+  Engine::TtfText text;
+  if (headless) {
+    InkDojo::DemoScene::Build(FindResources(resources));
+    return RunHeadless(engine, frames > 0 ? frames : 120, dt, width, height, shots, text);
+  }
+
+  bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!display) {
+    std::fputs(HEADLESS_HINT, stderr);
+    return 1;
+  }
+  Engine::SdlWindowBackend window({});
+  if (!window.ok()) {
+    std::fputs(HEADLESS_HINT, stderr);
+    return 1;
+  }
+  Engine::RenderPipeline pipeline(window);
+  text.Install(pipeline.sceneRenderer());
+  pipeline.Attach(engine);
+  InkDojo::DemoScene::Build(FindResources(resources));
+  window.Run(engine, frames);
+  engine.render = nullptr;
   return 0;
 }

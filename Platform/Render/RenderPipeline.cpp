@@ -1,0 +1,23 @@
+#include "Render/RenderPipeline.h"
+
+#include "App/EngineLoop.h"
+#include "Render/RenderBackend.h"
+#include "Render/Screen.h"
+#include "Render/TextRasterizer.h"
+
+namespace Engine {
+
+void RenderPipeline::Attach(EngineLoop& loop) {
+  loop.render = [this] { RenderFrame(); };
+}
+
+void RenderPipeline::RenderFrame() {
+  int w = 0, h = 0;
+  if (_backend.DrawableSize(w, h)) Screen::SetResolution(w, h);
+  _scene.Build(_list);
+  if (afterScene) afterScene(_list);
+  _backend.Present(_list);
+  if (auto* text = _scene.canvases.textRasterizer) text->EndFrame();
+}
+
+}  // namespace Engine

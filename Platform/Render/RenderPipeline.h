@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "Render/DrawList.h"
+#include "Render/SceneRenderer.h"
+
+namespace Engine {
+
+class EngineLoop;
+class RenderBackend;
+
+// Draws the running game each frame: keeps Screen at the back end's drawable
+// size, builds the draw list from the scene and hands it to the back end.
+// Attach installs it as the engine loop's render step; it must outlive the
+// loop's frames (detach or destroy the loop first).
+class RenderPipeline {
+ public:
+  explicit RenderPipeline(RenderBackend& backend) : _backend(backend) {}
+
+  void Attach(EngineLoop& loop);
+  void RenderFrame();
+
+  // Runs after the scene's own draws are laid out, before presenting: extra
+  // passes (overlays drawn by other layers) append to the list here.
+  std::function<void(DrawList&)> afterScene;
+
+  const DrawList& drawList() const { return _list; }
+  SceneRenderer& sceneRenderer() { return _scene; }
+
+ private:
+  RenderBackend& _backend;
+  SceneRenderer _scene;
+  DrawList _list;
+};
+
+}  // namespace Engine

@@ -1,0 +1,141 @@
+#include "Render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "App/EngineLoop.h"
+#include "Core/GameObject.h"
+#include "Core/Scene.h"
+#include "Core/Transform.h"
+#include "Render/Camera.h"
+#include "Render/Screen.h"
+#include "Render/SortingGroup.h"
+#include "Render/Sprite.h"
+#include "Render/SpriteRenderer.h"
+
+namespace Engine {
+
+void SceneRenderer::Build(DrawList& out) {
+  std::vector<const Scene*> scenes;
+  if (auto* loop = EngineLoop::Current()) {
+    if (auto* s = loop->scenes().activeScene()) scenes.push_back(s);
+    if (auto* s = loop->scenes().persistentScene()) scenes.push_back(s);
+  }
+  Build(out, scenes);
+}
+
+void SceneRenderer::Build(DrawList& out, const std::vector<const Scene*>& scenes) {
+  out.Clear();
+  out.targetWidth = Screen::width();
+  out.targetHeight = Screen::height();
+  _height = static_cast<float>(Screen::height());
+  _halfWidth = Screen::width() * 0.5f;
+  _halfHeight = _height * 0.5f;
+
+  _camera = Camera::main();
+  out.clearColor = _camera ? _camera->backgroundColor : Color::Black();
+  if (_camera) {
+    _cameraPosition = _camera->transform()->position();
+    _cameraInverse = _camera->transform()->rotation().Inverse();
+    _ppu = _camera->pixelsPerUnit();
+  }
+
+  _quads.clear();
+  _scopeCount = 0;
+  _seq = 0;
+  int root = NewScope();
+  for (const Scene* scene : scenes)
+    for (const auto& go : scene->Roots()) Walk(*go, root);
+  EmitScope(root, out);
+  canvases.Build(out);
+}
+
+int SceneRenderer::NewScope() {
+  if (_scopeCount == static_cast<int>(_scopes.size())) _scopes.emplace_back();
+  _scopes[_scopeCount].entries.clear();
+  return _scopeCount++;
+}
+
+void SceneRenderer::Walk(const GameObject& go, int scope) {
+  if (!go.activeInHierarchy()) return;
+  const auto& components = go.Components();
+  // Component 0 is the transform. Exact type checks: these classes are final,
+  // and typeid is far cheaper than dynamic_cast on a hot walk.
+  for (size_t i = 1; i < components.size(); ++i) {
+    const Component* c = components[i].get();
+    const auto& type = typeid(*c);
+    if (type == typeid(SortingGroup)) {
+      auto* g = static_cast<const SortingGroup*>(c);
+      if (!g->enabled() || !g->IsAlive()) continue;
+      int inner = NewScope();
+      _scopes[scope].entries.push_back({g->sortingLayer, g->sortingOrder, _seq++, inner, true});
+      scope = inner;
+    }
+  }
+  for (size_t i = 1; i < components.size(); ++i) {
+    const Component* c = components[i].get();
+    if (typeid(*c) == typeid(SpriteRenderer)) AddSprite(*static_cast<const SpriteRenderer*>(c), scope);
+  }
+  for (const auto& child : go.Children()) Walk(*child, scope);
+}
+
+void SceneRenderer::AddSprite(const SpriteRenderer& r, int scope) {
+  if (!_camera || !r.enabled() || !r.IsAlive() || !r.sprite || r.sprite->IsEmpty() || r.color.a <= 0) return;
+  Sprite& sprite = *r.sprite;
+  const Transform* t = r.transform();
+  Vector3 pos = t->position();
+  Quaternion rot = t->rotation();
+  Vector3 scale = t->lossyScale();
+
+  Vector2 size = sprite.worldSize();
+  Sprite::Source src = sprite.SourceFor(std::abs(size.x * scale.x) * _ppu, std::abs(size.y * scale.y) * _ppu);
+  if (!src.texture) return;
+
+  Vector2 pivot = sprite.pivot();
+  float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
+  float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+  // Flipping mirrors the picture through the pivot.
+  if (r.flipX) std::swap(x0, x1), x0 = -x0, x1 = -x1;
+  if (r.flipY) std::swap(y0, y1), y0 = -y0, y1 = -y1;
+  const Vector2 local[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+
+  Quad q;
+  q.texture = src.texture;
+  q.color = Color32::From(r.color);
+  for (int i = 0; i < 4; ++i) {
+    Vector3 world = pos + rot * Vector3(local[i].x * scale.x, local[i].y * scale.y, 0);
+    Vector3 view = _cameraInverse * (world - _cameraPosition);
+    q.corners[i] = {view.x * _ppu + _halfWidth, _height - (view.y * _ppu + _halfHeight)};
+  }
+  float u0 = src.uv.xMin(), u1 = src.uv.xMax();
+  float vTop = 1 - src.uv.yMax(), vBottom = 1 - src.uv.yMin();
+  if (r.flipX) std::swap(u0, u1);
+  if (r.flipY) std::swap(vTop, vBottom);
+  q.uvs[0] = {u0, vTop};
+  q.uvs[1] = {u1, vTop};
+  q.uvs[2] = {u1, vBottom};
+  q.uvs[3] = {u0, vBottom};
+
+  _scopes[scope].entries.push_back({r.sortingLayer, r.sortingOrder, _seq++, static_cast<int>(_quads.size()), false});
+  _quads.push_back(q);
+}
+
+void SceneRenderer::EmitScope(int scope, DrawList& out) {
+  auto& entries = _scopes[scope].entries;
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+  for (const Entry& e : entries) {
+    if (e.group) {
+      EmitScope(e.index, out);
+      continue;
+    }
+    const Quad& q = _quads[e.index];
+    out.AddQuad(q.texture, q.corners, q.uvs, q.color);
+  }
+}
+
+}  // namespace Engine

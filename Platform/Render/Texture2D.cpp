@@ -1,0 +1,72 @@
+#include "Render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "App/Debug.h"
+
+namespace Engine {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+Color32 Color32::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+Color Color32::ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+
+Texture2D::Texture2D(int width, int height)
+    : Object("Texture2D"), _width(std::max(width, 1)), _height(std::max(height, 1)) {
+  _pixels.resize(static_cast<size_t>(_width) * _height);
+}
+
+int Texture2D::Wrap(int i, int size) const {
+  if (wrapMode == TextureWrapMode::Repeat) {
+    int m = i % size;
+    return m < 0 ? m + size : m;
+  }
+  return std::clamp(i, 0, size - 1);
+}
+
+Color Texture2D::GetPixel(int x, int y) const { return _pixels[Index(Wrap(x, _width), Wrap(y, _height))].ToColor(); }
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+  _pixels[Index(x, y)] = Color32::From(c);
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+  std::vector<Color> out;
+  out.reserve(_pixels.size());
+  for (int y = 0; y < _height; ++y)
+    for (int x = 0; x < _width; ++x) out.push_back(_pixels[Index(x, y)].ToColor());
+  return out;
+}
+
+void Texture2D::SetPixels(const std::vector<Color>& pixels) {
+  if (pixels.size() != _pixels.size()) {
+    Debug::LogError(
+        fmt::format("Texture2D.SetPixels: {} pixels given for a {}x{} texture", pixels.size(), _width, _height), this);
+    return;
+  }
+  size_t i = 0;
+  for (int y = 0; y < _height; ++y)
+    for (int x = 0; x < _width; ++x) _pixels[Index(x, y)] = Color32::From(pixels[i++]);
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  // Pixel centres sit at (i + 0.5) / size, so u = 0.5 / width reads pixel 0
+  // exactly and u = 0 on a clamped texture reads the edge pixel.
+  float fx = u * static_cast<float>(_width) - 0.5f;
+  float fy = v * static_cast<float>(_height) - 0.5f;
+  float x0f = std::floor(fx), y0f = std::floor(fy);
+  float tx = fx - x0f, ty = fy - y0f;
+  int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+  Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0);
+  Color c01 = GetPixel(x0, y0 + 1), c11 = GetPixel(x0 + 1, y0 + 1);
+  return Color::Lerp(Color::Lerp(c00, c10, tx), Color::Lerp(c01, c11, tx), ty);
+}
+
+void Texture2D::Fill(Color c) { std::fill(_pixels.begin(), _pixels.end(), Color32::From(c)); }
+
+}  // namespace Engine

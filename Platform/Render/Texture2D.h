@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Core/Color.h"
+#include "Core/Object.h"
+
+namespace Engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Clamp, Repeat };
+
+// One RGBA pixel, 8 bits a channel, in memory order r, g, b, a.
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  constexpr bool operator==(const Color32&) const = default;
+  static Color32 From(Color c);
+  Color ToColor() const;
+};
+
+// A picture in memory that can be read and written pixel by pixel and is
+// uploaded to the back end on Apply. Pixel (0, 0) is the bottom-left corner,
+// as for screen points; the rows are kept top row first, the order image
+// files and the back ends use, so loading and uploading copy without flips.
+// Shared by the sprites and widgets that show it.
+class Texture2D final : public Object {
+ public:
+  Texture2D(int width, int height);
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+
+  // Out-of-range coordinates follow wrapMode.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  // Bottom row first, left to right; SetPixels ignores a vector of the wrong
+  // size (and logs it).
+  std::vector<Color> GetPixels() const;
+  void SetPixels(const std::vector<Color>& pixels);
+  // u, v in 0..1 across the texture (v up); blends the four nearest pixel
+  // centres, wrapping or clamping by wrapMode.
+  Color GetPixelBilinear(float u, float v) const;
+  void Fill(Color c);
+
+  // Marks the pixels as changed; the back end uploads them before the next
+  // draw that uses this texture.
+  void Apply() { ++_version; }
+  // Bumped by every Apply; back ends compare it with what they uploaded.
+  uint64_t version() const { return _version; }
+
+  // Raw rows, top row first, width * height pixels.
+  const std::vector<Color32>& raw() const { return _pixels; }
+  std::vector<Color32>& raw() { return _pixels; }
+
+ private:
+  int Wrap(int i, int size) const;
+  size_t Index(int x, int y) const { return static_cast<size_t>(_height - 1 - y) * _width + x; }
+
+  int _width;
+  int _height;
+  uint64_t _version = 1;
+  std::vector<Color32> _pixels;
+};
+
+}  // namespace Engine

@@ -1,0 +1,69 @@
+#include "Sdl/SdlSpriteLoader.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "App/Debug.h"
+#include "Render/Sprite.h"
+#include "Render/Texture2D.h"
+#include "Sdl/SdlSurfaces.h"
+#include "Sdl/SdlSvgImage.h"
+
+namespace Engine {
+
+namespace {
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> SdlSpriteLoader::SpriteFromSvgText(std::string svg, const std::string& name,
+                                                           float pixelsPerUnit, Vector2 pivot) {
+  auto image = SdlSvgImage::FromText(std::move(svg), name);
+  if (!image) return Sprite::Empty(name);
+  auto sprite = Sprite::CreateVector(image, pivot, pixelsPerUnit);
+  sprite->name = name;
+  return sprite;
+}
+
+std::shared_ptr<Sprite> SdlSpriteLoader::LoadSprite(const std::string& path, float pixelsPerUnit, Vector2 pivot) {
+  std::string name = std::filesystem::path(path).stem().string();
+  if (EndsWith(path, ".svg")) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      Debug::LogError(fmt::format("Sprite {}: file not found: {}", name, path));
+      return Sprite::Empty(name);
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return SpriteFromSvgText(text.str(), name, pixelsPerUnit, pivot);
+  }
+  auto tex = LoadTexture(path);
+  if (!tex) return Sprite::Empty(name);
+  tex->name = name;
+  auto sprite = Sprite::Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())),
+                               pivot, pixelsPerUnit);
+  sprite->name = name;
+  return sprite;
+}
+
+std::shared_ptr<Texture2D> SdlSpriteLoader::LoadTexture(const std::string& path) {
+  if (!std::filesystem::exists(path)) {
+    Debug::LogError(fmt::format("Texture: file not found: {}", path));
+    return nullptr;
+  }
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    Debug::LogError(fmt::format("Texture: could not read {}: {}", path, IMG_GetError()));
+    return nullptr;
+  }
+  auto tex = SdlSurfaces::ToTexture(s);
+  SDL_FreeSurface(s);
+  return tex;
+}
+
+}  // namespace Engine

@@ -1,0 +1,45 @@
+#include "Sdl/SdlSvgImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "App/Debug.h"
+#include "Render/Texture2D.h"
+#include "Sdl/SdlSurfaces.h"
+
+namespace Engine {
+
+std::shared_ptr<SdlSvgImage> SdlSvgImage::FromText(std::string svg, const std::string& nameForLog) {
+  // Rasterising at the document's own size tells whether it parses and what
+  // that size is.
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!probe || probe->w <= 0 || probe->h <= 0) {
+    if (probe) SDL_FreeSurface(probe);
+    Debug::LogError(fmt::format("Sprite {}: not a readable SVG document", nameForLog));
+    return nullptr;
+  }
+  auto img = std::make_shared<SdlSvgImage>();
+  img->_size = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
+  SDL_FreeSurface(probe);
+  img->_svg = std::move(svg);
+  img->_name = nameForLog;
+  return img;
+}
+
+std::shared_ptr<Texture2D> SdlSvgImage::Rasterize(int width, int height) const {
+  SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!s) {
+    Debug::LogError(fmt::format("Sprite {}: could not rasterise at {}x{}", _name, width, height));
+    return nullptr;
+  }
+  auto tex = SdlSurfaces::ToTexture(s);
+  SDL_FreeSurface(s);
+  if (tex) tex->name = _name;
+  return tex;
+}
+
+}  // namespace Engine

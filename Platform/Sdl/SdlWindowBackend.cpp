@@ -1,0 +1,177 @@
+#include "Sdl/SdlWindowBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "App/Debug.h"
+#include "App/EngineLoop.h"
+#include "Render/Screen.h"
+#include "Sdl/SdlRenderer.h"
+
+namespace Engine {
+
+namespace {
+// Portrait, the shape of the reference layout (1248 x 2688).
+constexpr float PORTRAIT_ASPECT = 1248.0f / 2688.0f;
+}  // namespace
+
+SdlWindowBackend::SdlWindowBackend(const Options& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Debug::LogError(fmt::format("Window: no display: {}", SDL_GetError()));
+    return;
+  }
+  _videoStarted = true;
+  int w = options.width, h = options.height;
+  if (w <= 0 || h <= 0) {
+    SDL_Rect usable{0, 0, 720, 1280};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    h = static_cast<int>(usable.h * 0.92f);
+    w = static_cast<int>(h * PORTRAIT_ASPECT);
+    if (w > usable.w) {
+      w = usable.w;
+      h = static_cast<int>(w / PORTRAIT_ASPECT);
+    }
+  }
+  _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!_window) {
+    Debug::LogError(fmt::format("Window: could not open a window: {}", SDL_GetError()));
+    return;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  _renderer = SDL_CreateRenderer(_window, -1, flags);
+  if (!_renderer) {
+    Debug::LogWarning(fmt::format("Window: no accelerated renderer ({}), drawing in software", SDL_GetError()));
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!_renderer) {
+    Debug::LogError(fmt::format("Window: no renderer: {}", SDL_GetError()));
+    return;
+  }
+  _replay = std::make_unique<SdlRenderer>(_renderer);
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
+  int pw = 0, ph = 0;
+  if (DrawableSize(pw, ph)) Screen::SetResolution(pw, ph);
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+  _replay.reset();
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_window) SDL_DestroyWindow(_window);
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindowBackend::DrawableSize(int& width, int& height) {
+  if (!_renderer) return false;
+  return SDL_GetRendererOutputSize(_renderer, &width, &height) == 0;
+}
+
+void SdlWindowBackend::Present(const DrawList& list) {
+  if (!_replay || _minimised) return;
+  _replay->Draw(list);
+  SDL_RenderPresent(_renderer);
+}
+
+int SdlWindowBackend::geometryCalls() const { return _replay ? _replay->geometryCalls() : 0; }
+
+void SdlWindowBackend::ToPixels(float wx, float wy, float& px, float& py) const {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(_window, &ww, &wh);
+  if (SDL_GetRendererOutputSize(_renderer, &dw, &dh) != 0) dw = ww, dh = wh;
+  px = wx * dw / std::max(ww, 1);
+  py = dh - wy * dh / std::max(wh, 1);
+}
+
+void SdlWindowBackend::Handle(const SDL_Event& e, EngineLoop& loop) {
+  Input& input = loop.input();
+  float px = 0, py = 0;
+  switch (e.type) {
+    case SDL_QUIT: loop.Quit(); break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: loop.SetPaused(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          _minimised = true;
+          loop.SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!_minimised) loop.SetPaused(false);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          _minimised = false;
+          loop.SetPaused(false);
+          break;
+        default: break;
+      }
+      break;
+    // Touches also arrive as synthetic mouse events; the finger events
+    // already carry them.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || _fingerDown) break;
+      ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), px, py);
+      _mouseDown = true;
+      input.QueueDown({px, py});
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || _fingerDown) break;
+      ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), px, py);
+      input.QueueMove({px, py});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+      ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), px, py);
+      _mouseDown = false;
+      input.QueueUp({px, py});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (_mouseDown) break;
+      if (e.type == SDL_FINGERDOWN && _fingerDown) break;  // only the first finger
+      if (e.type != SDL_FINGERDOWN && (!_fingerDown || e.tfinger.fingerId != _finger)) break;
+      int dw = 1, dh = 1;
+      SDL_GetRendererOutputSize(_renderer, &dw, &dh);
+      Vector2 p{e.tfinger.x * dw, dh - e.tfinger.y * dh};
+      if (e.type == SDL_FINGERDOWN) {
+        _fingerDown = true;
+        _finger = e.tfinger.fingerId;
+        input.QueueDown(p);
+      } else if (e.type == SDL_FINGERMOTION) {
+        input.QueueMove(p);
+      } else {
+        _fingerDown = false;
+        input.QueueUp(p);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlWindowBackend::PumpEvents(EngineLoop& loop) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e, loop);
+}
+
+void SdlWindowBackend::Run(EngineLoop& loop, int64_t maxFrames) {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (int64_t frames = 0; !loop.quitRequested() && (maxFrames <= 0 || frames < maxFrames);) {
+    if (_minimised) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, 100)) Handle(e, loop);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    PumpEvents(loop);
+    Uint64 now = SDL_GetPerformanceCounter();
+    loop.Step(static_cast<double>(now - last) / freq);
+    last = now;
+    ++frames;
+  }
+}
+
+}  // namespace Engine

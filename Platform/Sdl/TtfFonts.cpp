@@ -1,0 +1,81 @@
+#include "Sdl/TtfFonts.h"
+
+#include <SDL_ttf.h>
+
+#include <filesystem>
+
+#include "App/Debug.h"
+#include "Render/TextRasterizer.h"
+
+namespace Engine {
+
+TtfFonts::TtfFonts() {
+  searchPaths = {"Resources/Fonts", "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
+                 "/usr/share/fonts/truetype", "/usr/local/share/fonts"};
+  _initialised = TTF_Init() == 0;
+  if (!_initialised) Debug::LogError(fmt::format("Text: SDL_ttf did not start: {}", TTF_GetError()));
+}
+
+TtfFonts::~TtfFonts() {
+  for (auto& [key, font] : _fonts)
+    if (font) TTF_CloseFont(font);
+  if (_initialised) TTF_Quit();
+}
+
+std::string TtfFonts::FindFile(const std::string& name, int style, bool& exactStyle) const {
+  std::vector<std::string> candidates;
+  bool bold = style & TextRasterizer::BOLD, italic = style & TextRasterizer::ITALIC;
+  if (bold && italic)
+    candidates.push_back(name + "-BoldOblique");
+  else if (bold)
+    candidates.push_back(name + "-Bold");
+  else if (italic)
+    candidates.push_back(name + "-Oblique");
+  candidates.push_back(name);
+  for (size_t i = 0; i < candidates.size(); ++i)
+    for (const auto& dir : searchPaths) {
+      std::filesystem::path p = std::filesystem::path(dir) / (candidates[i] + ".ttf");
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(p, ec)) {
+        exactStyle = i + 1 < candidates.size() || style == 0;
+        return p.string();
+      }
+    }
+  return {};
+}
+
+TTF_Font* TtfFonts::Get(const std::string& name, int size, int style) {
+  if (!_initialised || size <= 0) return nullptr;
+  auto key = std::make_tuple(name, size, style);
+  if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+
+  bool exactStyle = false;
+  std::string file = FindFile(name, style, exactStyle);
+  if (file.empty() && name != DEFAULT_FONT) {
+    if (!_reportedMissing[name])
+      Debug::LogWarning(fmt::format("Text: font {} not found, using {}", name, DEFAULT_FONT));
+    _reportedMissing[name] = true;
+    file = FindFile(DEFAULT_FONT, style, exactStyle);
+  }
+  TTF_Font* font = nullptr;
+  if (file.empty()) {
+    if (!_reportedMissing[DEFAULT_FONT]) {
+      std::string where;
+      for (const auto& d : searchPaths) where += (where.empty() ? "" : ", ") + d;
+      Debug::LogError(fmt::format("Text: no font file for {} in {}; text is not drawn", name, where));
+    }
+    _reportedMissing[DEFAULT_FONT] = true;
+  } else {
+    font = TTF_OpenFont(file.c_str(), size);
+    if (!font) {
+      Debug::LogError(fmt::format("Text: could not open {}: {}", file, TTF_GetError()));
+    } else if (!exactStyle) {
+      TTF_SetFontStyle(font, ((style & TextRasterizer::BOLD) ? TTF_STYLE_BOLD : 0) |
+                                 ((style & TextRasterizer::ITALIC) ? TTF_STYLE_ITALIC : 0));
+    }
+  }
+  _fonts[key] = font;
+  return font;
+}
+
+}  // namespace Engine

@@ -1,0 +1,215 @@
+#include "Render/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Core/GameObject.h"
+#include "Core/Transform.h"
+#include "Render/Camera.h"
+#include "Render/NullRenderBackend.h"
+#include "Render/RenderPipeline.h"
+#include "Render/Screen.h"
+#include "Render/SortingGroup.h"
+#include "Render/Sprite.h"
+#include "Render/SpriteRenderer.h"
+#include "Render/Texture2D.h"
+#include "Render/VectorImage.h"
+#include "Support/EngineTest.h"
+
+namespace {
+
+using namespace Engine;
+
+class SceneRendererTest : public EngineTesting::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Screen::SetResolution(200, 400);
+    camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 2;  // 100 px per unit
+    camera->transform()->localPosition = {0, 0, -10};
+    texA = std::make_shared<Texture2D>(4, 4);
+    texB = std::make_shared<Texture2D>(4, 4);
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Screen::Reset();
+  }
+
+  // Tagged by the red channel so the draw order can be read back.
+  SpriteRenderer* Add(int tag, Transform* parent = nullptr, int order = 0, std::shared_ptr<Texture2D> tex = nullptr) {
+    auto* go = GameObject::Create("R" + std::to_string(tag), parent);
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Create(tex ? tex : texA, Rect(0, 0, 4, 4), {0.5f, 0.5f}, 4);
+    r->color = Color(tag / 255.0f, 0, 0, 1);
+    r->sortingOrder = order;
+    return r;
+  }
+  std::vector<int> Order() {
+    list = {};
+    renderer.Build(list);
+    std::vector<int> tags;
+    for (size_t i = 0; i < list.vertices().size(); i += 4) tags.push_back(list.vertices()[i].color.r);
+    return tags;
+  }
+
+  Camera* camera = nullptr;
+  std::shared_ptr<Texture2D> texA, texB;
+  SceneRenderer renderer;
+  DrawList list;
+};
+
+TEST_F(SceneRendererTest, ASpriteIsPlacedThroughTheMainCamera) {
+  auto* r = Add(1);
+  r->transform()->localPosition = {0.5f, 1, 0};  // 1 x 1 unit sprite
+  r->color = Color(1, 1, 1, 0.5f);
+  renderer.Build(list);
+  ASSERT_EQ(list.quadCount(), 1);
+  EXPECT_EQ(list.clearColor, camera->backgroundColor);
+  const auto& v = list.vertices();
+  // Top-left, top-right, bottom-right, bottom-left in target pixels (y down).
+  EXPECT_EQ(v[0].position, Vector2(100, 50));
+  EXPECT_EQ(v[1].position, Vector2(200, 50));
+  EXPECT_EQ(v[2].position, Vector2(200, 150));
+  EXPECT_EQ(v[3].position, Vector2(100, 150));
+  EXPECT_EQ(v[0].uv, Vector2(0, 0));
+  EXPECT_EQ(v[2].uv, Vector2(1, 1));
+  EXPECT_EQ(v[0].color, (Color32{255, 255, 255, 128}));
+
+  r->flipX = true;
+  renderer.Build(list);
+  EXPECT_EQ(list.vertices()[0].position, Vector2(100, 50));
+  EXPECT_EQ(list.vertices()[0].uv, Vector2(1, 0));
+}
+
+TEST_F(SceneRendererTest, ASubRectangleAndAnOffCentrePivotMapToUvsAndCorners) {
+  auto tex = std::make_shared<Texture2D>(8, 4);
+  auto* r = Add(1);
+  // The right half of the texture, pivot at its bottom-left corner.
+  r->sprite = Sprite::Create(tex, Rect(4, 0, 4, 4), {0, 0}, 4);
+  renderer.Build(list);
+  const auto& v = list.vertices();
+  EXPECT_EQ(v[0].position, Vector2(100, 100));
+  EXPECT_EQ(v[2].position, Vector2(200, 200));
+  EXPECT_EQ(v[0].uv, Vector2(0.5f, 0));
+  EXPECT_EQ(v[2].uv, Vector2(1, 1));
+}
+
+TEST_F(SceneRendererTest, DrawOrderIsSortingLayerThenOrderThenHierarchy) {
+  auto* parent = Add(1, nullptr, 0)->transform();
+  Add(2, parent, 0);
+  Add(3, nullptr, -1);
+  Add(4, parent, 5);
+  Add(5, nullptr, 0);
+  auto* top = Add(6, nullptr, -10);
+  top->sortingLayer = 1;
+  EXPECT_EQ(Order(), (std::vector<int>{3, 1, 2, 5, 4, 6}));
+
+  parent->GetChild(0)->SetAsLastSibling();  // 2 after 4 in hierarchy; 4 still sorts later
+  EXPECT_EQ(Order(), (std::vector<int>{3, 1, 2, 5, 4, 6}));
+}
+
+TEST_F(SceneRendererTest, ASortingGroupSortsItsRenderersAsOneUnit) {
+  Add(1, nullptr, 1);
+  auto* group = GameObject::Create("Fighter");
+  group->AddComponent<SortingGroup>()->sortingOrder = 0;
+  Add(2, group->transform(), 100);  // orders inside the group only rank its members
+  Add(3, group->transform(), -100);
+  Add(4, nullptr, -1);
+  EXPECT_EQ(Order(), (std::vector<int>{4, 3, 2, 1}));
+
+  group->GetComponent<SortingGroup>()->sortingOrder = 2;
+  EXPECT_EQ(Order(), (std::vector<int>{4, 1, 3, 2}));
+  group->GetComponent<SortingGroup>()->SetEnabled(false);  // members sort on their own again
+  EXPECT_EQ(Order(), (std::vector<int>{3, 4, 1, 2}));
+}
+
+TEST_F(SceneRendererTest, HiddenRenderersAreSkipped) {
+  Add(1)->SetEnabled(false);
+  Add(2)->gameObject()->SetActive(false);
+  Add(3)->color.a = 0;
+  Add(4)->sprite = nullptr;
+  Add(5);
+  EXPECT_EQ(Order(), (std::vector<int>{5}));
+  Object::DestroyImmediate(camera->gameObject());
+  EXPECT_EQ(Order(), (std::vector<int>{}));  // no camera, no world
+}
+
+TEST_F(SceneRendererTest, OneGeometryCallPerRunOfTheSameTexture) {
+  for (int i = 0; i < 50; ++i) Add(i);
+  renderer.Build(list);
+  EXPECT_EQ(list.quadCount(), 50);
+  ASSERT_EQ(list.drawCalls(), 1);
+  EXPECT_EQ(list.batches()[0].vertexCount, 200);
+  EXPECT_EQ(list.batches()[0].indexCount, 300);
+
+  // Alternating textures: A A B B A in draw order gives three runs.
+  engine->scenes().NewScene("Alternating");
+  camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+  camera->orthographicSize = 2;
+  Add(1, nullptr, 0, texA);
+  Add(2, nullptr, 1, texA);
+  Add(3, nullptr, 2, texB);
+  Add(4, nullptr, 3, texB);
+  Add(5, nullptr, 4, texA);
+  renderer.Build(list);
+  ASSERT_EQ(list.drawCalls(), 3);
+  EXPECT_EQ(list.batches()[0].texture, texA.get());
+  EXPECT_EQ(list.batches()[1].texture, texB.get());
+  EXPECT_EQ(list.batches()[2].texture, texA.get());
+  EXPECT_EQ(list.batches()[2].firstVertex, 16);
+  EXPECT_EQ(list.indices()[list.batches()[2].firstIndex], 0);  // indices count from the batch's first vertex
+}
+
+TEST_F(SceneRendererTest, AnEmptyStandInSpriteDrawsNothingAndLogsNothingMore) {
+  Debug::ClearCaptured();
+  auto* r = Add(1);
+  r->sprite = Sprite::Empty("Missing");
+  Frames(3);
+  EXPECT_EQ(Order(), (std::vector<int>{}));
+  EXPECT_TRUE(Debug::Captured().empty());
+}
+
+class CountingImage : public VectorImage {
+ public:
+  Vector2 size() const override { return {50, 100}; }
+  std::shared_ptr<Texture2D> Rasterize(int w, int h) const override {
+    sizes.emplace_back(w, h);
+    return std::make_shared<Texture2D>(w, h);
+  }
+  mutable std::vector<std::pair<int, int>> sizes;
+};
+
+TEST_F(SceneRendererTest, AVectorSpriteIsRasterisedAtItsDrawnSizeOncePerSize) {
+  auto image = std::make_shared<CountingImage>();
+  auto* r = Add(1);
+  r->sprite = Sprite::CreateVector(image, {0.5f, 0.5f}, 100);  // 0.5 x 1 unit: 50 x 100 px
+  Frames(1);
+  renderer.Build(list);
+  renderer.Build(list);
+  EXPECT_EQ(image->sizes, (std::vector<std::pair<int, int>>{{52, 100}}));  // rounded up to a step of 4
+  r->transform()->localScale = {2, 2, 1};
+  renderer.Build(list);
+  Screen::SetResolution(300, 600);  // a resize: 150 px per unit
+  renderer.Build(list);
+  renderer.Build(list);
+  EXPECT_EQ(image->sizes, (std::vector<std::pair<int, int>>{{52, 100}, {100, 200}, {152, 300}}));
+  EXPECT_EQ(r->sprite->rasterCount(), 3);
+}
+
+TEST_F(SceneRendererTest, ThePipelineDrawsEachFrameThroughTheBackEndItIsGiven) {
+  NullRenderBackend backend;
+  RenderPipeline pipeline(backend);
+  pipeline.Attach(*engine);
+  Add(1);
+  Add(2, nullptr, 0, texB);
+  Frames(3);
+  EXPECT_EQ(backend.framesPresented, 3);
+  EXPECT_EQ(backend.lastDrawCalls, 2);
+  EXPECT_EQ(backend.lastQuads, 2);
+  engine->render = nullptr;
+}
+
+}  // namespace
