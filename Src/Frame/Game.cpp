@@ -5,9 +5,9 @@
 #include "Core/Instantiator.h"
 #include "Core/Quaternion.h"
 #include "Core/Reflector.h"
-#include "Fight/Map.h"
 #include "Fight/Cam.h"
 #include "Fight/GameLoop.h"
+#include "Fight/Map.h"
 #include "Frame/MenuGame.h"
 #include "Frame/MenuHome.h"
 #include "Frame/MenuLose.h"
@@ -60,7 +60,8 @@ void Game::Reset() {
     std::shared_ptr<Engine::Prefab> stage = chooser->GetMap();
     if (Engine::GameObject* clone = stage ? Engine::Instantiate(stage, transform()) : nullptr) {
       map = clone->GetComponent<Map>();
-      if (!map) Engine::Debug::LogError(fmt::format("Game: stage template '{}' has no Map component", stage->file), this);
+      if (!map)
+        Engine::Debug::LogError(fmt::format("Game: stage template '{}' has no Map component", stage->file), this);
     }
   } else {
     Engine::Debug::LogError("Game: no ResourcesManager in the scene; no stage placed", this);

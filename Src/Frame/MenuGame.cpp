@@ -66,7 +66,8 @@ void MenuGame::SetGauge(float maxValue, float currentValue, float duration) {
     return;
   }
   for (int i = 0; static_cast<float>(i) < progressionGauge->maxValue(); ++i)
-    if (Engine::GameObject* clone = Engine::Instantiate(separator, separatorParent.Get())) separators.emplace_back(clone);
+    if (Engine::GameObject* clone = Engine::Instantiate(separator, separatorParent.Get()))
+      separators.emplace_back(clone);
 }
 
 void MenuGame::AddToGauge(float maxValue, float duration) {

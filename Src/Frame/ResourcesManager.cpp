@@ -52,8 +52,8 @@ std::shared_ptr<Engine::Prefab> ResourcesManager::GetMap() {
   const std::string path = MapPath(index);
   mapLast = AResourcesManager::Load<Engine::Prefab>(path);
   if (!mapLast && index != 0) {
-    Engine::Debug::LogError(fmt::format("ResourcesManager: stage template '{}' is missing; using '{}'", path, MapPath(0)),
-                            this);
+    Engine::Debug::LogError(
+        fmt::format("ResourcesManager: stage template '{}' is missing; using '{}'", path, MapPath(0)), this);
     mapLast = AResourcesManager::Load<Engine::Prefab>(MapPath(0));
   }
   return mapLast;

@@ -13,7 +13,7 @@ namespace InkDojo {
 template <class T>
 class Singleton : public TrelvoBehaviour {
  public:
-  static T* Instance() { return Slot().Get(); }
+  static T* Instance() { return InstanceSlot().Get(); }
 
  protected:
   void Awake() override { AwakeSingleton(); }
@@ -22,16 +22,16 @@ class Singleton : public TrelvoBehaviour {
   // is on its way out, so that a derived hook stops there instead of
   // claiming its other slots.
   bool AwakeSingleton() {
-    if (Slot()) {
+    if (InstanceSlot()) {
       Engine::Object::Destroy(this);
       return false;
     }
-    Slot() = static_cast<T*>(this);
+    InstanceSlot() = static_cast<T*>(this);
     return true;
   }
 
  private:
-  static Engine::Ref<T>& Slot() {
+  static Engine::Ref<T>& InstanceSlot() {
     static Engine::Ref<T> instance;
     return instance;
   }

@@ -4,6 +4,11 @@
 
 #include "App/Debug.h"
 #include "Core/GameObject.h"
+#include "Fight/Cam.h"
+#include "Frame/DataManager.h"
+#include "Frame/Game.h"
+#include "Frame/ResourcesManager.h"
+#include "MiniGame/Player.h"
 #include "Services/Keyboard.h"
 #include "TrelvoManager.h"
 #include "UI/Screen.h"
@@ -88,9 +93,7 @@ Engine::RoutineHandle TrelvoBehaviour::InvokeCallbackRepeating(float delay, floa
 }
 
 float TrelvoBehaviour::ScreenScaleW() const { return static_cast<float>(Engine::Screen::width()) / REFERENCE_WIDTH; }
-float TrelvoBehaviour::ScreenScaleH() const {
-  return static_cast<float>(Engine::Screen::height()) / REFERENCE_HEIGHT;
-}
+float TrelvoBehaviour::ScreenScaleH() const { return static_cast<float>(Engine::Screen::height()) / REFERENCE_HEIGHT; }
 
 bool TrelvoBehaviour::IsTestBuild() { return Trelvo::Corvane::TrelvoManager::IsTestBuild(); }
 

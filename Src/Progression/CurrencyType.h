@@ -14,6 +14,7 @@ enum class CurrencyType : int { None = 0, Gold = 1, Gem = 2 };
 
 template <>
 struct Engine::ReflectEnum<InkDojo::CurrencyType> {
-  static constexpr std::pair<InkDojo::CurrencyType, std::string_view> names[] = {
-      {InkDojo::CurrencyType::None, "None"}, {InkDojo::CurrencyType::Gold, "Gold"}, {InkDojo::CurrencyType::Gem, "Gem"}};
+  static constexpr std::pair<InkDojo::CurrencyType, std::string_view> names[] = {{InkDojo::CurrencyType::None, "None"},
+                                                                                 {InkDojo::CurrencyType::Gold, "Gold"},
+                                                                                 {InkDojo::CurrencyType::Gem, "Gem"}};
 };
