@@ -1,0 +1,53 @@
+#include <gmock/gmock.h>
+
+#include "Game/GameTest.h"
+
+namespace {
+
+using States = InkDojo::GameStateMachine::States;
+
+class MenusTest : public GameTesting::GameTest {};
+
+TEST_F(MenusTest, StageTextsShowTheStoredLevel) {
+  Trelvo::Corvane::ADataManager::SetInt("LEVEL", 7);
+  StartGame();
+  Frames(1);
+  EXPECT_EQ(home->tLevel->text, "STAGE 7");
+  home->bPlay->onClick.Invoke();
+  EXPECT_EQ(menuGame->tLevel->text, "STAGE 7");
+}
+
+TEST_F(MenusTest, GaugeSeparatorsAndSteps) {
+  StartGame();
+  Frames(1);
+  menuGame->Display();
+  menuGame->SetGauge(4, 0, 0);
+  Frames(1);
+  EXPECT_EQ(menuGame->separators.size(), 4u);
+  EXPECT_EQ(menuGame->separatorParent->gameObject()->Children().size(), 4u);
+  EXPECT_FLOAT_EQ(menuGame->progressionGauge->maxValue(), 4);
+  EXPECT_FLOAT_EQ(menuGame->progressionGauge->value(), 0);
+
+  for (int step = 1; step <= 3; ++step) {
+    menuGame->AddToGauge(4, 0.25f);
+    Frames(12);
+    EXPECT_LT(menuGame->progressionGauge->value(), static_cast<float>(step)) << "animated over 0.25 s";
+    Frames(13);
+    EXPECT_FLOAT_EQ(menuGame->progressionGauge->value(), static_cast<float>(step));
+  }
+
+  menuGame->AddToGauge(10, 0.25f);
+  Frames(10);
+  const float reached = menuGame->progressionGauge->value();
+  EXPECT_GT(reached, 3);
+  EXPECT_LT(reached, 4);
+  menuGame->AddToGauge(10, 0.25f);
+  Frames(26);
+  EXPECT_FLOAT_EQ(menuGame->progressionGauge->value(), reached + 1) << "a running fill stops where it is";
+
+  menuGame->SetGauge(2, 0, 0);
+  Frames(1);
+  EXPECT_EQ(menuGame->separatorParent->gameObject()->Children().size(), 2u) << "old separators are gone";
+}
+
+}  // namespace
