@@ -16,8 +16,10 @@ namespace Engine {
 // function returns a weak handle for chaining options; durations are seconds
 // of game time unless the handle's SetUpdate(true) says real time. A tween
 // belongs to its target: it dies silently (no write, no callback) once the
-// target is destroyed. A null target or transform logs an error and returns
-// an empty handle.
+// target is destroyed. The target is the object given at creation: for the
+// transform functions the Transform itself, so Kill(transform) stops them and
+// Kill(gameObject) does not. A null transform, value pointer, getter or
+// setter logs an error and returns an empty handle.
 class Tweens {
  public:
   // World position, and its single axes.
