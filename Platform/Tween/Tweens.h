@@ -46,6 +46,9 @@ class Tweens {
   // back, fading to nothing with `fadeOut`, on whole units with `snapping`.
   // It adds to whatever else moves the transform and returns it to where it
   // would have been; shakes may overlap. Killing one takes its offset off.
+  // The offset is on the local position (the parent's units); the swings are
+  // evenly timed (Linear) unless SetEase says otherwise. Directions come from
+  // the engine's random source, so a seed repeats a shake.
   static TweenHandle ShakePosition(Transform* transform, float duration, float strength, int vibrato = 10,
                                    float randomness = 90, bool snapping = false, bool fadeOut = true,
                                    ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
