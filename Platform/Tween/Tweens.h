@@ -16,8 +16,10 @@ namespace Engine {
 // function returns a weak handle for chaining options; durations are seconds
 // of game time unless the handle's SetUpdate(true) says real time. A tween
 // belongs to its target: it dies silently (no write, no callback) once the
-// target is destroyed. A null target or transform logs an error and returns
-// an empty handle.
+// target is destroyed. The target is the object given at creation: for the
+// transform functions the Transform itself, so Kill(transform) stops them and
+// Kill(gameObject) does not. A null transform, value pointer, getter or
+// setter logs an error and returns an empty handle.
 class Tweens {
  public:
   // World position, and its single axes.
@@ -44,6 +46,9 @@ class Tweens {
   // back, fading to nothing with `fadeOut`, on whole units with `snapping`.
   // It adds to whatever else moves the transform and returns it to where it
   // would have been; shakes may overlap. Killing one takes its offset off.
+  // The offset is on the local position (the parent's units); the swings are
+  // evenly timed (Linear) unless SetEase says otherwise. Directions come from
+  // the engine's random source, so a seed repeats a shake.
   static TweenHandle ShakePosition(Transform* transform, float duration, float strength, int vibrato = 10,
                                    float randomness = 90, bool snapping = false, bool fadeOut = true,
                                    ShakeRandomnessMode mode = ShakeRandomnessMode::Full);

@@ -111,6 +111,18 @@ TEST_F(TweensTest, TimeScaleZeroPausesGameTweensButNotRealTimeOnes) {
   EXPECT_EQ(probe->value, 1.0f);
 }
 
+TEST_F(TweensTest, RealTimeDelaysIgnoreTheTimeScale) {
+  auto* probe = GameObject::Create("P")->AddComponent<Probe>();
+  int done = 0;
+  Time::SetTimeScale(0);
+  Tweens::To(probe, &probe->value, 1, 0.1f).SetDelay(0.2f).SetUpdate(true).OnComplete([&] { ++done; });
+  Frames(29);
+  EXPECT_EQ(done, 0);
+  Frames(1);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(probe->value, 1.0f);
+}
+
 // ---- completing and killing ----
 
 TEST_F(TweensTest, CompleteRunsCallbacksAtTheEndKillStopsWhereItIs) {
@@ -136,6 +148,18 @@ TEST_F(TweensTest, CompleteRunsCallbacksAtTheEndKillStopsWhereItIs) {
   EXPECT_FALSE(hb.IsActive());
   hb.Complete();  // a stale handle does nothing
   EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(TweensTest, CompletingATweenStillInItsDelayJumpsToItsEnd) {
+  Transform* t = NewTransform("T", {1, 1, 1});
+  int done = 0;
+  Tweens::Scale(t, 0.5f, 1).SetDelay(1).SetLoops(3).OnComplete([&] { ++done; });
+  Tweens::LocalMoveX(t, 9, 1).SetDelay(1).SetLoops(2, LoopType::Yoyo);
+  Frames(10);
+  EXPECT_EQ(Tweens::Complete(t), 2);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(t->localScale, Vector3(0.5f, 0.5f, 0.5f));
+  EXPECT_EQ(t->localPosition.x, 1.0f) << "an even yoyo ends where it started";
 }
 
 TEST_F(TweensTest, KillWithCompleteFinishesFiniteTweensAndStopsEndlessOnes) {
