@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -121,7 +122,7 @@ class Reflector {
   template <class T>
   void ReadRecord(const Json& j, T& value);
   // Fields of the object `j` that no Reflect call asked for.
-  void ReportUnknown(const Json& j, const std::vector<std::string_view>& reserved = {});
+  void ReportUnknown(const Json& j, std::initializer_list<std::string_view> reserved = {});
   void Error(std::string_view message);
   void WrongType(const Json& j, std::string_view expected);
   static const Json* FindMember(const Json& obj, std::string_view name);
@@ -153,6 +154,7 @@ class Reflector {
   // Read state.
   const Json* _in = nullptr;
   std::vector<std::string_view> _consumed;
+  size_t _found = 0;  // members of _in some field has read
   std::vector<PathSegment> _path;
   std::string_view _file = "JSON";  // named in every message
   std::string_view _prefix;         // JSON pointer of the object being read
@@ -187,6 +189,7 @@ void Reflector::Field(std::string_view name, T& value) {
       _consumed.push_back(name);
       if (!_in) return;
       if (const Json* j = FindMember(*_in, name)) {
+        ++_found;
         PathScope scope(*this, name);
         ReadValue(*j, value);
       }
@@ -263,8 +266,7 @@ void Reflector::ReadValue(const Json& j, T& value) {
     float f[3] = {value.x, value.y, value.z};
     if (ReadFloats(j, f, 2, 3)) value = {f[0], f[1], f[2]};
   } else if constexpr (std::is_same_v<T, Quaternion>) {
-    Vector3 e = value.EulerAngles();
-    float f[3] = {e.x, e.y, e.z};
+    float f[3] = {0, 0, 0};  // all three angles are required
     if (ReadFloats(j, f, 3, 3)) value = Quaternion::Euler(f[0], f[1], f[2]);
   } else if constexpr (std::is_same_v<T, Color>) {
     ReadColor(j, value);
@@ -358,10 +360,13 @@ void Reflector::ReadRecord(const Json& j, T& value) {
   const Json* savedIn = _in;
   std::vector<std::string_view> savedConsumed;
   savedConsumed.swap(_consumed);
+  size_t savedFound = _found;
+  _found = 0;
   _in = &j;
   value.Reflect(*this);
   ReportUnknown(j);
   _in = savedIn;
+  _found = savedFound;
   _consumed.swap(savedConsumed);
 }
 
