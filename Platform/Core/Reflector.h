@@ -84,7 +84,8 @@ class RemapTable {
 // JSON), std::vector and std::map<std::string, T> and std::optional of any of
 // these, plain records with their own Reflect, Ref<T> to game objects,
 // transforms and components, and std::shared_ptr<T> to assets loaded through
-// Resources ({ "asset": "Sprites/Shadow" }).
+// Resources ({ "asset": "Sprites/Shadow" }), and raw Json values. A derived
+// class calls its base's Reflect first, then lists its own fields.
 //
 // One list drives every visitor: JsonReader (loading; only named fields are
 // set), JsonWriter (saving, in Reflect order), Cloner (copying a live
@@ -218,19 +219,35 @@ void Reflector::ReadValue(const Json& j, T& value) {
     else
       WrongType(j, "a boolean");
   } else if constexpr (std::is_integral_v<T>) {
-    if (j.is_number_integer()) {
-      value = static_cast<T>(j.get<int64_t>());
-      return;
+    // Whole numbers only, and only those the field can hold.
+    bool ok = false;
+    if (j.is_number_unsigned()) {
+      uint64_t u = j.get<uint64_t>();
+      ok = std::in_range<T>(u);
+      if (ok) value = static_cast<T>(u);
+    } else if (j.is_number_integer()) {
+      int64_t i = j.get<int64_t>();
+      ok = std::in_range<T>(i);
+      if (ok) value = static_cast<T>(i);
+    } else if (j.is_number_float()) {
+      double d = j.get<double>();
+      ok = d >= -9.0e18 && d <= 9.0e18 && d == static_cast<double>(static_cast<int64_t>(d)) &&
+           std::in_range<T>(static_cast<int64_t>(d));
+      if (ok) value = static_cast<T>(static_cast<int64_t>(d));
     }
-    double d = j.is_number() ? j.get<double>() : 0.5;
-    if (d != static_cast<double>(static_cast<int64_t>(d))) {
-      WrongType(j, "a whole number");
-      return;
-    }
-    value = static_cast<T>(d);
+    if (!ok) WrongType(j, j.is_number_integer() ? "a whole number the field can hold" : "a whole number");
   } else if constexpr (std::is_floating_point_v<T>) {
     double d = 0;
-    if (ReadNumber(j, d)) value = static_cast<T>(d);
+    if (!ReadNumber(j, d)) return;
+    if constexpr (std::is_same_v<T, float>) {
+      if (d > 3.4e38 || d < -3.4e38) {
+        WrongType(j, "a number in the range of a float");
+        return;
+      }
+    }
+    value = static_cast<T>(d);
+  } else if constexpr (std::is_same_v<T, Json>) {
+    value = j;
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (j.is_string())
       value = j.get_ref<const std::string&>();
@@ -288,7 +305,13 @@ void Reflector::ReadValue(const Json& j, T& value) {
     value.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       PathScope scope(*this, static_cast<int64_t>(i));
-      ReadValue(j[i], value[i]);
+      if constexpr (std::is_same_v<typename T::value_type, bool>) {
+        bool b = false;
+        ReadValue(j[i], b);
+        value[i] = b;
+      } else {
+        ReadValue(j[i], value[i]);
+      }
     }
   } else if constexpr (IsStringMap<T>::value) {
     if (!j.is_object()) {
@@ -374,7 +397,8 @@ void Reflector::ReadRecord(const Json& j, T& value) {
 
 template <class T>
 Json Reflector::WriteValue(const T& value) {
-  if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string>) {
+  if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string> ||
+                std::is_same_v<T, Json>) {
     return Json(value);
   } else if constexpr (std::is_same_v<T, float>) {
     return WriteFloat(value);
