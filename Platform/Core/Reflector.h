@@ -257,8 +257,26 @@ void Reflector::ReadValue(const Json& j, T& value) {
     using U = std::underlying_type_t<T>;
     if (j.is_number()) {
       U raw{};
+      int before = _errors;
       ReadValue(j, raw);
-      value = static_cast<T>(raw);
+      if (_errors == before) value = static_cast<T>(raw);
+    } else if (FlagsEnum<T> && j.is_array()) {
+      if constexpr (FlagsEnum<T>) {
+        U bits{};
+        for (size_t i = 0; i < j.size(); ++i) {
+          PathScope scope(*this, static_cast<int64_t>(i));
+          T one{};
+          if (!j[i].is_string()) {
+            WrongType(j[i], "a member name");
+            return;
+          }
+          int before = _errors;
+          ReadValue(j[i], one);
+          if (_errors != before) return;
+          bits = static_cast<U>(bits | static_cast<U>(one));
+        }
+        value = static_cast<T>(bits);
+      }
     } else if (j.is_string()) {
       if constexpr (NamedEnum<T>) {
         const std::string& s = j.get_ref<const std::string&>();
@@ -405,7 +423,20 @@ Json Reflector::WriteValue(const T& value) {
   } else if constexpr (std::is_floating_point_v<T>) {
     return Json(static_cast<double>(value));
   } else if constexpr (std::is_enum_v<T>) {
-    if constexpr (NamedEnum<T>) {
+    if constexpr (FlagsEnum<T>) {
+      using U = std::underlying_type_t<T>;
+      U bits = static_cast<U>(value), covered{};
+      Json arr = Json::array();
+      for (const auto& [e, n] : ReflectEnum<T>::names) {
+        U b = static_cast<U>(e);
+        if (b != 0 && (bits & b) == b) {
+          arr.push_back(std::string(n));
+          covered = static_cast<U>(covered | b);
+        }
+      }
+      if (covered == bits) return arr;
+      return Json(static_cast<int64_t>(value));
+    } else if constexpr (NamedEnum<T>) {
       for (const auto& [e, n] : ReflectEnum<T>::names)
         if (e == value) return Json(std::string(n));
     }

@@ -158,7 +158,40 @@ TEST_F(ReflectorTest, AbsoluteReferencesReachOtherRootsOfTheScene) {
 
 }  // namespace
 
+enum class Logs : unsigned { None = 0, Ads = 1, Sound = 2, Resources = 4 };
+template <>
+struct Engine::ReflectEnum<Logs> {
+  static constexpr bool flags = true;
+  static constexpr std::pair<Logs, std::string_view> names[] = {
+      {Logs::None, "None"}, {Logs::Ads, "Ads"}, {Logs::Sound, "Sound"}, {Logs::Resources, "Resources"}};
+};
+
 namespace {
+
+TEST(ReflectorFlags, FlagsReadFromNamesOrIntegerAndWriteAsNames) {
+  Debug::ClearCaptured();
+  struct Case {
+    const char* json;
+    unsigned bits;
+  };
+  for (const Case& c : {Case{R"(["Ads", "Resources"])", 5}, Case{"[]", 0}, Case{"6", 6}, Case{R"("Sound")", 2}}) {
+    Logs l = Logs::Ads;
+    JsonReader reader;
+    reader.Read(Json::parse(c.json), l);
+    EXPECT_EQ(static_cast<unsigned>(l), c.bits) << c.json;
+  }
+  JsonWriter writer;
+  EXPECT_EQ(writer.Write(static_cast<Logs>(5)).dump(), R"(["Ads","Resources"])");
+  EXPECT_EQ(writer.Write(static_cast<Logs>(8)).dump(), "8");
+  EXPECT_TRUE(Debug::Captured().empty());
+
+  Logs l = Logs::Ads;
+  JsonReader reader;
+  reader.Read(Json::parse(R"(["Sound", "Music"])"), l);
+  EXPECT_EQ(l, Logs::Ads);
+  ASSERT_EQ(Debug::Captured().size(), 1u);
+  EXPECT_EQ(Debug::Captured()[0].message, "JSON: /1: unknown name 'Music' (one of None, Ads, Sound, Resources)");
+}
 
 struct Numbers {
   int8_t small = 0;
