@@ -25,7 +25,14 @@ struct Entry {
 struct Registry {
   std::map<std::string, Entry, std::less<>> byName;
   std::unordered_map<std::type_index, const Entry*> byType;
+  std::vector<const Entry*> transforms;  // few; scanned for every prefab key
 };
+
+void RefreshTransforms(Registry& r) {
+  r.transforms.clear();
+  for (const auto& [name, e] : r.byName)
+    if (e.isTransform) r.transforms.push_back(&e);
+}
 
 Registry& TheRegistry() {
   static Registry r;
@@ -49,6 +56,7 @@ void ComponentRegistry::Add(std::string name, const std::type_info& type, Factor
   auto [it, ok] = r.byName.emplace(name, Entry{name, std::move(key), index, factory, isTransform});
   (void)ok;
   r.byType[index] = &it->second;
+  RefreshTransforms(r);
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
@@ -66,17 +74,17 @@ std::unique_ptr<Component> ComponentRegistry::CreateLike(const Component& origin
 }
 
 std::unique_ptr<Transform> ComponentRegistry::CreateTransformForKey(std::string_view key) {
-  for (const auto& [name, e] : TheRegistry().byName)
-    if (e.isTransform && e.key == key) {
-      std::unique_ptr<Component> c = e.factory();
+  for (const Entry* e : TheRegistry().transforms)
+    if (e->key == key) {
+      std::unique_ptr<Component> c = e->factory();
       return std::unique_ptr<Transform>(static_cast<Transform*>(c.release()));
     }
   return nullptr;
 }
 
 bool ComponentRegistry::IsTransformKey(std::string_view key) {
-  for (const auto& [name, e] : TheRegistry().byName)
-    if (e.isTransform && e.key == key) return true;
+  for (const Entry* e : TheRegistry().transforms)
+    if (e->key == key) return true;
   return false;
 }
 

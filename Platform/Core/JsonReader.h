@@ -36,9 +36,10 @@ class JsonReader : public Reflector {
     _mode = Mode::Read;
     _in = &obj;
     _consumed.clear();
+    _found = 0;
     _typeName = typeName;
     target.Reflect(*this);
-    ReportUnknown(obj, std::vector<std::string_view>(reserved));
+    ReportUnknown(obj, reserved);
     _in = nullptr;
     _typeName = {};
   }

@@ -41,7 +41,7 @@ bool IsNodeKey(std::string_view key) {
 
 }  // namespace
 
-PrefabBuilder::PrefabBuilder() = default;
+PrefabBuilder::PrefabBuilder() : _reader(std::make_unique<JsonReader>()) {}
 PrefabBuilder::~PrefabBuilder() = default;
 
 std::string_view PrefabBuilder::Keep(std::string_view file) {
@@ -61,6 +61,7 @@ GameObject* PrefabBuilder::Build(const Prefab& prefab, Transform* parent) {
 GameObject* PrefabBuilder::Build(const Json& node, std::string_view file, std::string_view jsonPath, Transform* parent,
                                  std::string_view fallbackName) {
   std::string path(jsonPath);
+  path.reserve(128);
   return BuildNode(node, Keep(file), path, parent, nullptr, fallbackName);
 }
 
@@ -148,7 +149,8 @@ GameObject* PrefabBuilder::BuildNode(const Json& node, std::string_view file, st
             b->SetEnabled(enabled->get<bool>());
           }
         }
-        _pending.push_back(Pending{added, &cj, file, path, treeRoot, typeName});
+        _pending.push_back(Pending{added, &cj, file, _paths.size(), path.size(), treeRoot, typeName});
+        _paths += path;
       }
     }
   }
@@ -198,6 +200,7 @@ GameObject* PrefabBuilder::BuildNested(const Json& node, const Json& prefabPath,
   _nested.push_back(prefab);
   _prefabStack.push_back(assetPath);
   std::string innerPath;
+  innerPath.reserve(128);
   GameObject* go = BuildNode(prefab->root, Keep(prefab->file), innerPath, parent, nullptr, prefab->name);
   _prefabStack.pop_back();
   if (!go) return nullptr;
@@ -227,21 +230,23 @@ GameObject* PrefabBuilder::BuildNested(const Json& node, const Json& prefabPath,
 
 void PrefabBuilder::ReadTransform(GameObject* go, const Json& fields, std::string_view file, const std::string& path,
                                   std::string_view typeName) {
-  JsonReader reader(file, go);
-  reader.SetPrefix(path);
-  reader.ReadObject(fields, *go->transform(), typeName);
+  _reader->SetFile(file);
+  _reader->SetRoot(go);
+  _reader->SetPrefix(path);
+  _reader->ReadObject(fields, *go->transform(), typeName);
 }
 
 void PrefabBuilder::ReadFields() {
-  JsonReader reader;
+  JsonReader& reader = *_reader;
   for (const Pending& p : _pending) {
     if (!p.component->IsAlive()) continue;
     reader.SetFile(p.file);
-    reader.SetPrefix(p.path);
+    reader.SetPrefix(std::string_view(_paths).substr(p.pathAt, p.pathSize));
     reader.SetRoot(p.root);
     reader.ReadObject(*p.json, *p.component, p.type, {"type", "enabled"});
   }
   _pending.clear();
+  _paths.clear();
 }
 
 }  // namespace Engine

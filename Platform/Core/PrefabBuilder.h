@@ -11,6 +11,7 @@
 namespace Engine {
 
 class Component;
+class JsonReader;
 class GameObject;
 class Prefab;
 class Transform;
@@ -47,7 +48,7 @@ class PrefabBuilder {
     Component* component;
     const Json* json;
     std::string_view file;
-    std::string path;
+    size_t pathAt, pathSize;  // in _paths
     GameObject* root;
     std::string_view type;
   };
@@ -64,6 +65,8 @@ class PrefabBuilder {
   std::vector<std::string> _prefabStack;               // nested prefabs being built, for cycles
   std::vector<std::shared_ptr<const Prefab>> _nested;  // their JSON outlives ReadFields
   std::deque<std::string> _files;                      // stable file names for messages
+  std::string _paths;                                  // JSON paths of the pending components
+  std::unique_ptr<JsonReader> _reader;
 };
 
 }  // namespace Engine

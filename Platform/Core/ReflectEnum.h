@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +16,10 @@ namespace Engine {
 //     static constexpr std::pair<Facing, std::string_view> names[] = {
 //         {Facing::Left, "Left"}, {Facing::Right, "Right"}};
 //   };
+//
+// A flags enumeration (members are bits, combined with |) also sets
+// `static constexpr bool flags = true;` and then reads and writes as an
+// array of member names, ["Ads", "Sound"]; an integer still reads.
 template <class E>
 struct ReflectEnum;
 
@@ -22,5 +27,10 @@ template <class E>
 concept NamedEnum = requires {
   ReflectEnum<E>::names;
 };
+
+template <class E>
+concept FlagsEnum = NamedEnum<E> && requires {
+  { ReflectEnum<E>::flags } -> std::convertible_to<bool>;
+} && ReflectEnum<E>::flags;
 
 }  // namespace Engine

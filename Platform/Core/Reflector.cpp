@@ -65,8 +65,13 @@ void Reflector::WrongType(const Json& j, std::string_view expected) {
   Error(fmt::format("expected {}, got {} {}", expected, j.type_name(), Excerpt(j)));
 }
 
-void Reflector::ReportUnknown(const Json& j, const std::vector<std::string_view>& reserved) {
+void Reflector::ReportUnknown(const Json& j, std::initializer_list<std::string_view> reserved) {
   if (!j.is_object()) return;
+  // Every member accounted for: the usual case needs no search.
+  size_t expected = j.size();
+  for (std::string_view r : reserved)
+    if (FindMember(j, r)) --expected;
+  if (_found >= expected) return;
   for (const auto& [key, value] : j.get_ref<const Json::object_t&>()) {
     if (std::find(_consumed.begin(), _consumed.end(), key) != _consumed.end()) continue;
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,7 +84,8 @@ class RemapTable {
 // JSON), std::vector and std::map<std::string, T> and std::optional of any of
 // these, plain records with their own Reflect, Ref<T> to game objects,
 // transforms and components, and std::shared_ptr<T> to assets loaded through
-// Resources ({ "asset": "Sprites/Shadow" }).
+// Resources ({ "asset": "Sprites/Shadow" }), and raw Json values. A derived
+// class calls its base's Reflect first, then lists its own fields.
 //
 // One list drives every visitor: JsonReader (loading; only named fields are
 // set), JsonWriter (saving, in Reflect order), Cloner (copying a live
@@ -121,7 +123,7 @@ class Reflector {
   template <class T>
   void ReadRecord(const Json& j, T& value);
   // Fields of the object `j` that no Reflect call asked for.
-  void ReportUnknown(const Json& j, const std::vector<std::string_view>& reserved = {});
+  void ReportUnknown(const Json& j, std::initializer_list<std::string_view> reserved = {});
   void Error(std::string_view message);
   void WrongType(const Json& j, std::string_view expected);
   static const Json* FindMember(const Json& obj, std::string_view name);
@@ -153,6 +155,7 @@ class Reflector {
   // Read state.
   const Json* _in = nullptr;
   std::vector<std::string_view> _consumed;
+  size_t _found = 0;  // members of _in some field has read
   std::vector<PathSegment> _path;
   std::string_view _file = "JSON";  // named in every message
   std::string_view _prefix;         // JSON pointer of the object being read
@@ -187,6 +190,7 @@ void Reflector::Field(std::string_view name, T& value) {
       _consumed.push_back(name);
       if (!_in) return;
       if (const Json* j = FindMember(*_in, name)) {
+        ++_found;
         PathScope scope(*this, name);
         ReadValue(*j, value);
       }
@@ -215,19 +219,35 @@ void Reflector::ReadValue(const Json& j, T& value) {
     else
       WrongType(j, "a boolean");
   } else if constexpr (std::is_integral_v<T>) {
-    if (j.is_number_integer()) {
-      value = static_cast<T>(j.get<int64_t>());
-      return;
+    // Whole numbers only, and only those the field can hold.
+    bool ok = false;
+    if (j.is_number_unsigned()) {
+      uint64_t u = j.get<uint64_t>();
+      ok = std::in_range<T>(u);
+      if (ok) value = static_cast<T>(u);
+    } else if (j.is_number_integer()) {
+      int64_t i = j.get<int64_t>();
+      ok = std::in_range<T>(i);
+      if (ok) value = static_cast<T>(i);
+    } else if (j.is_number_float()) {
+      double d = j.get<double>();
+      ok = d >= -9.0e18 && d <= 9.0e18 && d == static_cast<double>(static_cast<int64_t>(d)) &&
+           std::in_range<T>(static_cast<int64_t>(d));
+      if (ok) value = static_cast<T>(static_cast<int64_t>(d));
     }
-    double d = j.is_number() ? j.get<double>() : 0.5;
-    if (d != static_cast<double>(static_cast<int64_t>(d))) {
-      WrongType(j, "a whole number");
-      return;
-    }
-    value = static_cast<T>(d);
+    if (!ok) WrongType(j, j.is_number_integer() ? "a whole number the field can hold" : "a whole number");
   } else if constexpr (std::is_floating_point_v<T>) {
     double d = 0;
-    if (ReadNumber(j, d)) value = static_cast<T>(d);
+    if (!ReadNumber(j, d)) return;
+    if constexpr (std::is_same_v<T, float>) {
+      if (d > 3.4e38 || d < -3.4e38) {
+        WrongType(j, "a number in the range of a float");
+        return;
+      }
+    }
+    value = static_cast<T>(d);
+  } else if constexpr (std::is_same_v<T, Json>) {
+    value = j;
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (j.is_string())
       value = j.get_ref<const std::string&>();
@@ -237,8 +257,26 @@ void Reflector::ReadValue(const Json& j, T& value) {
     using U = std::underlying_type_t<T>;
     if (j.is_number()) {
       U raw{};
+      int before = _errors;
       ReadValue(j, raw);
-      value = static_cast<T>(raw);
+      if (_errors == before) value = static_cast<T>(raw);
+    } else if (FlagsEnum<T> && j.is_array()) {
+      if constexpr (FlagsEnum<T>) {
+        U bits{};
+        for (size_t i = 0; i < j.size(); ++i) {
+          PathScope scope(*this, static_cast<int64_t>(i));
+          T one{};
+          if (!j[i].is_string()) {
+            WrongType(j[i], "a member name");
+            return;
+          }
+          int before = _errors;
+          ReadValue(j[i], one);
+          if (_errors != before) return;
+          bits = static_cast<U>(bits | static_cast<U>(one));
+        }
+        value = static_cast<T>(bits);
+      }
     } else if (j.is_string()) {
       if constexpr (NamedEnum<T>) {
         const std::string& s = j.get_ref<const std::string&>();
@@ -263,8 +301,7 @@ void Reflector::ReadValue(const Json& j, T& value) {
     float f[3] = {value.x, value.y, value.z};
     if (ReadFloats(j, f, 2, 3)) value = {f[0], f[1], f[2]};
   } else if constexpr (std::is_same_v<T, Quaternion>) {
-    Vector3 e = value.EulerAngles();
-    float f[3] = {e.x, e.y, e.z};
+    float f[3] = {0, 0, 0};  // all three angles are required
     if (ReadFloats(j, f, 3, 3)) value = Quaternion::Euler(f[0], f[1], f[2]);
   } else if constexpr (std::is_same_v<T, Color>) {
     ReadColor(j, value);
@@ -286,7 +323,13 @@ void Reflector::ReadValue(const Json& j, T& value) {
     value.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       PathScope scope(*this, static_cast<int64_t>(i));
-      ReadValue(j[i], value[i]);
+      if constexpr (std::is_same_v<typename T::value_type, bool>) {
+        bool b = false;
+        ReadValue(j[i], b);
+        value[i] = b;
+      } else {
+        ReadValue(j[i], value[i]);
+      }
     }
   } else if constexpr (IsStringMap<T>::value) {
     if (!j.is_object()) {
@@ -358,10 +401,13 @@ void Reflector::ReadRecord(const Json& j, T& value) {
   const Json* savedIn = _in;
   std::vector<std::string_view> savedConsumed;
   savedConsumed.swap(_consumed);
+  size_t savedFound = _found;
+  _found = 0;
   _in = &j;
   value.Reflect(*this);
   ReportUnknown(j);
   _in = savedIn;
+  _found = savedFound;
   _consumed.swap(savedConsumed);
 }
 
@@ -369,14 +415,28 @@ void Reflector::ReadRecord(const Json& j, T& value) {
 
 template <class T>
 Json Reflector::WriteValue(const T& value) {
-  if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string>) {
+  if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string> ||
+                std::is_same_v<T, Json>) {
     return Json(value);
   } else if constexpr (std::is_same_v<T, float>) {
     return WriteFloat(value);
   } else if constexpr (std::is_floating_point_v<T>) {
     return Json(static_cast<double>(value));
   } else if constexpr (std::is_enum_v<T>) {
-    if constexpr (NamedEnum<T>) {
+    if constexpr (FlagsEnum<T>) {
+      using U = std::underlying_type_t<T>;
+      U bits = static_cast<U>(value), covered{};
+      Json arr = Json::array();
+      for (const auto& [e, n] : ReflectEnum<T>::names) {
+        U b = static_cast<U>(e);
+        if (b != 0 && (bits & b) == b) {
+          arr.push_back(std::string(n));
+          covered = static_cast<U>(covered | b);
+        }
+      }
+      if (covered == bits) return arr;
+      return Json(static_cast<int64_t>(value));
+    } else if constexpr (NamedEnum<T>) {
       for (const auto& [e, n] : ReflectEnum<T>::names)
         if (e == value) return Json(std::string(n));
     }

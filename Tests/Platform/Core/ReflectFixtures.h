@@ -136,7 +136,6 @@ class Kitchen : public Engine::Behaviour {
 class WideTransform : public Engine::Transform {
  public:
   float width = 100;
-  std::string TypeName() const override { return "WideTransform"; }
   void Reflect(Engine::Reflector& r) override {
     Transform::Reflect(r);
     r.Field("width", width);
@@ -178,6 +177,7 @@ class ResourceTest : public EngineTesting::EngineTest {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     Engine::Resources::ClearCache();
+    previousRoot = Engine::Resources::Root();
     Engine::Resources::SetRoot(root.string());
     Probe::journal = &journal;
   }
@@ -185,6 +185,7 @@ class ResourceTest : public EngineTesting::EngineTest {
     Probe::journal = nullptr;
     EngineTest::TearDown();
     Engine::Resources::ClearCache();
+    Engine::Resources::SetRoot(previousRoot);
     std::filesystem::remove_all(root);
   }
 
@@ -202,6 +203,7 @@ class ResourceTest : public EngineTesting::EngineTest {
   }
 
   std::filesystem::path root;
+  std::string previousRoot;
   std::vector<std::string> journal;
 };
 

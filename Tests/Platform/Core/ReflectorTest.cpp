@@ -157,3 +157,96 @@ TEST_F(ReflectorTest, AbsoluteReferencesReachOtherRootsOfTheScene) {
 }
 
 }  // namespace
+
+enum class Logs : unsigned { None = 0, Ads = 1, Sound = 2, Resources = 4 };
+template <>
+struct Engine::ReflectEnum<Logs> {
+  static constexpr bool flags = true;
+  static constexpr std::pair<Logs, std::string_view> names[] = {
+      {Logs::None, "None"}, {Logs::Ads, "Ads"}, {Logs::Sound, "Sound"}, {Logs::Resources, "Resources"}};
+};
+
+namespace {
+
+TEST(ReflectorFlags, FlagsReadFromNamesOrIntegerAndWriteAsNames) {
+  Debug::ClearCaptured();
+  struct Case {
+    const char* json;
+    unsigned bits;
+  };
+  for (const Case& c : {Case{R"(["Ads", "Resources"])", 5}, Case{"[]", 0}, Case{"6", 6}, Case{R"("Sound")", 2}}) {
+    Logs l = Logs::Ads;
+    JsonReader reader;
+    reader.Read(Json::parse(c.json), l);
+    EXPECT_EQ(static_cast<unsigned>(l), c.bits) << c.json;
+  }
+  JsonWriter writer;
+  EXPECT_EQ(writer.Write(static_cast<Logs>(5)).dump(), R"(["Ads","Resources"])");
+  EXPECT_EQ(writer.Write(static_cast<Logs>(8)).dump(), "8");
+  EXPECT_TRUE(Debug::Captured().empty());
+
+  Logs l = Logs::Ads;
+  JsonReader reader;
+  reader.Read(Json::parse(R"(["Sound", "Music"])"), l);
+  EXPECT_EQ(l, Logs::Ads);
+  ASSERT_EQ(Debug::Captured().size(), 1u);
+  EXPECT_EQ(Debug::Captured()[0].message, "JSON: /1: unknown name 'Music' (one of None, Ads, Sound, Resources)");
+}
+
+struct Numbers {
+  int8_t small = 0;
+  uint16_t unsignedField = 0;
+  int count = 0;
+  float ratio = 0;
+  std::vector<bool> flags;
+  Json extra;
+  void Reflect(Reflector& r) {
+    r.Field("small", small);
+    r.Field("unsignedField", unsignedField);
+    r.Field("count", count);
+    r.Field("ratio", ratio);
+    r.Field("flags", flags);
+    r.Field("extra", extra);
+  }
+};
+
+TEST(ReflectorNumbers, ValuesOutsideTheFieldsRangeAreRefused) {
+  Debug::ClearCaptured();
+  struct Case {
+    const char* json;
+    const char* error;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {R"({"small": 127, "unsignedField": 65535, "count": 4.0, "ratio": 1e30})", nullptr},
+      {R"({"small": 128})", "JSON: /small: expected a whole number the field can hold, got number 128"},
+      {R"({"unsignedField": -1})", "JSON: /unsignedField: expected a whole number the field can hold, got number -1"},
+      {R"({"count": 1e20})", "JSON: /count: expected a whole number, got number 1e+20"},
+      {R"({"count": 2.5})", "JSON: /count: expected a whole number, got number 2.5"},
+      {R"({"ratio": 1e300})", "JSON: /ratio: expected a number in the range of a float, got number 1e+300"},
+  };
+  for (const Case& c : cases) {
+    Debug::ClearCaptured();
+    Numbers n;
+    JsonReader reader;
+    reader.Read(Json::parse(c.json), n);
+    std::vector<std::string> errors;
+    for (const auto& e : Debug::Captured()) errors.push_back(e.message);
+    if (c.error)
+      EXPECT_EQ(errors, std::vector<std::string>{c.error}) << c.json;
+    else
+      EXPECT_TRUE(errors.empty()) << c.json << ": " << errors.front();
+  }
+}
+
+TEST(ReflectorNumbers, BoolVectorsAndRawJsonRoundTrip) {
+  Numbers n;
+  JsonReader reader;
+  reader.Read(Json::parse(R"({"flags": [true, false, true], "extra": {"any": [1, "two"]}})"), n);
+  EXPECT_EQ(n.flags, (std::vector<bool>{true, false, true}));
+  JsonWriter writer;
+  EXPECT_EQ(
+      writer.Write(n).dump(),
+      R"({"small":0,"unsignedField":0,"count":0,"ratio":0.0,"flags":[true,false,true],"extra":{"any":[1,"two"]}})");
+}
+
+}  // namespace
