@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class GameObject;
 class Image;
 class Sprite;
@@ -27,6 +29,8 @@ class Dropdown : public Selectable {
   struct OptionData {
     std::string text;
     std::shared_ptr<Sprite> image;
+
+    void Reflect(Reflector& r);
   };
 
   std::vector<OptionData> options;
@@ -61,6 +65,7 @@ class Dropdown : public Selectable {
   void OnPointerClick(const PointerEventData& e) override;
 
   std::string TypeName() const override { return "Dropdown"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;

@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Sprite;
 
 // A sprite drawn in the rectangle, tinted by drawColor(). Without a sprite
@@ -35,6 +37,7 @@ class Image : public Graphic {
   bool VisibleQuad(Rect& localRect, Rect& uvFraction) const;
 
   std::string TypeName() const override { return "Image"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine
