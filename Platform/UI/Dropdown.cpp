@@ -28,6 +28,9 @@ void Close(Ref<GameObject>& ref) {
 }
 }  // namespace
 
+bool Dropdown::IsExpanded() const { return static_cast<bool>(_list); }
+GameObject* Dropdown::list() const { return _list.Get(); }
+
 void Dropdown::Set(int index, bool notify) {
   int count = static_cast<int>(options.size());
   index = count == 0 ? 0 : std::clamp(index, 0, count - 1);

@@ -55,12 +55,12 @@ class Dropdown : public Selectable {
   // Shows the chosen option in the caption.
   void RefreshShownValue();
 
-  bool IsExpanded() const { return static_cast<bool>(_list); }
+  bool IsExpanded() const;
   void Show();
   void Hide();
   // The pop-up list's object while it is shown (its items are its children,
   // in option order).
-  GameObject* list() const { return _list.Get(); }
+  GameObject* list() const;
 
   void OnPointerClick(const PointerEventData& e) override;
 
