@@ -63,7 +63,8 @@ void Image::Reflect(Reflector& r) {
 #if INKDOJO_UI_HAS_SPRITE
   r.Field("sprite", sprite);
 #endif
-  r.Field("type", type);
+  // "type" names the component itself in content.
+  r.Field("imageType", type);
   r.Field("fillMethod", fillMethod);
   r.Field("fillOrigin", fillOrigin);
   r.Field("fillAmount", fillAmount);
