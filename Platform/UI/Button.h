@@ -5,6 +5,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 // Raises onClick when a press that began on it while interactable ends
 // over it while it is still interactable.
 class Button : public Selectable {
@@ -14,6 +16,7 @@ class Button : public Selectable {
   void OnPointerClick(const PointerEventData& e) override;
 
   std::string TypeName() const override { return "Button"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine

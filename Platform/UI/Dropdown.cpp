@@ -9,6 +9,7 @@
 #include "UI/Image.h"
 #include "UI/RectTransform.h"
 #include "UI/Text.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -26,6 +27,9 @@ void Close(Ref<GameObject>& ref) {
   ref = nullptr;
 }
 }  // namespace
+
+bool Dropdown::IsExpanded() const { return static_cast<bool>(_list); }
+GameObject* Dropdown::list() const { return _list.Get(); }
 
 void Dropdown::Set(int index, bool notify) {
   int count = static_cast<int>(options.size());
@@ -157,6 +161,32 @@ void Dropdown::Show() {
 void Dropdown::Hide() {
   Close(_list);
   Close(_blocker);
+}
+
+void Dropdown::OptionData::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("text", text);
+#if INKDOJO_UI_HAS_SPRITE
+  r.Field("image", image);
+#endif
+#else
+  (void)r;
+#endif
+}
+
+void Dropdown::Reflect(Reflector& r) {
+  Selectable::Reflect(r);
+#if INKDOJO_UI_REFLECT
+  r.Field("options", options);
+  r.Field("captionText", captionText);
+  r.Field("captionImage", captionImage);
+  r.Field("value", _value);
+  r.Field("itemHeight", itemHeight);
+  r.Field("listColor", listColor);
+  r.Field("itemColor", itemColor);
+  r.Field("selectedItemColor", selectedItemColor);
+  r.Field("itemTextColor", itemTextColor);
+#endif
 }
 
 }  // namespace Engine

@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class GameObject;
 class Image;
 class Sprite;
@@ -27,6 +29,8 @@ class Dropdown : public Selectable {
   struct OptionData {
     std::string text;
     std::shared_ptr<Sprite> image;
+
+    void Reflect(Reflector& r);
   };
 
   std::vector<OptionData> options;
@@ -51,16 +55,17 @@ class Dropdown : public Selectable {
   // Shows the chosen option in the caption.
   void RefreshShownValue();
 
-  bool IsExpanded() const { return static_cast<bool>(_list); }
+  bool IsExpanded() const;
   void Show();
   void Hide();
   // The pop-up list's object while it is shown (its items are its children,
   // in option order).
-  GameObject* list() const { return _list.Get(); }
+  GameObject* list() const;
 
   void OnPointerClick(const PointerEventData& e) override;
 
   std::string TypeName() const override { return "Dropdown"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;

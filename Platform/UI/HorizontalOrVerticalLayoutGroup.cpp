@@ -5,6 +5,7 @@
 #include "Core/GameObject.h"
 #include "UI/LayoutElement.h"
 #include "UI/RectTransform.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -130,6 +131,31 @@ void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform
     Place(children[i], axis, pos + (slot[i] - size[i]) * align, size[i]);
     pos += slot[i] + spacing;
   }
+}
+
+void RectOffset::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("left", left);
+  r.Field("right", right);
+  r.Field("top", top);
+  r.Field("bottom", bottom);
+#else
+  (void)r;
+#endif
+}
+
+void HorizontalOrVerticalLayoutGroup::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("padding", padding);
+  r.Field("spacing", spacing);
+  r.Field("childAlignment", childAlignment);
+  r.Field("childControlWidth", childControlWidth);
+  r.Field("childControlHeight", childControlHeight);
+  r.Field("childForceExpandWidth", childForceExpandWidth);
+  r.Field("childForceExpandHeight", childForceExpandHeight);
+#else
+  (void)r;
+#endif
 }
 
 }  // namespace Engine

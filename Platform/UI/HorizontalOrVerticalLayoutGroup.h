@@ -7,10 +7,14 @@
 
 namespace Engine {
 
+class Reflector;
+
 class RectTransform;
 
 struct RectOffset {
   int left = 0, right = 0, top = 0, bottom = 0;
+
+  void Reflect(Reflector& r);
 };
 
 // Places the active children of its rectangle in a row or a column, in
@@ -41,6 +45,8 @@ class HorizontalOrVerticalLayoutGroup : public Behaviour {
 
   virtual bool isVertical() const = 0;
   void ApplyLayout();
+
+  void Reflect(Reflector& r) override;
 
   // After game code's LateUpdate, so the draw pass sees this frame's children.
   int HookOrder() const override { return 10000; }

@@ -4,6 +4,7 @@
 #include "UI/EventSystem.h"
 #include "UI/Graphic.h"
 #include "UI/Text.h"
+#include "UI/UIReflect.h"
 #include "UI/Utf8.h"
 
 namespace Engine {
@@ -95,6 +96,29 @@ void InputField::UpdateLabel() {
     label->text = DisplayedText();
   }
   if (Graphic* p = placeholder.Get()) p->SetEnabled(_text.empty());
+}
+
+#if INKDOJO_UI_REFLECT
+}  // namespace Engine
+template <>
+struct Engine::ReflectEnum<Engine::InputField::ContentType> {
+  static constexpr std::pair<Engine::InputField::ContentType, std::string_view> names[] = {
+      {Engine::InputField::ContentType::Standard, "Standard"}, {Engine::InputField::ContentType::Password, "Password"}};
+};
+namespace Engine {
+#endif
+
+void InputField::Reflect(Reflector& r) {
+  Selectable::Reflect(r);
+#if INKDOJO_UI_REFLECT
+  r.Field("textComponent", textComponent);
+  r.Field("placeholder", placeholder);
+  r.Field("contentType", contentType);
+  r.Field("characterLimit", characterLimit);
+  r.Field("readOnly", readOnly);
+  r.Field("text", _text);
+  if (r.mode() == Reflector::Mode::Read || r.mode() == Reflector::Mode::Apply) _text = Limited(_text);
+#endif
 }
 
 }  // namespace Engine

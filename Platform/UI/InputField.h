@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Graphic;
 class Text;
 
@@ -53,6 +55,7 @@ class InputField : public Selectable {
   void OnDeselect() override { DeactivateInputField(); }
 
   std::string TypeName() const override { return "InputField"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;

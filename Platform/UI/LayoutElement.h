@@ -4,6 +4,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 // A child's wishes to the layout group above it. Negative values are unset:
 // a child without a value has minimum and preferred size 0 and flexible 0.
 class LayoutElement : public Behaviour {
@@ -17,6 +19,7 @@ class LayoutElement : public Behaviour {
   float flexibleHeight = -1;
 
   std::string TypeName() const override { return "LayoutElement"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine

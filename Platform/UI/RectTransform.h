@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 // The transform of every UI object: a rectangle placed relative to its
 // parent's rectangle.
 //
@@ -66,6 +68,7 @@ class RectTransform : public Transform {
   Rect worldRect() const;
 
   std::string TypeName() const override { return "RectTransform"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnTransformParentChanged() override;
@@ -82,8 +85,9 @@ class RectTransform : public Transform {
   Vector2 _anchorMax{0.5f, 0.5f};
   Vector2 _pivot{0.5f, 0.5f};
   Vector2 _sizeDelta{100, 100};
-  Vector2 _reference;    // AnchorReference() when localPosition was last matched to it
-  bool _placed = false;  // has had its first parent (at creation)
+  Vector2 _reference;       // AnchorReference() when localPosition was last matched to it
+  bool _placed = false;     // has had its first parent (at creation)
+  Vector2 _serialAnchored;  // anchoredPosition as reflection reads and writes it
 };
 
 }  // namespace Engine

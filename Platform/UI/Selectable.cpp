@@ -3,6 +3,7 @@
 #include "Core/GameObject.h"
 #include "UI/Graphic.h"
 #include "UI/RectTransform.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -42,6 +43,27 @@ void Selectable::ApplyTint() {
   if (!g) return;
   Color c = !interactable ? colors.disabledColor : _pressed ? colors.pressedColor : colors.normalColor;
   g->tint = c * colors.colorMultiplier;
+}
+
+void Selectable::ColorBlock::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("normalColor", normalColor);
+  r.Field("pressedColor", pressedColor);
+  r.Field("disabledColor", disabledColor);
+  r.Field("colorMultiplier", colorMultiplier);
+#else
+  (void)r;
+#endif
+}
+
+void Selectable::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("interactable", interactable);
+  r.Field("targetGraphic", targetGraphic);
+  r.Field("colors", colors);
+#else
+  (void)r;
+#endif
 }
 
 }  // namespace Engine

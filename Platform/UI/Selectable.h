@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Graphic;
 class RectTransform;
 
@@ -21,6 +23,8 @@ class Selectable : public Behaviour, public PointerHandler {
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
     float colorMultiplier = 1;
+
+    void Reflect(Reflector& r);
   };
 
   bool interactable = true;
@@ -35,6 +39,8 @@ class Selectable : public Behaviour, public PointerHandler {
 
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
+
+  void Reflect(Reflector& r) override;
 
  protected:
   void Awake() override;

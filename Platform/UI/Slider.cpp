@@ -7,6 +7,7 @@
 #include "UI/Image.h"
 #include "UI/RectTransform.h"
 #include "UI/RectTransformUtility.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -121,6 +122,33 @@ void Slider::OnPointerDown(const PointerEventData& e) {
 
 void Slider::OnDrag(const PointerEventData& e) {
   if (IsInteractable() && isPressed()) DragTo(e.position);
+}
+
+#if INKDOJO_UI_REFLECT
+}  // namespace Engine
+template <>
+struct Engine::ReflectEnum<Engine::Slider::Direction> {
+  static constexpr std::pair<Engine::Slider::Direction, std::string_view> names[] = {
+      {Engine::Slider::Direction::LeftToRight, "LeftToRight"},
+      {Engine::Slider::Direction::RightToLeft, "RightToLeft"},
+      {Engine::Slider::Direction::BottomToTop, "BottomToTop"},
+      {Engine::Slider::Direction::TopToBottom, "TopToBottom"}};
+};
+namespace Engine {
+#endif
+
+void Slider::Reflect(Reflector& r) {
+  Selectable::Reflect(r);
+#if INKDOJO_UI_REFLECT
+  r.Field("fillRect", fillRect);
+  r.Field("handleRect", handleRect);
+  r.Field("direction", direction);
+  r.Field("minValue", _minValue);
+  r.Field("maxValue", _maxValue);
+  r.Field("wholeNumbers", _wholeNumbers);
+  r.Field("value", _value);
+  if (r.mode() == Reflector::Mode::Read || r.mode() == Reflector::Mode::Apply) Set(_value, false);
+#endif
 }
 
 }  // namespace Engine

@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class RectTransform;
 
 // A value between minValue and maxValue shown by a fill and a handle. The
@@ -43,6 +45,7 @@ class Slider : public Selectable {
   void OnDrag(const PointerEventData& e) override;
 
   std::string TypeName() const override { return "Slider"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;

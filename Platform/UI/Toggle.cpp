@@ -1,6 +1,7 @@
 #include "UI/Toggle.h"
 
 #include "UI/Graphic.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -21,6 +22,14 @@ void Toggle::OnEnable() {
 
 void Toggle::OnPointerClick(const PointerEventData&) {
   if (TakeClick()) SetIsOn(!_isOn);
+}
+
+void Toggle::Reflect(Reflector& r) {
+  Selectable::Reflect(r);
+#if INKDOJO_UI_REFLECT
+  r.Field("graphic", graphic);
+  r.Field("isOn", _isOn);
+#endif
 }
 
 }  // namespace Engine

@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Graphic;
 
 // An on/off switch: a click flips isOn; `graphic` (the check mark) is
@@ -22,6 +24,7 @@ class Toggle : public Selectable {
   void OnPointerClick(const PointerEventData& e) override;
 
   std::string TypeName() const override { return "Toggle"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;

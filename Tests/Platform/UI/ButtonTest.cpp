@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Input/InputScript.h"
 #include "Platform/UI/UITestSupport.h"
+#include "UI/RectTransformUtility.h"
 
 using namespace Engine;
 
@@ -121,6 +123,16 @@ TEST_F(ButtonTest, ListenersRunInOrderAndCanBeRemoved) {
   Tap({25, 25});
   EXPECT_EQ(order.size(), 3u);
   EXPECT_EQ(clicks.size(), 2u);  // the fixture's listener went with them
+}
+
+TEST_F(ButtonTest, AScriptedTapOnAScenePathClicksThatButton) {
+  auto* menu = UITest::Box("MenuHome", 0, 0, 400, 300);
+  MakeButton("bPlay", 200, 20, 100, 40, menu);
+  auto script = InputScript::Parse("f1 tap Canvas/MenuHome/bPlay\n");
+  script.SetResolver(RectTransformUtility::ScreenCenterOf);
+  engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
+  Frames(2);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"bPlay"}));
 }
 
 }  // namespace
