@@ -41,6 +41,8 @@ class PrefsStore {
     int retryIntervalMs = 2000;     // pending writes are retried at most this often from Set
     int checkpointPeriodMs = 1000;  // background checkpoint while writes keep coming
     int checkpointBurstWrites = 256;
+    int logFramesLimit = 4096;            // the log (about 1 KiB a frame) starts over past this
+    int64_t logSizeLimitBytes = 1 << 20;  // and is cut back to this when it does
   };
 
   // Memory only.
@@ -133,6 +135,7 @@ class PrefsStore {
   bool _failureReported = false;
   std::chrono::steady_clock::time_point _nextRetry{};
   std::string _movedAsidePath;
+  int _openCount = 0;
 };
 
 }  // namespace Engine
