@@ -25,8 +25,8 @@ class PrefsCheckpointer;
 // the cache and commits one row on the calling thread. The file is in WAL mode
 // with synchronous=NORMAL, so a commit is a write into the log without a disk
 // sync: a killed process loses nothing that was committed. Automatic
-// checkpoints are off; PrefsCheckpointer runs them on its own thread, so the
-// sync they carry never lands in a frame.
+// checkpoints are off; PrefsCheckpointer runs them on its own thread and keeps
+// the log from starting over inside a Set, so no disk sync lands in a frame.
 //
 // When the file cannot take a write (another process holds its lock, the disk
 // is full) the value stays in the cache, is marked pending and is written by a

@@ -545,7 +545,7 @@ TEST_F(PrefsTest, KilledWriterLosesNothingItReported) {
   const unsigned seed = device();
   std::mt19937 random(seed);
   SCOPED_TRACE(fmt::format("seed {}", seed));
-  std::uniform_int_distribution<int> killDelayUs(0, 15000);
+  std::uniform_int_distribution<int> killDelayUs(0, 60000);
 
   std::map<std::string, int> reported;  // key -> its index, which gives its value
   int lastCounter = 0;
