@@ -1,5 +1,7 @@
 #include "App/EngineLoop.h"
 
+#include <algorithm>
+
 #include "App/Debug.h"
 
 namespace Engine {
@@ -13,7 +15,7 @@ EngineLoop* EngineLoop::Current() { return g_current; }
 EngineLoop::EngineLoop()
     : _previous(g_current),
       _routines(std::make_unique<RoutineScheduler>(clock)),
-      _tweens(std::make_unique<TweenManager>()),
+      _tweens(std::make_unique<TweenManager>(clock)),
       _scenes(std::make_unique<SceneManager>()) {
   g_current = this;
 }
@@ -32,6 +34,10 @@ void EngineLoop::Step(double dtSeconds) { StepMicros(Clock::ToMicros(dtSeconds))
 void EngineLoop::StepMicros(int64_t dtUs) {
   EngineLoop* outer = g_current;
   g_current = this;
+  if (beforeInput) {
+    int64_t capped = std::min(std::max<int64_t>(dtUs, 0), Clock::MAX_REAL_DELTA_US);
+    beforeInput(clock.frameCount + 1, clock.unscaledTimeUs + capped);
+  }
   _input.BeginFrame();
   clock.Advance(dtUs);
   Lifecycle::RunStarts();
