@@ -602,16 +602,17 @@ TEST_F(PrefsTest, KilledWriterLosesNothingItReported) {
     }
     ASSERT_GT(lines, 0);
 
-    {
-      RawDb raw(dir + "/prefs.sqlite");
-      ASSERT_EQ(raw.One("PRAGMA integrity_check"), "ok");
-    }
+    // The store is first to open the file after the kill, as a restarted game is.
     Debug::ClearCaptured();
     PrefsStore store(dir + "/prefs.sqlite");
     ASSERT_TRUE(store.IsOpen());
     ASSERT_TRUE(store.movedAsidePath().empty());
     ASSERT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
     ASSERT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
+    {
+      RawDb raw(dir + "/prefs.sqlite");
+      ASSERT_EQ(raw.One("PRAGMA integrity_check"), "ok");
+    }
     // The counter was set before its line went out, and at most one more Set
     // can have been committed unreported.
     int counter = store.GetInt("counter");
