@@ -13,7 +13,9 @@ namespace Engine {
 
 namespace {
 std::unique_ptr<PrefsStore>& Current() {
-  static std::unique_ptr<PrefsStore> store = std::make_unique<PrefsStore>();
+  // The log is made first so that it outlives the store at exit: closing the
+  // store may still log.
+  static std::unique_ptr<PrefsStore> store = (Debug::Captured(), std::make_unique<PrefsStore>());
   return store;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -135,6 +136,7 @@ void PrefsStore::Attach() {
   if (late) Debug::Log(fmt::format("Prefs: {} is free again and attached", _path));
 
   StartCheckpointer();
+  if (_checkpointer) _checkpointer->NoteWrite();  // the open count
   if (HasPendingWrites()) FlushPending();
   // A killed run may have left a long log behind.
   if (_checkpointer) _checkpointer->Request();
@@ -157,6 +159,10 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(std::map<std::string, Value>& ro
   sqlite3_extended_result_codes(_db, 1);
   sqlite3_busy_timeout(_db, _options.openBusyTimeoutMs);
 
+  // Small pages make small frames: a Set appends one to the log. Only a new
+  // file takes this.
+  rc = sqlite3_exec(_db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
   sqlite3_stmt* mode = nullptr;
   rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
@@ -170,8 +176,13 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(std::map<std::string, Value>& ro
     return OpenResult::Failed;
   }
   // A commit writes the log without a sync, which already survives a killed
-  // process; the sync comes with the checkpoint, off the main thread.
-  rc = sqlite3_exec(_db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+  // process; the sync comes with the checkpoint, off the main thread. The log
+  // starts over at the first commit after a checkpoint has caught up with it;
+  // a log that grew during a long stream of writes is cut back then.
+  std::string pragmas =
+      fmt::format("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit={};",
+                  _options.logSizeLimitBytes);
+  rc = sqlite3_exec(_db, pragmas.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
 
   OpenResult result = PrepareSchema(reason);
@@ -180,6 +191,20 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(std::map<std::string, Value>& ro
     CloseDatabase();
     return result;
   }
+  // Counting the opens writes the first frame of this run's log, so the sync
+  // of a fresh log's header happens here rather than in the first Set.
+  rc = sqlite3_exec(
+      _db, "PRAGMA user_version",
+      [](void* out, int, char** values, char**) {
+        *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+        return 0;
+      },
+      &_openCount, nullptr);
+  if (rc == SQLITE_OK) {
+    ++_openCount;
+    rc = sqlite3_exec(_db, fmt::format("PRAGMA user_version = {}", _openCount).c_str(), nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(_db, _options.writeBusyTimeoutMs);
   return OpenResult::Ok;
 }
@@ -337,8 +362,8 @@ bool PrefsStore::MoveAside(std::string& movedTo) {
 }
 
 void PrefsStore::StartCheckpointer() {
-  _checkpointer =
-      std::make_unique<PrefsCheckpointer>(_path, _options.checkpointPeriodMs, _options.checkpointBurstWrites);
+  _checkpointer = std::make_unique<PrefsCheckpointer>(_path, _options.checkpointPeriodMs,
+                                                      _options.checkpointBurstWrites, _options.logFramesLimit);
   std::string error;
   if (!_checkpointer->Start(&error)) {
     Debug::LogWarning(
@@ -559,9 +584,14 @@ void PrefsStore::Close() {
   if (HasPendingWrites())
     Debug::LogError(fmt::format("Prefs: {} closed with {} change(s) that could not be written", _path,
                                 _pendingKeys.size() + (_pendingDeleteAll ? 1 : 0)));
-  Checkpoint();
-  if (_checkpointer) _checkpointer->Stop();
-  _checkpointer.reset();
+  DrainCheckpointErrors();
+  std::string error;
+  if (_checkpointer) {
+    _checkpointer->Stop();
+    if (!_checkpointer->Finish(&error))
+      Debug::LogWarning(fmt::format("Prefs: checkpoint of {} at close failed ({})", _path, error));
+    _checkpointer.reset();
+  }
   CloseDatabase();
   _attachPending = false;
   _pendingKeys.clear();

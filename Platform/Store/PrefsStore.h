@@ -25,8 +25,8 @@ class PrefsCheckpointer;
 // the cache and commits one row on the calling thread. The file is in WAL mode
 // with synchronous=NORMAL, so a commit is a write into the log without a disk
 // sync: a killed process loses nothing that was committed. Automatic
-// checkpoints are off; PrefsCheckpointer runs them on its own thread, so the
-// sync they carry never lands in a frame.
+// checkpoints are off; PrefsCheckpointer runs them on its own thread and keeps
+// the log from starting over inside a Set, so no disk sync lands in a frame.
 //
 // When the file cannot take a write (another process holds its lock, the disk
 // is full) the value stays in the cache, is marked pending and is written by a
@@ -41,6 +41,8 @@ class PrefsStore {
     int retryIntervalMs = 2000;     // pending writes are retried at most this often from Set
     int checkpointPeriodMs = 1000;  // background checkpoint while writes keep coming
     int checkpointBurstWrites = 256;
+    int logFramesLimit = 4096;            // the log (about 1 KiB a frame) starts over past this
+    int64_t logSizeLimitBytes = 1 << 20;  // and is cut back to this when it does
   };
 
   // Memory only.
@@ -133,6 +135,7 @@ class PrefsStore {
   bool _failureReported = false;
   std::chrono::steady_clock::time_point _nextRetry{};
   std::string _movedAsidePath;
+  int _openCount = 0;
 };
 
 }  // namespace Engine

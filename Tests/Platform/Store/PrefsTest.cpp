@@ -423,7 +423,7 @@ TEST_F(PrefsTest, FileLockedAtOpenIsLeftAloneAndAttachedOnceFree) {
 
 // --- Checkpoints ---------------------------------------------------------------
 
-TEST_F(PrefsTest, CheckpointsRunInTheBackgroundAndEmptyTheLogAtCheckpoint) {
+TEST_F(PrefsTest, CheckpointsRunInTheBackgroundAndAtCheckpoint) {
   PrefsStore::Options options;
   options.checkpointBurstWrites = 16;
   options.checkpointPeriodMs = 60000;  // only the burst wakes it
@@ -438,13 +438,75 @@ TEST_F(PrefsTest, CheckpointsRunInTheBackgroundAndEmptyTheLogAtCheckpoint) {
   for (int i = 0; i < 16; ++i) store.SetInt(fmt::format("k{}", i), i);
   EXPECT_TRUE(waitFor(2)) << "a burst of writes wakes the checkpoint thread";
 
+  // The database file alone, without its log, must hold what Checkpoint covered.
+  auto fileAlone = [&] {
+    std::string copy = dir + "/alone.sqlite";
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    PrefsStore alone(copy);
+    return alone.GetInt("last", -1);
+  };
   store.SetInt("last", 1);
-  EXPECT_GT(fs::file_size(path + "-wal"), 0u);
+  EXPECT_EQ(fileAlone(), -1);
   store.Checkpoint();
-  EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+  EXPECT_EQ(fileAlone(), 1);
   store.Close();
   EXPECT_FALSE(fs::exists(path + "-wal"));
   EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
+}
+
+// Frames in the log, as a raw connection's checkpoint reports them.
+int LogFrames(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);  // opens the log
+  int logFrames = -1;
+  int copied = -1;
+  sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  sqlite3_close_v2(db);
+  return logFrames;
+}
+
+// Two rounds asked for one after the other: the second starts after every write.
+void WaitForTwoRounds(PrefsStore& store) {
+  for (int round = 0; round < 2; ++round) {
+    int64_t before = store.checkpointCount();
+    store.Save();
+    for (int i = 0; i < 500 && store.checkpointCount() == before; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(store.checkpointCount(), before);
+  }
+}
+
+TEST_F(PrefsTest, LogNeverStartsOverInACommitBelowItsLimit) {
+  // The commit that starts the log over syncs its header; that must not be a Set.
+  PrefsStore::Options options;
+  options.checkpointBurstWrites = 16;
+  options.checkpointPeriodMs = 60000;
+  PrefsStore store(path, options);
+  for (int i = 0; i < 40; ++i) store.SetInt("k", i);
+  WaitForTwoRounds(store);
+  int before = LogFrames(path);
+  store.SetInt("k", 100);
+  EXPECT_EQ(LogFrames(path), before + 1) << "appended, not started over";
+}
+
+TEST_F(PrefsTest, LogStartsOverPastItsLimitAndIsCutBack) {
+  PrefsStore::Options options;
+  options.checkpointBurstWrites = 64;
+  options.checkpointPeriodMs = 60000;
+  options.logFramesLimit = 200;
+  options.logSizeLimitBytes = 64 * 1024;
+  PrefsStore store(path, options);
+  for (int i = 0; i < 600; ++i) store.SetInt(fmt::format("k{}", i % 50), i);
+  ASSERT_GT(fs::file_size(path + "-wal"), static_cast<uintmax_t>(options.logSizeLimitBytes));
+  WaitForTwoRounds(store);
+  store.SetInt("next", 1);
+  EXPECT_LE(fs::file_size(path + "-wal"), static_cast<uintmax_t>(options.logSizeLimitBytes));
+  EXPECT_LT(LogFrames(path), 10);
+  store.Close();
+  PrefsStore reopened(path);
+  EXPECT_EQ(reopened.GetInt("k49"), 599);
+  EXPECT_EQ(reopened.GetInt("next"), 1);
 }
 
 // --- Killed process ---------------------------------------------------------------
@@ -483,7 +545,7 @@ TEST_F(PrefsTest, KilledWriterLosesNothingItReported) {
   const unsigned seed = device();
   std::mt19937 random(seed);
   SCOPED_TRACE(fmt::format("seed {}", seed));
-  std::uniform_int_distribution<int> killDelayUs(0, 15000);
+  std::uniform_int_distribution<int> killDelayUs(0, 60000);
 
   std::map<std::string, int> reported;  // key -> its index, which gives its value
   int lastCounter = 0;
@@ -540,16 +602,17 @@ TEST_F(PrefsTest, KilledWriterLosesNothingItReported) {
     }
     ASSERT_GT(lines, 0);
 
-    {
-      RawDb raw(dir + "/prefs.sqlite");
-      ASSERT_EQ(raw.One("PRAGMA integrity_check"), "ok");
-    }
+    // The store is first to open the file after the kill, as a restarted game is.
     Debug::ClearCaptured();
     PrefsStore store(dir + "/prefs.sqlite");
     ASSERT_TRUE(store.IsOpen());
     ASSERT_TRUE(store.movedAsidePath().empty());
     ASSERT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
     ASSERT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
+    {
+      RawDb raw(dir + "/prefs.sqlite");
+      ASSERT_EQ(raw.One("PRAGMA integrity_check"), "ok");
+    }
     // The counter was set before its line went out, and at most one more Set
     // can have been committed unreported.
     int counter = store.GetInt("counter");
