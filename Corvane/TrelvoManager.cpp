@@ -49,6 +49,7 @@ void TrelvoManager::Start() {
     return;
   }
   data->SetPlayerLaunchCount(data->GetPlayerLaunchCount() + 1);
+  Engine::Trace::Write("hub", {{"report", "launch"}, {"count", data->GetPlayerLaunchCount()}});
   CheckMmpLaunchCountEvent();
 }
 
@@ -75,7 +76,7 @@ void TrelvoManager::CheckMmpLaunchCountEvent() {
 void TrelvoManager::OnGameStarted(int level) {
   if (_hasGameStarted) return;
   _hasGameStarted = true;
-  Engine::Trace::Write("hub", {{"event", "OnGameStarted"}, {"level", level}});
+  Engine::Trace::Write("hub", {{"report", "gameStarted"}, {"level", level}});
   if (_analyticsManager)
     _analyticsManager->OnGameStarted(level);
   else
@@ -88,7 +89,7 @@ void TrelvoManager::OnGameStarted(int level) {
 void TrelvoManager::OnGameFinished(bool levelComplete, float score) {
   if (!_hasGameStarted) return;
   _hasGameStarted = false;
-  Engine::Trace::Write("hub", {{"event", "OnGameFinished"}, {"levelComplete", levelComplete}, {"score", score}});
+  Engine::Trace::Write("hub", {{"report", "gameFinished"}, {"levelComplete", levelComplete}, {"score", score}});
   if (_analyticsManager) _analyticsManager->OnGameFinished(levelComplete, score);
   if (_dataManager) _dataManager->IncrementLevelPlayed(_currentLevel, levelComplete);
 }

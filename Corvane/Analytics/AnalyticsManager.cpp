@@ -8,6 +8,7 @@
 #include "App/Debug.h"
 #include "App/DeviceInfo.h"
 #include "App/EngineLoop.h"
+#include "App/Trace.h"
 #include "Data/TrelvoDataManager.h"
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
@@ -169,8 +170,10 @@ void AnalyticsManager::EndSession() {
   if (!s.games.empty() && s.games.back()->playtime == 0) s.games.back()->playtime = GetPlaytime(_gamePlaytimeUs);
 
   RequestManager* requests = hub ? hub->requestManager().Get() : nullptr;
+  std::string url = RequestManager::GetUrlEmptyStatic(SESSION_PATH);
+  if (Engine::Trace::IsOpen()) Engine::Trace::Write("analytics", {{"url", url}, {"record", _appData.ToJson()}});
   if (requests)
-    requests->SendPost(RequestManager::GetUrlEmptyStatic(SESSION_PATH), GetAppJson());
+    requests->SendPost(url, GetAppJson());
   else
     Engine::Debug::LogError("[Corvane] AnalyticsManager: no request service; the session is not posted", this);
 

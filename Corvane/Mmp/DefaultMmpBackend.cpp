@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "App/Trace.h"
 #include "Services/DesktopAttributionSdk.h"
 #include "TrelvoManager.h"
 
@@ -31,7 +32,9 @@ void DefaultMmpBackend::Init() {
 
 void DefaultMmpBackend::SendEvent(const std::string& eventName) {
   // Events before the SDK is connected are the SDK's to drop, and it does.
-  if (_sdk && _sdk->IsConnected()) _sdk->LogEvent(eventName);
+  bool connected = _sdk && _sdk->IsConnected();
+  Engine::Trace::Write("attribution", {{"event", eventName}, {"sent", connected}});
+  if (connected) _sdk->LogEvent(eventName);
 }
 
 void DefaultMmpBackend::SetConsent(bool consent) {
