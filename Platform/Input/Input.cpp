@@ -5,6 +5,8 @@
 namespace Engine {
 
 void Input::BeginFrame() {
+  _textEvents.clear();
+  _textEvents.swap(_textQueue);
   _down = false;
   _up = false;
   // A press after a release in the same frame waits for the next frame, so a

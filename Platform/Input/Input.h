@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "Core/Vector2.h"
 
@@ -14,6 +16,14 @@ struct PointerEvent {
   Vector2 position;  // screen pixels, origin bottom-left, y up
 };
 
+// Typed text and the two editing keys, as the window's text input reports
+// them; the focused input field consumes them.
+struct TextInputEvent {
+  enum class Kind { Text, Backspace, Enter };
+  Kind kind = Kind::Text;
+  std::string text;  // UTF-8, for Kind::Text
+};
+
 // The primary pointer: mouse button 1 or the first finger. Back ends queue
 // events at any time; the frame's input step applies them, so every reader
 // sees the same state for the whole frame. A press and a release queued for
@@ -24,6 +34,12 @@ class Input {
   void QueueDown(Vector2 p) { Queue({PointerEvent::Kind::Down, p}); }
   void QueueMove(Vector2 p) { Queue({PointerEvent::Kind::Move, p}); }
   void QueueUp(Vector2 p) { Queue({PointerEvent::Kind::Up, p}); }
+
+  // Text input, applied at the same step as the pointer, in queued order.
+  void QueueText(std::string utf8) { _textQueue.push_back({TextInputEvent::Kind::Text, std::move(utf8)}); }
+  void QueueKey(TextInputEvent::Kind key) { _textQueue.push_back({key, {}}); }
+  // This frame's text events.
+  const std::vector<TextInputEvent>& textEvents() const { return _textEvents; }
 
   // The frame's input step.
   void BeginFrame();
@@ -38,6 +54,8 @@ class Input {
 
  private:
   std::deque<PointerEvent> _queue;
+  std::vector<TextInputEvent> _textQueue;
+  std::vector<TextInputEvent> _textEvents;
   bool _down = false, _held = false, _up = false;
   Vector2 _position;
 };

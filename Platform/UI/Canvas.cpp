@@ -9,6 +9,7 @@
 #include "UI/Graphic.h"
 #include "UI/RectTransform.h"
 #include "UI/Screen.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -75,6 +76,26 @@ std::vector<Canvas*> Canvas::OverlayCanvases() {
   CollectCanvases(engine->scenes().persistentScene(), out);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
+}
+
+#if INKDOJO_UI_REFLECT
+}  // namespace Engine
+template <>
+struct Engine::ReflectEnum<Engine::Canvas::RenderMode> {
+  static constexpr std::pair<Engine::Canvas::RenderMode, std::string_view> names[] = {
+      {Engine::Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+      {Engine::Canvas::RenderMode::WorldSpace, "WorldSpace"}};
+};
+namespace Engine {
+#endif
+
+void Canvas::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("renderMode", renderMode);
+  r.Field("sortingOrder", sortingOrder);
+#else
+  (void)r;
+#endif
 }
 
 }  // namespace Engine

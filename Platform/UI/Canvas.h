@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Graphic;
 class RectTransform;
 
@@ -48,6 +50,7 @@ class Canvas : public Behaviour {
   // Before every other component, so layouts are current when game code runs.
   int HookOrder() const override { return -10000; }
   std::string TypeName() const override { return "Canvas"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void Awake() override { Refresh(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -26,6 +27,36 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
     }
   }
   return std::isfinite(factor) && factor > 0 ? factor : 1.0f;
+}
+
+#if INKDOJO_UI_REFLECT
+}  // namespace Engine
+template <>
+struct Engine::ReflectEnum<Engine::CanvasScaler::ScaleMode> {
+  static constexpr std::pair<Engine::CanvasScaler::ScaleMode, std::string_view> names[] = {
+      {Engine::CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+      {Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::CanvasScaler::ScreenMatchMode> {
+  static constexpr std::pair<Engine::CanvasScaler::ScreenMatchMode, std::string_view> names[] = {
+      {Engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+      {Engine::CanvasScaler::ScreenMatchMode::Expand, "Expand"},
+      {Engine::CanvasScaler::ScreenMatchMode::Shrink, "Shrink"}};
+};
+namespace Engine {
+#endif
+
+void CanvasScaler::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("uiScaleMode", uiScaleMode);
+  r.Field("scaleFactor", scaleFactor);
+  r.Field("referenceResolution", referenceResolution);
+  r.Field("screenMatchMode", screenMatchMode);
+  r.Field("matchWidthOrHeight", matchWidthOrHeight);
+#else
+  (void)r;
+#endif
 }
 
 }  // namespace Engine

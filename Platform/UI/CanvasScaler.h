@@ -5,6 +5,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 // How big one reference pixel of a canvas is on the screen. Beside a Canvas;
 // the canvas reads it whenever it refreshes.
 class CanvasScaler : public Behaviour {
@@ -27,6 +29,7 @@ class CanvasScaler : public Behaviour {
   float ComputeScaleFactor(Vector2 screenSize) const;
 
   std::string TypeName() const override { return "CanvasScaler"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine

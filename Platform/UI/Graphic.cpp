@@ -4,6 +4,7 @@
 #include "UI/Canvas.h"
 #include "UI/RectTransform.h"
 #include "UI/RectTransformUtility.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -18,6 +19,15 @@ Canvas* Graphic::canvas() const {
 bool Graphic::Raycast(Vector2 screenPoint) const {
   RectTransform* rt = rectTransform();
   return rt && RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint);
+}
+
+void Graphic::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("color", color);
+  r.Field("raycastTarget", raycastTarget);
+#else
+  (void)r;
+#endif
 }
 
 }  // namespace Engine

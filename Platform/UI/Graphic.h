@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Canvas;
 class RectTransform;
 
@@ -34,6 +36,7 @@ class Graphic : public Behaviour {
   virtual bool Raycast(Vector2 screenPoint) const;
 
   std::string TypeName() const override { return "Graphic"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UI/RectTransform.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -32,6 +33,43 @@ bool Image::VisibleQuad(Rect& localRect, Rect& uvFraction) const {
     uvFraction.height = f;
   }
   return localRect.width > 0 && localRect.height > 0;
+}
+
+#if INKDOJO_UI_REFLECT
+}  // namespace Engine
+template <>
+struct Engine::ReflectEnum<Engine::Image::Type> {
+  static constexpr std::pair<Engine::Image::Type, std::string_view> names[] = {{Engine::Image::Type::Simple, "Simple"},
+                                                                               {Engine::Image::Type::Sliced, "Sliced"},
+                                                                               {Engine::Image::Type::Tiled, "Tiled"},
+                                                                               {Engine::Image::Type::Filled, "Filled"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::Image::FillMethod> {
+  static constexpr std::pair<Engine::Image::FillMethod, std::string_view> names[] = {
+      {Engine::Image::FillMethod::Horizontal, "Horizontal"}, {Engine::Image::FillMethod::Vertical, "Vertical"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::Image::FillOrigin> {
+  static constexpr std::pair<Engine::Image::FillOrigin, std::string_view> names[] = {
+      {Engine::Image::FillOrigin::Start, "Start"}, {Engine::Image::FillOrigin::End, "End"}};
+};
+namespace Engine {
+#endif
+
+void Image::Reflect(Reflector& r) {
+  Graphic::Reflect(r);
+#if INKDOJO_UI_REFLECT
+#if INKDOJO_UI_HAS_SPRITE
+  r.Field("sprite", sprite);
+#endif
+  // "type" names the component itself in content.
+  r.Field("imageType", type);
+  r.Field("fillMethod", fillMethod);
+  r.Field("fillOrigin", fillOrigin);
+  r.Field("fillAmount", fillAmount);
+  r.Field("preserveAspect", preserveAspect);
+#endif
 }
 
 }  // namespace Engine

@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Sprite;
 
 // A sprite drawn in the rectangle, tinted by drawColor(). Without a sprite
@@ -20,7 +22,7 @@ class Image : public Graphic {
   enum class FillOrigin { Start = 0, End = 1 };
 
   std::shared_ptr<Sprite> sprite;
-  Type type = Type::Simple;
+  Type type = Type::Simple;  // "imageType" in content, where "type" names the component
   FillMethod fillMethod = FillMethod::Horizontal;
   FillOrigin fillOrigin = FillOrigin::Start;
   // Filled: the visible fraction, 0 to 1 (values outside are clamped when used).
@@ -35,6 +37,7 @@ class Image : public Graphic {
   bool VisibleQuad(Rect& localRect, Rect& uvFraction) const;
 
   std::string TypeName() const override { return "Image"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine

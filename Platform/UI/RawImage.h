@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Texture2D;
 
 // A texture drawn in the rectangle, tinted by drawColor(); the brush dabs
@@ -19,6 +21,7 @@ class RawImage : public Graphic {
   Rect uvRect{0, 0, 1, 1};
 
   std::string TypeName() const override { return "RawImage"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 // An axis-aligned rectangle: the corner with the smallest coordinates and a
 // size. In UI space y grows upwards, so (x, y) is the lower-left corner.
 struct Rect {
@@ -27,6 +29,8 @@ struct Rect {
   constexpr bool Contains(Vector2 p) const { return p.x >= xMin() && p.x <= xMax() && p.y >= yMin() && p.y <= yMax(); }
 
   constexpr bool operator==(const Rect&) const = default;
+
+  void Reflect(Reflector& r);
 };
 
 }  // namespace Engine

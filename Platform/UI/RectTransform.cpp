@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/GameObject.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -58,9 +59,17 @@ void RectTransform::ResyncChildren() {
 }
 
 void RectTransform::OnTransformParentChanged() {
-  // The placement was just decided by the parenting itself; measure from the
-  // new parent from now on without moving.
   _reference = AnchorReference();
+  if (!_placed) {
+    // A new object starts at its anchors (anchored position 0), wherever
+    // its parent's pivot is.
+    _placed = true;
+    localPosition.x = _reference.x;
+    localPosition.y = _reference.y;
+    return;
+  }
+  // Reparented: the placement was just decided by the parenting itself;
+  // measure from the new parent from now on without moving.
   ResyncChildren();
 }
 
@@ -139,6 +148,34 @@ Rect RectTransform::worldRect() const {
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
   return Rect::MinMax(lo, hi);
+}
+
+void RectTransform::Reflect(Reflector& r) {
+  Vector2 anchoredBefore = anchoredPosition();
+  Vector3 localBefore = localPosition;
+  Transform::Reflect(r);
+#if INKDOJO_UI_REFLECT
+  _serialAnchored = anchoredBefore;
+  r.Field("anchorMin", _anchorMin);
+  r.Field("anchorMax", _anchorMax);
+  r.Field("pivot", _pivot);
+  r.Field("sizeDelta", _sizeDelta);
+  r.Field("anchoredPosition", _serialAnchored);
+  bool reading = r.mode() == Reflector::Mode::Read;
+  if (reading || r.mode() == Reflector::Mode::Apply) {
+    // A clone keeps its original's anchored position under its new parent;
+    // content that names only "position" keeps that position.
+    bool positionOnly = reading && _serialAnchored == anchoredBefore && localPosition != localBefore;
+    if (positionOnly)
+      _reference = AnchorReference();
+    else
+      SetAnchoredPosition(_serialAnchored);
+    ResyncChildren();
+  }
+#else
+  (void)anchoredBefore;
+  (void)localBefore;
+#endif
 }
 
 }  // namespace Engine

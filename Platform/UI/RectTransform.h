@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 // The transform of every UI object: a rectangle placed relative to its
 // parent's rectangle.
 //
@@ -27,6 +29,7 @@ namespace Engine {
 // screen-overlay canvas, position() is in screen pixels. The setters here
 // change localPosition to match, and when this rectangle's size or pivot
 // changes its children are moved so that their anchored positions hold.
+// A new UI object starts with anchored position 0: at its anchors.
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal, Vertical };
@@ -65,6 +68,7 @@ class RectTransform : public Transform {
   Rect worldRect() const;
 
   std::string TypeName() const override { return "RectTransform"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnTransformParentChanged() override;
@@ -81,7 +85,9 @@ class RectTransform : public Transform {
   Vector2 _anchorMax{0.5f, 0.5f};
   Vector2 _pivot{0.5f, 0.5f};
   Vector2 _sizeDelta{100, 100};
-  Vector2 _reference;  // AnchorReference() when localPosition was last matched to it
+  Vector2 _reference;       // AnchorReference() when localPosition was last matched to it
+  bool _placed = false;     // has had its first parent (at creation)
+  Vector2 _serialAnchored;  // anchoredPosition as reflection reads and writes it
 };
 
 }  // namespace Engine

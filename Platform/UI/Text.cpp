@@ -2,6 +2,7 @@
 
 #include "UI/FixedFontMetrics.h"
 #include "UI/RectTransform.h"
+#include "UI/UIReflect.h"
 
 namespace Engine {
 
@@ -60,6 +61,47 @@ Vector2 Text::PreferredSize(const FontMetrics& metrics) const {
   s.truncate = false;
   s.bestFit = false;
   return TextLayout::Build(Runs(), s, metrics).size;
+}
+
+#if INKDOJO_UI_REFLECT
+}  // namespace Engine
+template <>
+struct Engine::ReflectEnum<Engine::Text::FontStyle> {
+  static constexpr std::pair<Engine::Text::FontStyle, std::string_view> names[] = {
+      {Engine::Text::FontStyle::Normal, "Normal"},
+      {Engine::Text::FontStyle::Bold, "Bold"},
+      {Engine::Text::FontStyle::Italic, "Italic"},
+      {Engine::Text::FontStyle::BoldAndItalic, "BoldAndItalic"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::Text::HorizontalWrapMode> {
+  static constexpr std::pair<Engine::Text::HorizontalWrapMode, std::string_view> names[] = {
+      {Engine::Text::HorizontalWrapMode::Wrap, "Wrap"}, {Engine::Text::HorizontalWrapMode::Overflow, "Overflow"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::Text::VerticalWrapMode> {
+  static constexpr std::pair<Engine::Text::VerticalWrapMode, std::string_view> names[] = {
+      {Engine::Text::VerticalWrapMode::Truncate, "Truncate"}, {Engine::Text::VerticalWrapMode::Overflow, "Overflow"}};
+};
+namespace Engine {
+#endif
+
+void Text::Reflect(Reflector& r) {
+  Graphic::Reflect(r);
+#if INKDOJO_UI_REFLECT
+  r.Field("text", text);
+  r.Field("font", font);
+  r.Field("fontSize", fontSize);
+  r.Field("fontStyle", fontStyle);
+  r.Field("lineSpacing", lineSpacing);
+  r.Field("supportRichText", supportRichText);
+  r.Field("alignment", alignment);
+  r.Field("horizontalOverflow", horizontalOverflow);
+  r.Field("verticalOverflow", verticalOverflow);
+  r.Field("resizeTextForBestFit", resizeTextForBestFit);
+  r.Field("resizeTextMinSize", resizeTextMinSize);
+  r.Field("resizeTextMaxSize", resizeTextMaxSize);
+#endif
 }
 
 }  // namespace Engine

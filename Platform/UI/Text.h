@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class FontMetrics;
 
 // A text label, plain or rich (see RichText for the markup), laid out in its
@@ -54,6 +56,7 @@ class Text : public Graphic {
   TextSettings Settings() const;
 
   std::string TypeName() const override { return "Text"; }
+  void Reflect(Reflector& r) override;
 
  private:
   mutable std::string _parsedText;

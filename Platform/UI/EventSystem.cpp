@@ -1,0 +1,116 @@
+#include "UI/EventSystem.h"
+
+#include "App/EngineLoop.h"
+#include "Core/GameObject.h"
+#include "Core/Scene.h"
+#include "Input/Input.h"
+#include "UI/Canvas.h"
+#include "UI/Graphic.h"
+
+namespace Engine {
+
+namespace {
+PointerHandler* AsHandler(Component* c) { return dynamic_cast<PointerHandler*>(c); }
+
+Component* HandlerFor(Graphic* hit) {
+  if (!hit) return nullptr;
+  for (GameObject* go = hit->gameObject(); go; go = go->parent())
+    for (const auto& c : go->Components())
+      if (AsHandler(c.get()) && c->IsAlive() && c->IsActiveAndEnabled()) return c.get();
+  return nullptr;
+}
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) {
+  std::vector<Graphic*> hits;
+  std::vector<Graphic*> graphics;
+  for (Canvas* canvas : Canvas::OverlayCanvases()) {
+    canvas->Refresh();
+    graphics.clear();
+    canvas->CollectGraphics(graphics);
+    for (Graphic* g : graphics)
+      if (g->raycastTarget && g->Raycast(screenPoint)) hits.push_back(g);
+  }
+  // Collected bottom first; the caller wants the top first.
+  return {hits.rbegin(), hits.rend()};
+}
+
+Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) {
+  auto hits = RaycastAll(screenPoint);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+Component* EventSystem::HandlerAt(Vector2 screenPoint) { return HandlerFor(RaycastTopmost(screenPoint)); }
+
+EventSystem* EventSystem::Find() {
+  EngineLoop* engine = EngineLoop::Current();
+  if (!engine) return nullptr;
+  for (Scene* scene : {engine->scenes().activeScene(), engine->scenes().persistentScene()}) {
+    if (!scene) continue;
+    for (const auto& root : scene->Roots())
+      for (EventSystem* es : root->GetComponentsInChildren<EventSystem>())
+        if (es->IsActiveAndEnabled()) return es;
+  }
+  return nullptr;
+}
+
+GameObject* EventSystem::currentSelectedGameObject() const {
+  Component* c = _selected.Get();
+  return c ? c->gameObject() : nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+  Component* handler = nullptr;
+  if (go)
+    for (const auto& c : go->Components())
+      if (auto* h = AsHandler(c.get()); h && h->AcceptsSelection()) {
+        handler = c.get();
+        break;
+      }
+  if (handler == _selected.Get()) return;
+  if (Component* old = _selected.Get()) {
+    _selected = nullptr;
+    AsHandler(old)->OnDeselect();
+  }
+  _selected = handler;
+  if (handler) AsHandler(handler)->OnSelect();
+}
+
+void EventSystem::Update() {
+  if (Find() != this) return;
+  const Input& in = Input::Current();
+  Vector2 p = in.pointerPosition();
+  Graphic* top = RaycastTopmost(p);
+  _overUI = top != nullptr;
+  // Handlers may change the UI; what lies under the pointer is decided now.
+  Ref<Component> under(HandlerFor(top));
+
+  if (in.GetPointerDown()) {
+    Component* handler = under.Get();
+    SetSelectedGameObject(handler && AsHandler(handler)->AcceptsSelection() ? handler->gameObject() : nullptr);
+    _pressed = handler;
+    _pressPosition = p;
+    _lastPosition = p;
+    if (handler) AsHandler(handler)->OnPointerDown({p, p});
+  }
+  if (in.GetPointer() && p != _lastPosition) {
+    _lastPosition = p;
+    if (Component* h = _pressed.Get(); h && h->IsActiveAndEnabled()) AsHandler(h)->OnDrag({p, _pressPosition});
+  }
+  if (in.GetPointerUp()) {
+    Component* pressed = _pressed.Get();
+    _pressed = nullptr;
+    if (pressed) {
+      AsHandler(pressed)->OnPointerUp({p, _pressPosition});
+      if (pressed->IsAlive() && pressed->IsActiveAndEnabled() && under.Get() == pressed)
+        AsHandler(pressed)->OnPointerClick({p, _pressPosition});
+    }
+  }
+}
+
+void EventSystem::OnDisable() {
+  if (Component* h = _pressed.Get()) AsHandler(h)->OnPointerUp({_lastPosition, _pressPosition});
+  _pressed = nullptr;
+}
+
+}  // namespace Engine

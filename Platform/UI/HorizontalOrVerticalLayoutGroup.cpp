@@ -1,0 +1,161 @@
+#include "UI/HorizontalOrVerticalLayoutGroup.h"
+
+#include <algorithm>
+
+#include "Core/GameObject.h"
+#include "UI/LayoutElement.h"
+#include "UI/RectTransform.h"
+#include "UI/UIReflect.h"
+
+namespace Engine {
+
+namespace {
+struct Wish {
+  float min = 0, preferred = 0, flexible = 0;
+};
+
+Wish WishOf(const RectTransform* child, int axis) {
+  Wish w;
+  const LayoutElement* e = child->GetComponent<LayoutElement>();
+  if (!e || !e->enabled()) return w;
+  float mn = axis == 0 ? e->minWidth : e->minHeight;
+  float pr = axis == 0 ? e->preferredWidth : e->preferredHeight;
+  float fl = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+  w.min = std::max(mn, 0.0f);
+  w.preferred = std::max(pr >= 0 ? pr : 0.0f, w.min);
+  w.flexible = std::max(fl, 0.0f);
+  return w;
+}
+
+float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// Places a child whose anchors are the parent's upper-left corner: `pos` is
+// its edge's distance from the parent's left (x) or top (y) edge.
+void Place(RectTransform* child, int axis, float pos, float size) {
+  Vector2 ap = child->anchoredPosition();
+  Vector2 sd = child->sizeDelta();
+  Vector2 pivot = child->pivot();
+  if (axis == 0) {
+    sd.x = size;
+    ap.x = pos + size * pivot.x;
+  } else {
+    sd.y = size;
+    ap.y = -pos - size * (1 - pivot.y);
+  }
+  child->SetSizeDelta(sd);
+  child->SetAnchoredPosition(ap);
+}
+}  // namespace
+
+void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
+  GameObject* go = gameObject();
+  if (!go || !dynamic_cast<RectTransform*>(transform())) return;
+  std::vector<RectTransform*> children;
+  for (const auto& child : go->Children()) {
+    if (!child->activeSelf()) continue;
+    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    if (!rt) continue;
+    const LayoutElement* e = rt->GetComponent<LayoutElement>();
+    if (e && e->enabled() && e->ignoreLayout) continue;
+    // Pinned to the upper-left corner, keeping the size it has now.
+    Vector2 size = rt->rect().size();
+    rt->SetAnchors({0, 1}, {0, 1});
+    rt->SetSizeDelta(size);
+    children.push_back(rt);
+  }
+  int along = isVertical() ? 1 : 0;
+  LayoutAxis(children, along, true);
+  LayoutAxis(children, 1 - along, false);
+}
+
+void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform*>& children, int axis, bool alongRow) {
+  auto* self = static_cast<RectTransform*>(transform());
+  Rect r = self->rect();
+  float padStart = static_cast<float>(axis == 0 ? padding.left : padding.top);
+  float padEnd = static_cast<float>(axis == 0 ? padding.right : padding.bottom);
+  float avail = (axis == 0 ? r.width : r.height) - padStart - padEnd;
+  bool control = axis == 0 ? childControlWidth : childControlHeight;
+  bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+  float align = axis == 0 ? HorizontalFraction(childAlignment) : VerticalFractionFromTop(childAlignment);
+
+  size_t n = children.size();
+  std::vector<Wish> wishes(n);
+  std::vector<float> size(n), slot(n);
+  for (size_t i = 0; i < n; ++i) {
+    wishes[i] = WishOf(children[i], axis);
+    size[i] = Get(children[i]->rect().size(), axis);
+  }
+
+  if (!alongRow) {
+    for (size_t i = 0; i < n; ++i) {
+      float s = size[i];
+      if (control) {
+        const Wish& w = wishes[i];
+        s = std::max(w.min, std::min(avail, expand || w.flexible > 0 ? avail : w.preferred));
+      }
+      Place(children[i], axis, padStart + (avail - s) * align, s);
+    }
+    return;
+  }
+
+  float spacingTotal = n > 1 ? spacing * static_cast<float>(n - 1) : 0;
+  if (control) {
+    float totalMin = spacingTotal, totalPref = spacingTotal, totalFlex = 0;
+    for (const Wish& w : wishes) {
+      totalMin += w.min;
+      totalPref += w.preferred;
+      totalFlex += expand ? std::max(w.flexible, 1.0f) : w.flexible;
+    }
+    if (avail < totalPref) {
+      float t = totalPref > totalMin ? std::clamp((avail - totalMin) / (totalPref - totalMin), 0.0f, 1.0f) : 0.0f;
+      for (size_t i = 0; i < n; ++i) size[i] = wishes[i].min + (wishes[i].preferred - wishes[i].min) * t;
+    } else {
+      float surplus = avail - totalPref;
+      for (size_t i = 0; i < n; ++i) {
+        float flex = expand ? std::max(wishes[i].flexible, 1.0f) : wishes[i].flexible;
+        size[i] = wishes[i].preferred + (totalFlex > 0 ? surplus * flex / totalFlex : 0);
+      }
+    }
+    slot = size;
+  } else {
+    float total = spacingTotal;
+    for (float s : size) total += s;
+    float extra = expand && n > 0 && avail > total ? (avail - total) / static_cast<float>(n) : 0;
+    for (size_t i = 0; i < n; ++i) slot[i] = size[i] + extra;
+  }
+
+  float used = spacingTotal;
+  for (float s : slot) used += s;
+  float pos = padStart + (avail - used) * align;
+  for (size_t i = 0; i < n; ++i) {
+    Place(children[i], axis, pos + (slot[i] - size[i]) * align, size[i]);
+    pos += slot[i] + spacing;
+  }
+}
+
+void RectOffset::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("left", left);
+  r.Field("right", right);
+  r.Field("top", top);
+  r.Field("bottom", bottom);
+#else
+  (void)r;
+#endif
+}
+
+void HorizontalOrVerticalLayoutGroup::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("padding", padding);
+  r.Field("spacing", spacing);
+  r.Field("childAlignment", childAlignment);
+  r.Field("childControlWidth", childControlWidth);
+  r.Field("childControlHeight", childControlHeight);
+  r.Field("childForceExpandWidth", childForceExpandWidth);
+  r.Field("childForceExpandHeight", childForceExpandHeight);
+#else
+  (void)r;
+#endif
+}
+
+}  // namespace Engine

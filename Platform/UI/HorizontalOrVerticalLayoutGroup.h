@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "Core/Behaviour.h"
+#include "UI/TextAnchor.h"
+
+namespace Engine {
+
+class Reflector;
+
+class RectTransform;
+
+struct RectOffset {
+  int left = 0, right = 0, top = 0, bottom = 0;
+
+  void Reflect(Reflector& r);
+};
+
+// Places the active children of its rectangle in a row or a column, in
+// sibling order (first child at the left or the top), after the padding and
+// with `spacing` between them.
+//
+// Along the row, with childControl on, each child gets its preferred size
+// (LayoutElement) and the room left over is shared by flexible weight
+// (childForceExpand makes every weight at least 1); when there is less room
+// than preferred, sizes shrink towards their minimums. With childControl off
+// a child keeps its own size, and childForceExpand widens the slot it is
+// centred in (per childAlignment) instead. Across the row a controlled child
+// fills the room when forced to expand, else takes its preferred size; an
+// uncontrolled one keeps its size. The block of children sits where
+// childAlignment says when it does not fill the rectangle.
+//
+// The children's anchors are set to the upper-left corner. Runs every
+// LateUpdate (after game code has added or removed children) and on enable.
+class HorizontalOrVerticalLayoutGroup : public Behaviour {
+ public:
+  RectOffset padding;
+  float spacing = 0;
+  TextAnchor childAlignment = TextAnchor::UpperLeft;
+  bool childControlWidth = true;
+  bool childControlHeight = true;
+  bool childForceExpandWidth = true;
+  bool childForceExpandHeight = true;
+
+  virtual bool isVertical() const = 0;
+  void ApplyLayout();
+
+  void Reflect(Reflector& r) override;
+
+  // After game code's LateUpdate, so the draw pass sees this frame's children.
+  int HookOrder() const override { return 10000; }
+
+ protected:
+  void OnEnable() override { ApplyLayout(); }
+  void LateUpdate() override { ApplyLayout(); }
+
+ private:
+  void LayoutAxis(const std::vector<RectTransform*>& children, int axis, bool alongRow);
+};
+
+}  // namespace Engine

@@ -1,0 +1,124 @@
+#include "UI/InputField.h"
+
+#include "Input/Input.h"
+#include "UI/EventSystem.h"
+#include "UI/Graphic.h"
+#include "UI/Text.h"
+#include "UI/UIReflect.h"
+#include "UI/Utf8.h"
+
+namespace Engine {
+
+std::string InputField::Limited(std::string value) const {
+  // One line of printable text: control characters (newlines, tabs) go.
+  std::string clean;
+  clean.reserve(value.size());
+  for (char c : value)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;
+  if (characterLimit > 0) clean = std::string(Utf8::Prefix(clean, static_cast<size_t>(characterLimit)));
+  return clean;
+}
+
+void InputField::Set(std::string value, bool notify) {
+  value = Limited(std::move(value));
+  if (value == _text) return;
+  _text = std::move(value);
+  UpdateLabel();
+  if (notify) onValueChanged.Invoke(_text);
+}
+
+void InputField::SetText(std::string value) { Set(std::move(value), true); }
+void InputField::SetTextWithoutNotify(std::string value) { Set(std::move(value), false); }
+
+std::string InputField::DisplayedText() const {
+  if (contentType != ContentType::Password) return _text;
+  return std::string(Utf8::Count(_text), asteriskChar);
+}
+
+void InputField::ActivateInputField() {
+  if (!IsInteractable() || _focused) return;
+  _focused = true;
+}
+
+void InputField::DeactivateInputField() {
+  if (!_focused) return;
+  _focused = false;
+  if (EventSystem* es = EventSystem::Find(); es && es->currentSelectedGameObject() == gameObject())
+    es->SetSelectedGameObject(nullptr);
+  onEndEdit.Invoke(_text);
+}
+
+void InputField::OnEnable() {
+  Selectable::OnEnable();
+  UpdateLabel();
+}
+
+void InputField::OnDisable() {
+  DeactivateInputField();
+  Selectable::OnDisable();
+}
+
+void InputField::Update() {
+  if (!_focused) return;
+  if (!IsInteractable()) {
+    DeactivateInputField();
+    return;
+  }
+  for (const TextInputEvent& e : Input::Current().textEvents()) {
+    if (!_focused) break;
+    switch (e.kind) {
+      case TextInputEvent::Kind::Text:
+        if (!readOnly) SetText(_text + e.text);
+        break;
+      case TextInputEvent::Kind::Backspace:
+        if (!readOnly && !_text.empty()) {
+          std::string shorter = _text;
+          Utf8::PopBack(shorter);
+          SetText(std::move(shorter));
+        }
+        break;
+      case TextInputEvent::Kind::Enter:
+        onSubmit.Invoke(_text);
+        DeactivateInputField();
+        break;
+    }
+  }
+}
+
+void InputField::LateUpdate() {
+  Selectable::LateUpdate();
+  UpdateLabel();
+}
+
+void InputField::UpdateLabel() {
+  if (Text* label = textComponent.Get()) {
+    label->supportRichText = false;
+    label->text = DisplayedText();
+  }
+  if (Graphic* p = placeholder.Get()) p->SetEnabled(_text.empty());
+}
+
+#if INKDOJO_UI_REFLECT
+}  // namespace Engine
+template <>
+struct Engine::ReflectEnum<Engine::InputField::ContentType> {
+  static constexpr std::pair<Engine::InputField::ContentType, std::string_view> names[] = {
+      {Engine::InputField::ContentType::Standard, "Standard"}, {Engine::InputField::ContentType::Password, "Password"}};
+};
+namespace Engine {
+#endif
+
+void InputField::Reflect(Reflector& r) {
+  Selectable::Reflect(r);
+#if INKDOJO_UI_REFLECT
+  r.Field("textComponent", textComponent);
+  r.Field("placeholder", placeholder);
+  r.Field("contentType", contentType);
+  r.Field("characterLimit", characterLimit);
+  r.Field("readOnly", readOnly);
+  r.Field("text", _text);
+  if (r.mode() == Reflector::Mode::Read || r.mode() == Reflector::Mode::Apply) _text = Limited(_text);
+#endif
+}
+
+}  // namespace Engine

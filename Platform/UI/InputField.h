@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "Core/Ref.h"
+#include "UI/Selectable.h"
+#include "UI/UIEvent.h"
+
+namespace Engine {
+
+class Reflector;
+
+class Graphic;
+class Text;
+
+// A one-line text entry. A press on it focuses it (it becomes the event
+// system's selection); while focused it takes the frame's text input events:
+// typed text is appended (up to characterLimit code points, control
+// characters dropped), Backspace removes the last code point, Enter submits
+// (onSubmit, then onEndEdit) and drops the focus. A press elsewhere ends the
+// edit too (onEndEdit). The label (textComponent) shows the text, or one
+// asteriskChar per code point for passwords, never interpreting markup; the
+// placeholder is shown while the text is empty.
+class InputField : public Selectable {
+ public:
+  enum class ContentType { Standard, Password };
+
+  Ref<Text> textComponent;
+  Ref<Graphic> placeholder;
+  ContentType contentType = ContentType::Standard;
+  // 0: no limit.
+  int characterLimit = 0;
+  char asteriskChar = '*';
+  bool readOnly = false;
+
+  UIEvent<const std::string&> onValueChanged;
+  UIEvent<const std::string&> onEndEdit;
+  UIEvent<const std::string&> onSubmit;
+
+  const std::string& text() const { return _text; }
+  // Cut to characterLimit; raises onValueChanged when the text changes.
+  void SetText(std::string value);
+  void SetTextWithoutNotify(std::string value);
+
+  bool isFocused() const { return _focused; }
+  void ActivateInputField();
+  // Ends the edit (onEndEdit) if focused.
+  void DeactivateInputField();
+
+  // What the label shows.
+  std::string DisplayedText() const;
+
+  bool AcceptsSelection() const override { return true; }
+  void OnSelect() override { ActivateInputField(); }
+  void OnDeselect() override { DeactivateInputField(); }
+
+  std::string TypeName() const override { return "InputField"; }
+  void Reflect(Reflector& r) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  std::string Limited(std::string value) const;
+  void Set(std::string value, bool notify);
+  void UpdateLabel();
+
+  std::string _text;
+  bool _focused = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,69 @@
+#include "UI/Selectable.h"
+
+#include "Core/GameObject.h"
+#include "UI/Graphic.h"
+#include "UI/RectTransform.h"
+#include "UI/UIReflect.h"
+
+namespace Engine {
+
+bool Selectable::IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+
+RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+void Selectable::Awake() {
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnDisable() {
+  _pressed = false;
+  _clickArmed = false;
+  if (Graphic* g = targetGraphic.Get()) g->tint = Color::White();
+}
+
+void Selectable::OnPointerDown(const PointerEventData&) {
+  _pressed = IsInteractable();
+  _clickArmed = _pressed;
+  ApplyTint();
+}
+
+bool Selectable::TakeClick() {
+  bool armed = _clickArmed;
+  _clickArmed = false;
+  return armed && IsInteractable();
+}
+
+void Selectable::OnPointerUp(const PointerEventData&) {
+  _pressed = false;
+  ApplyTint();
+}
+
+void Selectable::ApplyTint() {
+  Graphic* g = targetGraphic.Get();
+  if (!g) return;
+  Color c = !interactable ? colors.disabledColor : _pressed ? colors.pressedColor : colors.normalColor;
+  g->tint = c * colors.colorMultiplier;
+}
+
+void Selectable::ColorBlock::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("normalColor", normalColor);
+  r.Field("pressedColor", pressedColor);
+  r.Field("disabledColor", disabledColor);
+  r.Field("colorMultiplier", colorMultiplier);
+#else
+  (void)r;
+#endif
+}
+
+void Selectable::Reflect(Reflector& r) {
+#if INKDOJO_UI_REFLECT
+  r.Field("interactable", interactable);
+  r.Field("targetGraphic", targetGraphic);
+  r.Field("colors", colors);
+#else
+  (void)r;
+#endif
+}
+
+}  // namespace Engine

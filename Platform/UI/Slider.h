@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Core/Ref.h"
+#include "UI/Selectable.h"
+#include "UI/UIEvent.h"
+
+namespace Engine {
+
+class Reflector;
+
+class RectTransform;
+
+// A value between minValue and maxValue shown by a fill and a handle. The
+// fill's anchors (or its fillAmount, for a Filled Image) and the handle's
+// anchors follow the value along the direction. Gauges are display-only, so
+// a slider takes drags only when made interactable.
+class Slider : public Selectable {
+ public:
+  enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+  Slider();
+
+  Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
+  Direction direction = Direction::LeftToRight;
+  // Raised with the new value whenever SetValue (or a drag) changes it.
+  UIEvent<float> onValueChanged;
+
+  float minValue() const { return _minValue; }
+  float maxValue() const { return _maxValue; }
+  bool wholeNumbers() const { return _wholeNumbers; }
+  // Changing the bounds or rounding clamps the value again (and notifies).
+  void SetMinValue(float v);
+  void SetMaxValue(float v);
+  void SetWholeNumbers(bool v);
+
+  float value() const { return _value; }
+  void SetValue(float v);
+  void SetValueWithoutNotify(float v);
+  // 0 at minValue, 1 at maxValue; 0 when the two are equal.
+  float normalizedValue() const;
+  void SetNormalizedValue(float v);
+
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnDrag(const PointerEventData& e) override;
+
+  std::string TypeName() const override { return "Slider"; }
+  void Reflect(Reflector& r) override;
+
+ protected:
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  float Clamp(float v) const;
+  void Set(float v, bool notify);
+  void UpdateVisuals();
+  void DragTo(Vector2 screenPoint);
+
+  float _minValue = 0;
+  float _maxValue = 1;
+  bool _wholeNumbers = false;
+  float _value = 0;
+};
+
+}  // namespace Engine

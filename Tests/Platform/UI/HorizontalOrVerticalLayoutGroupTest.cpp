@@ -1,0 +1,99 @@
+#include "UI/HorizontalOrVerticalLayoutGroup.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/UI/UITestSupport.h"
+#include "UI/HorizontalLayoutGroup.h"
+#include "UI/LayoutElement.h"
+#include "UI/VerticalLayoutGroup.h"
+
+using namespace Engine;
+
+namespace EngineTesting {
+namespace {
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+  EXPECT_NEAR(r.x, x, 1e-3f);
+  EXPECT_NEAR(r.y, y, 1e-3f);
+  EXPECT_NEAR(r.width, w, 1e-3f);
+  EXPECT_NEAR(r.height, h, 1e-3f);
+}
+
+class LayoutGroupTest : public UITest {
+ protected:
+  std::vector<RectTransform*> Children(RectTransform* parent, int n, float w, float h) {
+    std::vector<RectTransform*> out;
+    for (int i = 0; i < n; ++i) out.push_back(UITest::Box("c" + std::to_string(i), parent, 0, 0, w, h));
+    return out;
+  }
+};
+
+TEST_F(LayoutGroupTest, SeparatorsKeepTheirSizeInEvenSlots) {
+  auto* gauge = UITest::Box("separatorParent", 0, 100, 400, 20);
+  auto* group = Add<HorizontalLayoutGroup>(gauge);
+  group->childControlWidth = false;
+  group->childControlHeight = false;
+  group->childAlignment = TextAnchor::MiddleCenter;
+  auto seps = Children(gauge, 4, 10, 20);
+  Frames(1);
+  for (int i = 0; i < 4; ++i) ExpectRect(seps[i]->worldRect(), 45 + 100.0f * i, 100, 10, 20);
+  // One more separator next frame: the slots shrink to fit five.
+  seps.push_back(UITest::Box("c4", gauge, 0, 0, 10, 20));
+  Frames(1);
+  ExpectRect(seps[0]->worldRect(), 35, 100, 10, 20);
+  ExpectRect(seps[4]->worldRect(), 355, 100, 10, 20);
+}
+
+TEST_F(LayoutGroupTest, ControlledChildrenShareTheRowAfterPaddingAndSpacing) {
+  auto* row = UITest::Box("row", 0, 0, 400, 100);
+  auto* group = Add<HorizontalLayoutGroup>(row);
+  group->padding = {10, 10, 5, 15};
+  group->spacing = 5;
+  auto kids = Children(row, 3, 1, 1);
+  // A flexible weight of 2 takes twice the share of the others.
+  Add<LayoutElement>(kids[1])->flexibleWidth = 2;
+  group->ApplyLayout();
+  // 380 wide less 10 of spacing: 370 by weights 1 : 2 : 1.
+  ExpectRect(kids[0]->worldRect(), 10, 15, 92.5f, 80);
+  ExpectRect(kids[1]->worldRect(), 107.5f, 15, 185, 80);
+  ExpectRect(kids[2]->worldRect(), 297.5f, 15, 92.5f, 80);
+  // Inactive and ignored children take no room.
+  kids[1]->gameObject()->SetActive(false);
+  Add<LayoutElement>(kids[2])->ignoreLayout = true;
+  group->ApplyLayout();
+  ExpectRect(kids[0]->worldRect(), 10, 15, 380, 80);
+}
+
+TEST_F(LayoutGroupTest, AColumnOfPreferredHeightsAlignedAndShrunk) {
+  auto* column = UITest::Box("column", 0, 0, 200, 300);
+  auto* group = Add<VerticalLayoutGroup>(column);
+  group->childForceExpandHeight = false;
+  group->childForceExpandWidth = false;
+  group->childAlignment = TextAnchor::MiddleCenter;
+  group->spacing = 10;
+  auto kids = Children(column, 2, 1, 1);
+  auto* a = Add<LayoutElement>(kids[0]);
+  a->preferredWidth = 100;
+  a->preferredHeight = 40;
+  a->minHeight = 20;
+  auto* b = Add<LayoutElement>(kids[1]);
+  b->preferredWidth = 300;  // wider than the column: capped to it
+  b->preferredHeight = 60;
+  b->minHeight = 20;
+  group->ApplyLayout();
+  // 110 high block centred in 300: the top at 205.
+  ExpectRect(kids[0]->worldRect(), 50, 165, 100, 40);
+  ExpectRect(kids[1]->worldRect(), 0, 95, 200, 60);
+
+  // Less room than preferred: sizes go towards their minimums.
+  // 70 of room where the minimums need 50 and the preferred sizes 110: a
+  // third of the way from each minimum to its preferred size.
+  column->SetSizeDelta({200, 70});
+  group->ApplyLayout();
+  EXPECT_NEAR(kids[0]->worldRect().height, 20 + 20 / 3.0f, 1e-3f);
+  EXPECT_NEAR(kids[1]->worldRect().height, 20 + 40 / 3.0f, 1e-3f);
+  EXPECT_NEAR(kids[0]->worldRect().yMax(), 70, 1e-3f);
+}
+
+}  // namespace
+}  // namespace EngineTesting
