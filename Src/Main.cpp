@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* HEADLESS_HINT =
     "No display found. Run without a window instead, for example:\n"
-    "  inkdojo --headless --frames 120 --screenshot 60:shot.png\n"
+    "  tools/play --headless --frames 120 --screenshot 60:shot.png\n"
     "or under a virtual display:\n"
     "  xvfb-run -a tools/play\n";
 
@@ -81,35 +81,32 @@ int RunHeadless(Engine::EngineLoop& engine, int64_t frames, double dt, int width
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{"Ink Dojo: a portrait, one-finger fighting game"};
   bool headless = false;
   int64_t frames = 0;
   double dt = 1.0 / 60.0;
   std::vector<std::string> screenshotSpecs;
-  int width = 720, height = 1280;
+  int width = 0, height = 0;  // headless: 720 x 1280; window: fit the display
   std::string resources;
   app.add_flag("--headless", headless, "Run the same game without a window (no display needed)");
   app.add_option("--frames", frames, "Stop after N frames (headless: 120 unless given)")->check(CLI::NonNegativeNumber);
   app.add_option("--dt", dt, "Fixed step in seconds for headless frames")->check(CLI::PositiveNumber);
-  app.add_option("--screenshot", screenshotSpecs, "FRAME:FILE.png: save frame FRAME as a PNG (headless; repeatable)");
-  app.add_option("--width", width, "Headless screen width in pixels")->check(CLI::Range(1, 8192));
-  app.add_option("--height", height, "Headless screen height in pixels")->check(CLI::Range(1, 8192));
+  app.add_option("--screenshot", screenshotSpecs, "FRAME:FILE.png: save frame FRAME as a PNG (repeatable)");
+  app.add_option("--width", width, "Screen width in pixels")->check(CLI::Range(1, 8192));
+  app.add_option("--height", height, "Screen height in pixels")->check(CLI::Range(1, 8192));
   app.add_option("--resources", resources, "Folder with the game's content (default: beside the binary)");
   CLI11_PARSE(app, argc, argv);
 
   std::map<int64_t, std::string> shots;
   if (!ParseScreenshots(screenshotSpecs, shots)) return 2;
-  if (!shots.empty() && !headless) {
-    std::fprintf(stderr, "--screenshot needs --headless\n");
-    return 2;
-  }
 
   Engine::EngineLoop engine;
   Engine::TtfText text;
   if (headless) {
     InkDojo::DemoScene::Build(FindResources(resources));
-    return RunHeadless(engine, frames > 0 ? frames : 120, dt, width, height, shots, text);
+    return RunHeadless(engine, frames > 0 ? frames : 120, dt, width > 0 ? width : 720, height > 0 ? height : 1280,
+                       shots, text);
   }
 
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -117,7 +114,10 @@ int main(int argc, char** argv) {
     std::fputs(HEADLESS_HINT, stderr);
     return 1;
   }
-  Engine::SdlWindowBackend window({});
+  Engine::SdlWindowBackend::Options options;
+  options.width = width;
+  options.height = height;
+  Engine::SdlWindowBackend window(options);
   if (!window.ok()) {
     std::fputs(HEADLESS_HINT, stderr);
     return 1;
@@ -125,8 +125,22 @@ int main(int argc, char** argv) {
   Engine::RenderPipeline pipeline(window);
   text.Install(pipeline.sceneRenderer());
   pipeline.Attach(engine);
+  for (const auto& [frame, path] : shots) window.RequestScreenshot(frame, path);
+  if (!shots.empty()) frames = std::max(frames, shots.rbegin()->first);
   InkDojo::DemoScene::Build(FindResources(resources));
   window.Run(engine, frames);
   engine.render = nullptr;
   return 0;
+}
+
+// Under the sanitiser builds: the system's D-Bus library, which SDL's X11
+// video starts, keeps a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+int main(int argc, char** argv) {
+  int code = Run(argc, argv);
+  // After every SDL object is gone: releases what SDL's subsystems share
+  // (its D-Bus connection among them).
+  SDL_Quit();
+  return code;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "Core/GameObject.h"
 #include "Core/Transform.h"
 #include "Render/Screen.h"
 #include "Render/Sprite.h"
@@ -22,36 +23,94 @@ namespace Engine {
 namespace {
 // The engine's default font when a label names none.
 constexpr const char* DEFAULT_FONT = "DejaVuSans";
+
+// The engine is linked statically, so each type has one type_info object;
+// comparing addresses avoids the name comparison typeid equality falls back
+// to, and the dynamic_cast a hot walk cannot afford on every component.
+template <class T>
+bool IsExactly(const Component& c) {
+  return &typeid(c) == &typeid(T);
+}
 }  // namespace
 
 void CanvasRenderer::Build(DrawList& out) {
+  _canvases = Canvas::OverlayCanvases();
+  Build(out, _canvases);
+}
+
+void CanvasRenderer::Build(DrawList& out, std::vector<Canvas*>& canvases) {
   _height = static_cast<float>(Screen::height());
-  for (Canvas* canvas : Canvas::OverlayCanvases()) {
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : canvases) {
     canvas->Refresh();
-    _graphics.clear();
-    canvas->CollectGraphics(_graphics);
-    for (Graphic* g : _graphics) {
-      if (g->drawColor().a <= 0 || !g->rectTransform()) continue;
-      const auto& type = typeid(*g);
-      if (type == typeid(RawImage))
-        DrawRawImage(static_cast<const RawImage&>(*g), out);
-      else if (auto* image = dynamic_cast<const Image*>(g))
-        DrawImage(*image, out);
-      else if (auto* text = dynamic_cast<const Text*>(g))
-        DrawText(*text, out);
+    Node root{nullptr, Affine{}, Rect()};
+    // The canvas object's own parent placement (normally none).
+    if (const Transform* p = canvas->transform()->parent()) {
+      root.world.t = p->position();
+      Quaternion r = p->rotation();
+      Vector3 s = p->lossyScale();
+      root.world.x = r * Vector3(s.x, 0, 0);
+      root.world.y = r * Vector3(0, s.y, 0);
+      root.world.z = r * Vector3(0, 0, s.z);
     }
+    Walk(*canvas->gameObject(), root, out);
   }
 }
 
-void CanvasRenderer::AddRect(const RectTransform& rt, Rect local, Rect uv, Texture2D* texture, Color color,
-                             DrawList& out) {
+void CanvasRenderer::Walk(const GameObject& go, const Node& parent, DrawList& out) {
+  if (!go.activeInHierarchy()) return;
+  const Transform* t = go.transform();
+  Node node;
+  node.transform = t;
+  Vector3 sx = t->localRotation * Vector3(t->localScale.x, 0, 0);
+  Vector3 sy = t->localRotation * Vector3(0, t->localScale.y, 0);
+  Vector3 sz = t->localRotation * Vector3(0, 0, t->localScale.z);
+  node.world.x = parent.world.Direction(sx);
+  node.world.y = parent.world.Direction(sy);
+  node.world.z = parent.world.Direction(sz);
+  node.world.t = parent.world.Apply(t->localPosition);
+  if (IsExactly<RectTransform>(*t) || dynamic_cast<const RectTransform*>(t)) {
+    // As RectTransform::rect(), from the parent's rectangle already known.
+    auto* rt = static_cast<const RectTransform*>(t);
+    Vector2 size = Vector2::Scale(parent.rect.size(), rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
+    node.rect = Rect(-rt->pivot().x * size.x, -rt->pivot().y * size.y, size.x, size.y);
+  }
+  const auto& components = go.Components();
+  for (size_t i = 1; i < components.size(); ++i) {
+    const Component& c = *components[i];
+    const Graphic* g = nullptr;
+    if (IsExactly<RawImage>(c) || IsExactly<Image>(c) || IsExactly<Text>(c))
+      g = static_cast<const Graphic*>(&c);
+    else
+      g = dynamic_cast<const Graphic*>(&c);
+    if (g && g->enabled() && g->IsAlive()) DrawGraphic(*g, node, out);
+  }
+  for (const auto& child : go.Children()) Walk(*child, node, out);
+}
+
+void CanvasRenderer::DrawGraphic(const Graphic& g, const Node& node, DrawList& out) {
+  if (g.drawColor().a <= 0) return;
+  if (IsExactly<RawImage>(g)) {
+    auto& raw = static_cast<const RawImage&>(g);
+    AddRect(node, node.rect, raw.uvRect, raw.texture.get(), raw.drawColor(), out);
+  } else if (auto* image = IsExactly<Image>(g) ? static_cast<const Image*>(&g) : dynamic_cast<const Image*>(&g)) {
+    DrawImage(*image, node, out);
+  } else if (auto* text = IsExactly<Text>(g) ? static_cast<const Text*>(&g) : dynamic_cast<const Text*>(&g)) {
+    DrawText(*text, node, out);
+  } else if (auto* rawSub = dynamic_cast<const RawImage*>(&g)) {
+    AddRect(node, node.rect, rawSub->uvRect, rawSub->texture.get(), rawSub->drawColor(), out);
+  }
+}
+
+void CanvasRenderer::AddRect(const Node& node, Rect local, Rect uv, Texture2D* texture, Color color, DrawList& out) {
   const Vector3 corners[4] = {{local.xMin(), local.yMax(), 0},
                               {local.xMax(), local.yMax(), 0},
                               {local.xMax(), local.yMin(), 0},
                               {local.xMin(), local.yMin(), 0}};
   Vector2 target[4];
   for (int i = 0; i < 4; ++i) {
-    Vector3 w = rt.TransformPoint(corners[i]);
+    Vector3 w = node.world.Apply(corners[i]);
     target[i] = {w.x, _height - w.y};
   }
   float vTop = 1 - uv.yMax(), vBottom = 1 - uv.yMin();
@@ -59,37 +118,30 @@ void CanvasRenderer::AddRect(const RectTransform& rt, Rect local, Rect uv, Textu
   out.AddQuad(texture, target, uvs, Color32::From(color));
 }
 
-void CanvasRenderer::DrawRawImage(const RawImage& image, DrawList& out) {
-  const RectTransform& rt = *image.rectTransform();
-  AddRect(rt, rt.rect(), image.uvRect, image.texture.get(), image.drawColor(), out);
-}
-
-void CanvasRenderer::DrawImage(const Image& image, DrawList& out) {
+void CanvasRenderer::DrawImage(const Image& image, const Node& node, DrawList& out) {
   Rect local, fraction;
   if (!image.VisibleQuad(local, fraction)) return;
-  const RectTransform& rt = *image.rectTransform();
   if (!image.sprite) {
-    AddRect(rt, local, Rect(0, 0, 1, 1), nullptr, image.drawColor(), out);
+    AddRect(node, local, Rect(0, 0, 1, 1), nullptr, image.drawColor(), out);
     return;
   }
   if (image.sprite->IsEmpty()) return;
-  Vector3 scale = rt.lossyScale();
-  Sprite::Source src = image.sprite->SourceFor(std::abs(local.width * scale.x) / std::max(fraction.width, 1e-3f),
-                                               std::abs(local.height * scale.y) / std::max(fraction.height, 1e-3f));
+  float pxWide = local.width * node.world.x.Magnitude(), pxHigh = local.height * node.world.y.Magnitude();
+  Sprite::Source src = image.sprite->SourceFor(std::abs(pxWide) / std::max(fraction.width, 1e-3f),
+                                               std::abs(pxHigh) / std::max(fraction.height, 1e-3f));
   if (!src.texture) return;
   Rect uv(src.uv.x + fraction.x * src.uv.width, src.uv.y + fraction.y * src.uv.height, fraction.width * src.uv.width,
           fraction.height * src.uv.height);
-  AddRect(rt, local, uv, src.texture, image.drawColor(), out);
+  AddRect(node, local, uv, src.texture, image.drawColor(), out);
 }
 
-void CanvasRenderer::DrawText(const Text& text, DrawList& out) {
+void CanvasRenderer::DrawText(const Text& text, const Node& node, DrawList& out) {
   if (text.text.empty()) return;
   const FontMetrics& metrics = fontMetrics ? *fontMetrics : FixedFontMetrics::Instance();
   const TextLayout& layout = text.Layout(metrics);
   if (!textRasterizer) return;
-  const RectTransform& rt = *text.rectTransform();
   const std::string& font = text.font.empty() ? std::string(DEFAULT_FONT) : text.font;
-  float scale = std::abs(rt.lossyScale().y);
+  float scale = node.world.y.Magnitude();
   if (scale <= 1e-4f) return;
   for (const TextGlyphRun& run : layout.runs) {
     int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
@@ -101,7 +153,7 @@ void CanvasRenderer::DrawText(const Text& text, DrawList& out) {
     float toLocal = static_cast<float>(run.fontSize) / static_cast<float>(pixelSize);
     float ascent = metrics.Ascent(font, pixelSize) * toLocal;
     Rect local(run.x, run.baseline + ascent - tex->height() * toLocal, tex->width() * toLocal, tex->height() * toLocal);
-    AddRect(rt, local, Rect(0, 0, 1, 1), tex, text.RunColor(run), out);
+    AddRect(node, local, Rect(0, 0, 1, 1), tex, text.RunColor(run), out);
   }
 }
 

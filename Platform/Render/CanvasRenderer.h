@@ -8,13 +8,15 @@
 
 namespace Engine {
 
+class Canvas;
 class FontMetrics;
+class GameObject;
 class Graphic;
 class Image;
 class RawImage;
-class RectTransform;
 class Text;
 class TextRasterizer;
+class Transform;
 
 // The overlay pass: every screen-overlay canvas above the world, lowest
 // sorting order first, each drawing its graphics in hierarchy order (later
@@ -28,17 +30,32 @@ class CanvasRenderer {
   // Measures text for layout; the fixed stand-in metrics when not set.
   const FontMetrics* fontMetrics = nullptr;
 
+  // The root overlay canvases of the running engine's scenes.
   void Build(DrawList& out);
+  // These root canvases, sorted here by sorting order (stable).
+  void Build(DrawList& out, std::vector<Canvas*>& canvases);
 
  private:
-  void DrawImage(const Image& image, DrawList& out);
-  void DrawRawImage(const RawImage& image, DrawList& out);
-  void DrawText(const Text& text, DrawList& out);
-  // A local rectangle of `rt` onto the target (y down) with uvs (v up in, v
-  // down out).
-  void AddRect(const RectTransform& rt, Rect local, Rect uv, Texture2D* texture, Color color, DrawList& out);
+  // Local to world for points in a transform's plane and above: the walk
+  // composes it once per object instead of once per corner up the hierarchy.
+  struct Affine {
+    Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, t;
+    Vector3 Apply(Vector3 p) const { return x * p.x + y * p.y + z * p.z + t; }
+    Vector3 Direction(Vector3 d) const { return x * d.x + y * d.y + z * d.z; }
+  };
+  struct Node {
+    const Transform* transform;
+    Affine world;
+    Rect rect;  // the RectTransform's local rectangle; empty for a plain transform
+  };
 
-  std::vector<Graphic*> _graphics;
+  void Walk(const GameObject& go, const Node& parent, DrawList& out);
+  void DrawGraphic(const Graphic& g, const Node& node, DrawList& out);
+  void DrawImage(const Image& image, const Node& node, DrawList& out);
+  void DrawText(const Text& text, const Node& node, DrawList& out);
+  void AddRect(const Node& node, Rect local, Rect uv, Texture2D* texture, Color color, DrawList& out);
+
+  std::vector<Canvas*> _canvases;
   float _height = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "Render/SortingGroup.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteRenderer.h"
+#include "UI/Canvas.h"
 
 namespace Engine {
 
@@ -42,13 +43,14 @@ void SceneRenderer::Build(DrawList& out, const std::vector<const Scene*>& scenes
   }
 
   _quads.clear();
+  _canvasList.clear();
   _scopeCount = 0;
   _seq = 0;
   int root = NewScope();
   for (const Scene* scene : scenes)
-    for (const auto& go : scene->Roots()) Walk(*go, root);
+    for (const auto& go : scene->Roots()) Walk(*go, root, false);
   EmitScope(root, out);
-  canvases.Build(out);
+  canvases.Build(out, _canvasList);
 }
 
 int SceneRenderer::NewScope() {
@@ -57,27 +59,33 @@ int SceneRenderer::NewScope() {
   return _scopeCount++;
 }
 
-void SceneRenderer::Walk(const GameObject& go, int scope) {
+void SceneRenderer::Walk(const GameObject& go, int scope, bool underCanvas) {
   if (!go.activeInHierarchy()) return;
   const auto& components = go.Components();
-  // Component 0 is the transform. Exact type checks: these classes are final,
-  // and typeid is far cheaper than dynamic_cast on a hot walk.
+  // Component 0 is the transform. Exact type checks by type_info address:
+  // the engine links statically, so each type has one, and the hot walk
+  // cannot afford a dynamic_cast or a name comparison per component.
   for (size_t i = 1; i < components.size(); ++i) {
     const Component* c = components[i].get();
-    const auto& type = typeid(*c);
-    if (type == typeid(SortingGroup)) {
+    const std::type_info* type = &typeid(*c);
+    if (type == &typeid(SortingGroup)) {
       auto* g = static_cast<const SortingGroup*>(c);
       if (!g->enabled() || !g->IsAlive()) continue;
       int inner = NewScope();
       _scopes[scope].entries.push_back({g->sortingLayer, g->sortingOrder, _seq++, inner, true});
       scope = inner;
+    } else if (type == &typeid(Canvas)) {
+      auto* canvas = const_cast<Canvas*>(static_cast<const Canvas*>(c));
+      if (!canvas->enabled() || !canvas->IsAlive()) continue;
+      if (!underCanvas && canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) _canvasList.push_back(canvas);
+      underCanvas = true;
     }
   }
-  for (size_t i = 1; i < components.size(); ++i) {
-    const Component* c = components[i].get();
-    if (typeid(*c) == typeid(SpriteRenderer)) AddSprite(*static_cast<const SpriteRenderer*>(c), scope);
-  }
-  for (const auto& child : go.Children()) Walk(*child, scope);
+  // After the loop above: a group sorts the renderers on its own object too.
+  for (size_t i = 1; i < components.size(); ++i)
+    if (const Component* c = components[i].get(); &typeid(*c) == &typeid(SpriteRenderer))
+      AddSprite(*static_cast<const SpriteRenderer*>(c), scope);
+  for (const auto& child : go.Children()) Walk(*child, scope, underCanvas);
 }
 
 void SceneRenderer::AddSprite(const SpriteRenderer& r, int scope) {

@@ -10,6 +10,7 @@
 namespace Engine {
 
 class Camera;
+class Canvas;
 class GameObject;
 class Scene;
 class SpriteRenderer;
@@ -51,7 +52,7 @@ class SceneRenderer {
     std::vector<Entry> entries;
   };
 
-  void Walk(const GameObject& go, int scope);
+  void Walk(const GameObject& go, int scope, bool underCanvas);
   void AddSprite(const SpriteRenderer& r, int scope);
   int NewScope();
   void EmitScope(int scope, DrawList& out);
@@ -64,6 +65,7 @@ class SceneRenderer {
   float _halfWidth = 0, _halfHeight = 0, _height = 0;
 
   std::vector<Quad> _quads;
+  std::vector<Canvas*> _canvasList;  // root overlay canvases met on the walk
   std::vector<Scope> _scopes;
   int _scopeCount = 0;
   int _seq = 0;

@@ -62,6 +62,9 @@ void SdlRenderer::Draw(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
   SDL_RenderClear(_renderer);
+  // Untextured geometry blends by the draw blend mode, textured by each
+  // texture's own.
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   _geometryCalls = 0;
   auto* vertices = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
   for (const DrawBatch& b : list.batches()) {

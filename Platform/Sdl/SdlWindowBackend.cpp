@@ -1,6 +1,7 @@
 #include "Sdl/SdlWindowBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -8,12 +9,26 @@
 #include "App/EngineLoop.h"
 #include "Render/Screen.h"
 #include "Sdl/SdlRenderer.h"
+#include "Time/Time.h"
 
 namespace Engine {
 
 namespace {
 // Portrait, the shape of the reference layout (1248 x 2688).
 constexpr float PORTRAIT_ASPECT = 1248.0f / 2688.0f;
+
+void SaveFrame(SDL_Renderer* renderer, const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
+      IMG_SavePNG(s, path.c_str()) != 0)
+    Debug::LogError(fmt::format("Window: could not save the screenshot {}: {}", path, SDL_GetError()));
+  else
+    Debug::Log(fmt::format("Window: screenshot saved: {}", path));
+  SDL_FreeSurface(s);
+}
 }  // namespace
 
 SdlWindowBackend::SdlWindowBackend(const Options& options) {
@@ -71,8 +86,14 @@ bool SdlWindowBackend::DrawableSize(int& width, int& height) {
 void SdlWindowBackend::Present(const DrawList& list) {
   if (!_replay || _minimised) return;
   _replay->Draw(list);
+  if (auto it = _screenshots.find(Time::frameCount()); it != _screenshots.end()) {
+    SaveFrame(_renderer, it->second);
+    _screenshots.erase(it);
+  }
   SDL_RenderPresent(_renderer);
 }
+
+void SdlWindowBackend::RequestScreenshot(int64_t frame, std::string path) { _screenshots[frame] = std::move(path); }
 
 int SdlWindowBackend::geometryCalls() const { return _replay ? _replay->geometryCalls() : 0; }
 

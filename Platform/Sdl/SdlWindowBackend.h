@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,10 @@ class SdlWindowBackend final : public RenderBackend {
 
   int geometryCalls() const;
 
+  // Saves the frame numbered `frame` (Time::frameCount) as a PNG when it is
+  // presented, read back before the swap.
+  void RequestScreenshot(int64_t frame, std::string path);
+
  private:
   void Handle(const SDL_Event& e, EngineLoop& loop);
   // Window points to drawable pixels, y flipped to the bottom-left origin.
@@ -54,6 +59,7 @@ class SdlWindowBackend final : public RenderBackend {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<SdlRenderer> _replay;
+  std::map<int64_t, std::string> _screenshots;
   bool _videoStarted = false;
   bool _minimised = false;
   bool _mouseDown = false;

@@ -124,6 +124,13 @@ TEST_F(SceneRendererTest, ASortingGroupSortsItsRenderersAsOneUnit) {
   EXPECT_EQ(Order(), (std::vector<int>{4, 1, 3, 2}));
   group->GetComponent<SortingGroup>()->SetEnabled(false);  // members sort on their own again
   EXPECT_EQ(Order(), (std::vector<int>{3, 4, 1, 2}));
+
+  // A group also holds the renderer on its own object, whatever the
+  // component order.
+  group->GetComponent<SortingGroup>()->SetEnabled(true);
+  auto* own = Add(5, nullptr, 50);
+  own->gameObject()->AddComponent<SortingGroup>()->sortingOrder = -5;
+  EXPECT_EQ(Order(), (std::vector<int>{5, 4, 1, 3, 2}));
 }
 
 TEST_F(SceneRendererTest, HiddenRenderersAreSkipped) {

@@ -1,0 +1,137 @@
+#include "Sdl/SdlWindowBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "Core/Behaviour.h"
+#include "Core/GameObject.h"
+#include "Render/Screen.h"
+#include "Support/EngineTest.h"
+
+namespace {
+
+using namespace Engine;
+
+class PauseRecorder : public Behaviour {
+ public:
+  std::vector<std::string> events;
+
+ protected:
+  void OnApplicationPause(bool paused) override { events.push_back(paused ? "pause" : "resume"); }
+  void OnApplicationQuit() override { events.push_back("quit"); }
+};
+
+// SDL's dummy video driver gives a real window object and renderer without a
+// display, so the event handling is tested with synthetic events.
+class SdlWindowBackendTest : public EngineTesting::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlWindowBackend::Options o;
+    o.width = 300;
+    o.height = 600;
+    window = std::make_unique<SdlWindowBackend>(o);
+    if (!window->ok()) GTEST_SKIP() << "SDL has no dummy video driver here";
+  }
+  void TearDown() override {
+    window.reset();
+    EngineTest::TearDown();
+    Screen::Reset();
+  }
+  void Push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+  }
+  void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y, e.motion.which = which;
+    } else {
+      e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT, e.button.which = which;
+    }
+    Push(e);
+  }
+  void Window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    Push(e);
+  }
+  void Pump() {
+    window->PumpEvents(*engine);
+    Frames(1);
+  }
+
+  std::unique_ptr<SdlWindowBackend> window;
+};
+
+TEST_F(SdlWindowBackendTest, TheMouseDrivesThePointerWithTheOriginAtTheBottomLeft) {
+  EXPECT_EQ(Screen::width(), 300);
+  EXPECT_EQ(Screen::height(), 600);
+  Mouse(SDL_MOUSEBUTTONDOWN, 30, 100);
+  Pump();
+  Input& input = engine->input();
+  EXPECT_TRUE(input.GetPointerDown());
+  EXPECT_EQ(input.pointerPosition(), Vector2(30, 500));
+  Mouse(SDL_MOUSEMOTION, 40, 590);
+  Pump();
+  EXPECT_TRUE(input.GetPointer());
+  EXPECT_EQ(input.pointerPosition(), Vector2(40, 10));
+  // Touches arrive again as synthetic mouse events: those are ignored.
+  Mouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_TOUCH_MOUSEID);
+  Pump();
+  EXPECT_TRUE(input.GetPointer());
+  Mouse(SDL_MOUSEBUTTONUP, 40, 590);
+  Pump();
+  EXPECT_TRUE(input.GetPointerUp());
+}
+
+TEST_F(SdlWindowBackendTest, OnlyTheFirstFingerDrivesThePointer) {
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    Push(e);
+  };
+  finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+  finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is ignored
+  Pump();
+  EXPECT_TRUE(engine->input().GetPointerDown());
+  EXPECT_EQ(engine->input().pointerPosition(), Vector2(150, 450));
+  finger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+  Pump();
+  EXPECT_TRUE(engine->input().GetPointer());
+  finger(SDL_FINGERUP, 7, 0.1f, 0.5f);
+  Pump();
+  EXPECT_TRUE(engine->input().GetPointerUp());
+  EXPECT_EQ(engine->input().pointerPosition(), Vector2(30, 300));
+}
+
+TEST_F(SdlWindowBackendTest, FocusLossAndMinimisePauseAndClosingQuits) {
+  auto* rec = GameObject::Create("Recorder")->AddComponent<PauseRecorder>();
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  Pump();
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Pump();
+  Window(SDL_WINDOWEVENT_MINIMIZED);
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);  // still minimised: stays paused
+  Pump();
+  EXPECT_TRUE(engine->paused());
+  Window(SDL_WINDOWEVENT_RESTORED);
+  Pump();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  Pump();
+  EXPECT_TRUE(engine->quitRequested());
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"pause", "resume", "pause", "resume", "quit"}));
+}
+
+}  // namespace
