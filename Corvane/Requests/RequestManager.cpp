@@ -6,7 +6,6 @@
 #include "Analytics/AppData.h"
 #include "App/Application.h"
 #include "App/Debug.h"
-#include "App/Trace.h"
 #include "Data/TrelvoDataManager.h"
 #include "Net/CurlHttpClient.h"
 #include "Services/AdvertisingId.h"
@@ -110,7 +109,6 @@ void RequestManager::SendGet(const std::string& uri, OnComplete action) {
 }
 
 void RequestManager::SendPost(const std::string& uri, const std::string& data, OnComplete action) {
-  Engine::Trace::Write("analytics", {{"method", "POST"}, {"uri", uri}, {"body", data}});
   Send(Engine::HttpMethod::Post, uri, data, std::move(action));
   if (LogsRequests()) Engine::Debug::Log(fmt::format("{}[POST] {} = {}", LOG_PREFIX, uri, data));
 }

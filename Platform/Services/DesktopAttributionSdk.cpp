@@ -5,7 +5,6 @@
 
 #include "App/Application.h"
 #include "App/Debug.h"
-#include "App/Trace.h"
 
 namespace Engine {
 
@@ -26,9 +25,7 @@ void DesktopAttributionSdk::Connect(const std::string& apiKey) {
 }
 
 void DesktopAttributionSdk::LogEvent(const std::string& name) {
-  if (!_connected) return;
-  Trace::Write("attribution", {{"event", name}});
-  if (!_out) return;
+  if (!_connected || !_out) return;
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
   nlohmann::ordered_json line;
   line["event"] = name;

@@ -116,8 +116,8 @@ TEST_F(GameRootTest, WinningStageFiveReportsAdvancesBothCountersAndPlacesTheNext
   game->Win();
   EXPECT_EQ(State(), States::Win);
   EXPECT_THAT(HubReports(),
-              testing::ElementsAre(json{{"event", "OnGameStarted"}, {"level", 5}},
-                                   json{{"event", "OnGameFinished"}, {"levelComplete", true}, {"score", 0.0}}));
+              testing::ElementsAre(json{{"report", "gameStarted"}, {"level", 5}},
+                                   json{{"report", "gameFinished"}, {"levelComplete", true}, {"score", 0.0}}));
   EXPECT_EQ(StoredInt("LEVEL1"), -999) << "stored through the data store's key rule only";
   EXPECT_EQ(Trelvo::Corvane::ADataManager::GetInt("LEVEL"), 6);
   EXPECT_EQ(Trelvo::Corvane::ADataManager::GetInt("MAPLEVEL"), 5);
@@ -144,7 +144,7 @@ TEST_F(GameRootTest, LosingAdvancesNothingAndTheSameTemplateComesBack) {
   game->Lose();
   EXPECT_EQ(State(), States::Lose);
   EXPECT_TRUE(lose->gameObject()->activeSelf());
-  EXPECT_EQ(HubReports().back(), (json{{"event", "OnGameFinished"}, {"levelComplete", false}, {"score", 0.0}}));
+  EXPECT_EQ(HubReports().back(), (json{{"report", "gameFinished"}, {"levelComplete", false}, {"score", 0.0}}));
   game->Win();
   EXPECT_EQ(State(), States::Lose) << "a late win is ignored";
   Frames(1);
