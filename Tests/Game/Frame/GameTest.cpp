@@ -29,14 +29,14 @@ class GameRootTest : public GameTesting::GameTest {
     GameTest::TearDown();
   }
 
-  // The hub's reports so far, as {"event", arguments...} without the stamps.
+  // The hub's game reports so far, without the stamps.
   std::vector<json> HubReports() const {
     std::vector<json> out;
     std::ifstream in(tracePath);
     std::string line;
     while (std::getline(in, line)) {
       json j = json::parse(line);
-      if (j["kind"] != "hub") continue;
+      if (j["kind"] != "hub" || j["report"] == "launch") continue;
       j.erase("frame");
       j.erase("time");
       j.erase("kind");
