@@ -7,6 +7,7 @@
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Core/SceneManager.h"
+#include "Resources/Resources.h"
 #include "TrelvoConfig.h"
 #include "TrelvoManager.h"
 #include "TrelvoManagerTemplate.h"
@@ -17,6 +18,9 @@ std::string TrelvoBootstrapper::ConfigPath() {
   namespace fs = std::filesystem;
   std::string file = std::string(TrelvoConfig::RESOURCE_PATH) + ".asset.json";
   std::error_code ec;
+  // The resource root every other asset is read from comes first.
+  fs::path inRoot = fs::path(Engine::Resources::Root()) / file;
+  if (fs::exists(inRoot, ec)) return inRoot.string();
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     fs::path beside = exe.parent_path() / "Resources" / file;

@@ -12,6 +12,7 @@
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Demo/DemoScene.h"
+#include "Frame/GameLauncher.h"
 #include "Render/NullRenderBackend.h"
 #include "Render/RenderPipeline.h"
 #include "Render/Screen.h"
@@ -138,9 +139,91 @@ int Run(int argc, char** argv) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
-  int code = Run(argc, argv);
-  // After every SDL object is gone: releases what SDL's subsystems share
-  // (its D-Bus connection among them).
-  SDL_Quit();
-  return code;
+  CLI::App app{"Ink Dojo: a portrait, one-finger fighting game"};
+  bool headless = false;
+  bool demo = false;
+  int64_t frames = 0;
+  double dt = 1.0 / 60.0;
+  std::vector<std::string> screenshotSpecs, sceneDumpSpecs;
+  int width = 720, height = 1280;
+  uint64_t seed = 0;
+  std::string dumpPrefs;
+  InkDojo::GameLauncher::Options options;
+  app.add_flag("--headless", headless, "Run the same game without a window (no display needed)");
+  app.add_option("--frames", frames, "Stop after N frames (headless: 120 unless given)")->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", dt, "Fixed step in seconds for headless frames")->check(CLI::PositiveNumber);
+  auto* seedOption =
+      app.add_option("--seed", seed, "Seed of the game's random source (same seed and input, same game)");
+  app.add_option("--data-dir", options.dataDir, "Folder for the stored progress, the log and the records")
+      ->check(CLI::ExistingDirectory | CLI::NonexistentPath);
+  app.add_option("--input", options.inputScript, "Script of timed pointer events and taps on UI paths")
+      ->check(CLI::ExistingFile);
+  app.add_option("--trace", options.tracePath, "Write JSON lines (states, hub reports, events, log lines) to FILE");
+  auto* dumpPrefsOption = app.add_option("--dump-prefs", dumpPrefs,
+                                         "At exit, write every stored key and value as JSON to FILE (- : stdout)")
+                              ->expected(0, 1)
+                              ->default_str("-");
+  app.add_option("--dump-scene", sceneDumpSpecs, "FRAME:FILE: write the state of every object after frame FRAME");
+  app.add_option("--screenshot", screenshotSpecs, "FRAME:FILE.png: save frame FRAME as a PNG (headless; repeatable)");
+  app.add_option("--width", width, "Headless screen width in pixels")->check(CLI::Range(1, 8192));
+  app.add_option("--height", height, "Headless screen height in pixels")->check(CLI::Range(1, 8192));
+  app.add_option("--resources", options.resources, "Folder with the game's content (default: beside the binary)");
+  app.add_flag("--dev", options.developer, "Developer install: test-build logging and debug options");
+  app.add_flag("--demo", demo, "Show the rendering demo scene instead of the game");
+  CLI11_PARSE(app, argc, argv);
+
+  std::map<int64_t, std::string> shots;
+  if (!ParseScreenshots(screenshotSpecs, shots)) return 2;
+  if (!shots.empty() && !headless) {
+    std::fprintf(stderr, "--screenshot needs --headless\n");
+    return 2;
+  }
+  for (const auto& spec : sceneDumpSpecs) {
+    int64_t frame = 0;
+    std::string file;
+    if (!InkDojo::GameLauncher::ParseFrameFile("--dump-scene", spec, frame, file)) return 2;
+    options.dumpScenes[frame] = file;
+  }
+  if (*seedOption) options.seed = seed;
+  if (*dumpPrefsOption) options.dumpPrefs = dumpPrefs.empty() ? std::string("-") : dumpPrefs;
+  options.resources = FindResources(options.resources);
+
+  Engine::EngineLoop engine;
+  Engine::TtfText text;
+  InkDojo::GameLauncher launcher(options);
+  if (headless) {
+    Engine::Screen::SetResolution(width, height);
+    if (demo) {
+      InkDojo::DemoScene::Build(options.resources);
+    } else if (!launcher.Start(engine)) {
+      launcher.Finish(engine);
+      return 1;
+    }
+    int shotsFailed = RunHeadless(engine, frames > 0 ? frames : 120, dt, width, height, shots, text);
+    int finished = demo ? 0 : launcher.Finish(engine);
+    return shotsFailed || finished ? 1 : 0;
+  }
+
+  bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!display) {
+    std::fputs(HEADLESS_HINT, stderr);
+    return 1;
+  }
+  Engine::SdlWindowBackend window({});
+  if (!window.ok()) {
+    std::fputs(HEADLESS_HINT, stderr);
+    return 1;
+  }
+  Engine::RenderPipeline pipeline(window);
+  text.Install(pipeline.sceneRenderer());
+  pipeline.Attach(engine);
+  if (demo) {
+    InkDojo::DemoScene::Build(options.resources);
+  } else if (!launcher.Start(engine)) {
+    launcher.Finish(engine);
+    return 1;
+  }
+  window.Run(engine, frames);
+  engine.render = nullptr;
+  return demo ? 0 : launcher.Finish(engine);
 }

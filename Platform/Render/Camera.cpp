@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/GameObject.h"
+#include "Core/Reflector.h"
 #include "Core/Transform.h"
 #include "Render/Screen.h"
 
@@ -66,6 +67,13 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 Ray Camera::ScreenPointToRay(Vector3 screen) const {
   Vector3 start = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
   return {start, transform()->TransformDirection(Vector3::Forward()).Normalized()};
+}
+
+void Camera::Reflect(Reflector& r) {
+  r.Field("orthographicSize", orthographicSize);
+  r.Field("backgroundColor", backgroundColor);
+  r.Field("nearClipPlane", nearClipPlane);
+  r.Field("farClipPlane", farClipPlane);
 }
 
 }  // namespace Engine

@@ -40,6 +40,7 @@ class Camera final : public Behaviour {
   Ray ScreenPointToRay(Vector3 screen) const;
 
   std::string TypeName() const override { return "Camera"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;

@@ -16,6 +16,7 @@ class SortingGroup final : public Behaviour {
   int sortingOrder = 0;
 
   std::string TypeName() const override { return "SortingGroup"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine

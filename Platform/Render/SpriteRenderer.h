@@ -23,6 +23,7 @@ class SpriteRenderer final : public Behaviour {
   int sortingOrder = 0;
 
   std::string TypeName() const override { return "SpriteRenderer"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine

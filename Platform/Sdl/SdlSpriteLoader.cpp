@@ -10,6 +10,7 @@
 #include "App/Debug.h"
 #include "Render/Sprite.h"
 #include "Render/Texture2D.h"
+#include "Resources/Resources.h"
 #include "Sdl/SdlSurfaces.h"
 #include "Sdl/SdlSvgImage.h"
 
@@ -64,6 +65,14 @@ std::shared_ptr<Texture2D> SdlSpriteLoader::LoadTexture(const std::string& path)
   auto tex = SdlSurfaces::ToTexture(s);
   SDL_FreeSurface(s);
   return tex;
+}
+
+void SdlSpriteLoader::RegisterWithResources() {
+  Resources::RegisterLoader<Sprite>("Sprite", {".svg", ".png"}, [](const AssetSource& source) {
+    auto sprite = LoadSprite(source.fullPath);
+    if (sprite) sprite->name = source.name;
+    return sprite;
+  });
 }
 
 }  // namespace Engine

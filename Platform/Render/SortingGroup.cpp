@@ -1,0 +1,12 @@
+#include "Render/SortingGroup.h"
+
+#include "Core/Reflector.h"
+
+namespace Engine {
+
+void SortingGroup::Reflect(Reflector& r) {
+  r.Field("sortingLayer", sortingLayer);
+  r.Field("sortingOrder", sortingOrder);
+}
+
+}  // namespace Engine
