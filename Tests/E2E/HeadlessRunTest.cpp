@@ -1,0 +1,164 @@
+// The inkdojo program run headless as a player's machine would run it: a
+// subprocess on a temporary data folder, read back through its trace and its
+// dumps.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Store/Prefs.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "inkdojo-e2e-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    work = mkdtemp(buf.data());
+    dataDir = work / "data";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(work, ec);
+  }
+
+  static std::string Binary() { return std::string(INKDOJO_BINARY_DIR) + "/Src/inkdojo"; }
+
+  // Runs the program without a shell; its output goes to files in the work
+  // folder. Returns its exit status.
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), Binary());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    const std::string out = (work / "stdout.txt").string(), err = (work / "stderr.txt").string();
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // A headless run of `frames` frames on the test's data folder.
+  int RunGame(int frames, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--headless",  "--frames",  std::to_string(frames), "--data-dir",
+                                  dataDir.string(), "--trace", Trace(), "--dump-prefs", Prefs()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run(args);
+  }
+  std::string Trace() const { return (work / "trace.jsonl").string(); }
+  std::string Prefs() const { return (work / "prefs.json").string(); }
+
+  std::vector<json> TraceLines() const {
+    std::vector<json> lines;
+    std::ifstream in(Trace());
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(json::parse(line));
+    return lines;
+  }
+  // The trace lines of one kind, without their frame and time stamps.
+  std::vector<json> Kind(const std::string& kind) const {
+    std::vector<json> out;
+    for (json j : TraceLines())
+      if (j["kind"] == kind) {
+        j.erase("frame");
+        j.erase("time");
+        j.erase("kind");
+        out.push_back(j);
+      }
+    return out;
+  }
+  json StoredValues() const { return json::parse(std::ifstream(Prefs())); }
+  std::string Text(const fs::path& file) const {
+    std::stringstream s;
+    s << std::ifstream(file).rdbuf();
+    return s.str();
+  }
+
+  fs::path work;
+  fs::path dataDir;
+};
+
+TEST_F(HeadlessRunTest, AFreshFolderStartsAtHomeWithTheHubUpAndOneLaunch) {
+  ASSERT_EQ(RunGame(10), 0) << Text(work / "stderr.txt");
+  EXPECT_THAT(Kind("state"), testing::ElementsAre(json{{"state", "Home"}, {"value", 1}}));
+  bool hubUp = false;
+  for (const json& line : Kind("log")) hubUp |= line["message"] == "[Corvane] TrelvoManager : Initialize !";
+  EXPECT_TRUE(hubUp);
+  EXPECT_EQ(StoredValues()["TRELVO_PLAYER_LAUNCH_COUNT1"], 1);
+  for (const json& line : TraceLines()) EXPECT_LE(line["frame"].get<int>(), 10);
+}
+
+TEST_F(HeadlessRunTest, ThreeRunsOnOneFolderCountThreeLaunchesAndKeepTheFirstRunsTimestamp) {
+  ASSERT_EQ(RunGame(10), 0) << Text(work / "stderr.txt");
+  ASSERT_TRUE(StoredValues().contains("TIMESTAMP1"));
+  // Runs follow each other within a second, so the first run's stamp is
+  // moved into the past: a later run that rewrote it would show.
+  ASSERT_TRUE(Engine::Prefs::Open(dataDir.string()));
+  Engine::Prefs::SetInt("TIMESTAMP1", 1700000000);
+  Engine::Prefs::Close();
+  ASSERT_EQ(RunGame(10), 0);
+  ASSERT_EQ(RunGame(10), 0);
+  const json third = StoredValues();
+  EXPECT_EQ(third["TRELVO_PLAYER_LAUNCH_COUNT1"], 3);
+  EXPECT_EQ(third["TIMESTAMP1"], 1700000000);
+}
+
+TEST_F(HeadlessRunTest, AScriptedTapOnPlayStartsAGameAtLevelOne) {
+  std::ofstream(work / "tap.txt") << "# the play button of the home menu\nf5 tap Canvas/MenuHome/bPlay\n";
+  const std::string dump = (work / "scene.txt").string();
+  ASSERT_EQ(RunGame(10, {"--input", (work / "tap.txt").string(), "--dump-scene", "8:" + dump}), 0)
+      << Text(work / "stderr.txt");
+  EXPECT_THAT(Kind("state"),
+              testing::ElementsAre(json{{"state", "Home"}, {"value", 1}}, json{{"state", "Playing"}, {"value", 2}}));
+  std::vector<json> games;
+  for (const json& r : Kind("hub"))
+    if (r["report"] != "launch") games.push_back(r);
+  EXPECT_THAT(games, testing::ElementsAre(json{{"level", 1}, {"report", "gameStarted"}}));
+
+  const std::string scene = Text(dump);
+  EXPECT_THAT(scene, testing::HasSubstr("Canvas/MenuGame [active]"));
+  EXPECT_THAT(scene, testing::HasSubstr("Canvas/MenuHome [inactive]"));
+  EXPECT_THAT(scene, testing::HasSubstr("text=\"STAGE 1\""));
+}
+
+TEST_F(HeadlessRunTest, AScreenshotIsAPngAndHelpListsTheHarnessOptions) {
+  const fs::path shot = work / "home.png";
+  ASSERT_EQ(RunGame(5, {"--screenshot", "5:" + shot.string()}), 0) << Text(work / "stderr.txt");
+  std::ifstream png(shot, std::ios::binary);
+  char magic[8] = {};
+  png.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+  ASSERT_EQ(Run({"--help"}), 0);
+  const std::string help = Text(work / "stdout.txt");
+  for (const char* option : {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--input", "--trace",
+                             "--dump-prefs", "--dump-scene", "--screenshot", "--help"})
+    EXPECT_THAT(help, testing::HasSubstr(option));
+  EXPECT_EQ(Run({"--headless", "--dump-scene", "zero:file"}), 2) << "a malformed FRAME:FILE is refused";
+}
+
+}  // namespace
