@@ -1,9 +1,9 @@
 // The inkdojo program run headless as a player's machine would run it: a
 // subprocess on a temporary data folder, read back through its trace and its
 // dumps.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,8 +64,8 @@ class HeadlessRunTest : public ::testing::Test {
   }
   // A headless run of `frames` frames on the test's data folder.
   int RunGame(int frames, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"--headless",  "--frames",  std::to_string(frames), "--data-dir",
-                                  dataDir.string(), "--trace", Trace(), "--dump-prefs", Prefs()};
+    std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir.string(),
+                                  "--trace",    Trace(),    "--dump-prefs",         Prefs()};
     args.insert(args.end(), extra.begin(), extra.end());
     return Run(args);
   }
