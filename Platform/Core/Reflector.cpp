@@ -62,7 +62,10 @@ void Reflector::Error(std::string_view message) {
 }
 
 void Reflector::WrongType(const Json& j, std::string_view expected) {
-  Error(fmt::format("expected {}, got {} {}", expected, j.type_name(), Excerpt(j)));
+  if (j.is_null())
+    Error(fmt::format("expected {}, got null", expected));
+  else
+    Error(fmt::format("expected {}, got {} {}", expected, j.type_name(), Excerpt(j)));
 }
 
 void Reflector::ReportUnknown(const Json& j, std::initializer_list<std::string_view> reserved) {
