@@ -14,6 +14,8 @@ Engine::Ref<Engine::Component>& BaseManager::CrossPromoSlot() {
   return box;
 }
 
+TrelvoManager* BaseManager::trelvoManager() { return TrelvoManagerSlot().Get(); }
+
 void BaseManager::SetTrelvoManager(TrelvoManager* hub) { TrelvoManagerSlot() = Engine::Ref<TrelvoManager>(hub); }
 void BaseManager::SetCrossPromo(Engine::Component* box) { CrossPromoSlot() = Engine::Ref<Engine::Component>(box); }
 

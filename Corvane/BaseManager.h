@@ -12,7 +12,7 @@ class TrelvoManager;
 // hook writes it, once per hub.
 class BaseManager : public Engine::Behaviour {
  public:
-  static TrelvoManager* trelvoManager() { return TrelvoManagerSlot().Get(); }
+  static TrelvoManager* trelvoManager();
   // The cross-promotion box stores itself here; nothing else reads it.
   static Engine::Component* crossPromo() { return CrossPromoSlot().Get(); }
 

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "Resources/DataAsset.h"
 #include "TrelvoLogCategories.h"
 #include "TrelvoNotification.h"
 
@@ -15,7 +14,7 @@ namespace Trelvo::Corvane {
 // "TrelvoConfigData". Field names are the asset's; the defaults below are
 // what a freshly constructed object holds, and the asset sets only what it
 // names. Addresses and keys are settings here, never constants in code.
-class TrelvoConfig {
+class TrelvoConfig : public Engine::DataAsset {
  public:
   static constexpr const char* VERSION = "2.6.0";
   static constexpr const char* RESOURCE_PATH = "TrelvoConfigData";
@@ -29,7 +28,7 @@ class TrelvoConfig {
   bool UseBanners = true;
   float InterstitialInterval = 20.0f;
   bool rewardedResetDelay = false;
-  TrelvoLogCategories activeLogs = TrelvoLogCategories::None;
+  TrelvoLogCategories activeLogs = TrelvoLogCategories::None;  // flags, as an integer in the asset
   std::string AndroidInterstitial;
   std::string AndroidRewarded;
   std::string AndroidBanner;
@@ -71,12 +70,7 @@ class TrelvoConfig {
   // "[Corvane][CONFIG]" + message at warning level, in every build.
   static void LogWarning(const std::string& message);
 
-  // Sets the fields the object names; wrong types are logged with `source`
-  // and the JSON path, and keep their value.
-  void ApplyJson(const nlohmann::json& j, const std::string& source);
-  // The asset file; nullptr (and a logged error naming it) when it cannot be
-  // read or parsed.
-  static std::shared_ptr<TrelvoConfig> LoadFile(const std::string& path);
+  void Reflect(Engine::Reflector& r) override;
 
  private:
   bool _transparentBannerBackground = false;

@@ -6,6 +6,7 @@
 #include "App/EngineLoop.h"
 #include "App/Trace.h"
 #include "Core/GameObject.h"
+#include "Core/Reflector.h"
 #include "Data/TrelvoDataManager.h"
 #include "Mmp/MmpManager.h"
 
@@ -15,6 +16,8 @@ Engine::Ref<TrelvoManager>& TrelvoManager::Instance() {
   static Engine::Ref<TrelvoManager> hub;
   return hub;
 }
+
+void TrelvoManager::Reflect(Engine::Reflector& r) { r.Field("trelvoConfig", trelvoConfig); }
 
 bool TrelvoManager::IsTestBuild() {
   Engine::InstallMode mode = Engine::Application::installMode();

@@ -82,7 +82,7 @@ class TrelvoManager : public BaseManager {
   void SetDataManager(Engine::Ref<TrelvoDataManager> m) { _dataManager = std::move(m); }
 
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "TrelvoManager"; }
+  void Reflect(Engine::Reflector& r) override;
 
  protected:
   void Awake() override;

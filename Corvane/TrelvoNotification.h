@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace Engine {
+class Reflector;
+}
+
 namespace Trelvo::Corvane {
 
 // A local notification the configuration schedules on platforms that have
@@ -16,6 +20,8 @@ struct TrelvoNotification {
   bool optionSound = true;
   bool optionBadge = true;
   int numberBadge = 0;
+
+  void Reflect(Engine::Reflector& r);
 };
 
 }  // namespace Trelvo::Corvane

@@ -9,9 +9,11 @@
 #include "App/Application.h"
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "CorvaneComponents.h"
 #include "Data/TrelvoDataManager.h"
 #include "Net/RecordingHttpClient.h"
 #include "Requests/RequestManager.h"
+#include "Resources/Resources.h"
 #include "Store/Prefs.h"
 #include "Support/LocalHttpServer.h"
 #include "TrelvoBootstrapper.h"
@@ -32,20 +34,23 @@ struct Services {
     Engine::Application::SetDataPath(dir);
     Engine::Prefs::Open(dir);
     Engine::Debug::SetStderrEnabled(false);
-    auto config =
-        TrelvoConfig::LoadFile(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources/TrelvoConfigData.asset.json");
+    RegisterCorvaneComponents();
+    Engine::Resources::SetRoot(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources");
+    Engine::Resources::ClearCache();
+    auto config = Engine::Resources::Load<TrelvoConfig>(TrelvoConfig::RESOURCE_PATH);
     config->URL_PROD = server.Url("/v");
     config->activeLogs = TrelvoLogCategories::None;
     config->requestTimeout = 600.0f;
     config->requestFlushOnExit = 0.0f;
     engine = std::make_unique<Engine::EngineLoop>();
-    TrelvoBootstrapper::ExecuteTrelvoManager(config);
+    TrelvoBootstrapper::ExecuteTrelvoManager();
     hub = TrelvoManager::instance();
     if (recordingTransport) hub->requestManager()->SetHttpClient(std::make_unique<Engine::RecordingHttpClient>());
     for (int i = 0; i < 20; ++i) engine->Step(0.01);  // past the start and load frames
   }
   ~Services() {
     engine.reset();
+    Engine::Resources::ClearCache();
     Engine::Prefs::Close();
     Engine::Debug::SetStderrEnabled(true);
     std::filesystem::remove_all(dir);

@@ -36,7 +36,6 @@ class ABTestingManager : public BaseManager {
   void GenerateSample();
 
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "ABTestingManager"; }
 
  protected:
   void Awake() override;

@@ -47,7 +47,6 @@ class AnalyticsManager : public BaseManager {
   static int RoundSeconds(int64_t micros);
 
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "AnalyticsManager"; }
 
  protected:
   void Awake() override;

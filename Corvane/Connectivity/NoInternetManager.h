@@ -10,7 +10,6 @@ class NoInternetManager : public BaseManager {
   static constexpr int HOOK_ORDER = -10;
   void CheckInternet() {}
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "NoInternetManager"; }
 
  protected:
   void Awake() override;

@@ -14,7 +14,6 @@ class PushNotificationManager : public BaseManager {
   void DeleteNotification(const std::string& key) { (void)key; }
   std::string GetStatus() const { return ""; }
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "PushNotificationManager"; }
 
  protected:
   void Awake() override;

@@ -97,7 +97,6 @@ class TrelvoDataManager : public BaseManager {
   void SetMmpEventSent(const std::string& name, bool value);
 
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "TrelvoDataManager"; }
 
  protected:
   void Awake() override;

@@ -15,7 +15,6 @@ class GdprManager : public BaseManager {
   bool GetAnalyticsConsent() const;
 
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "GdprManager"; }
 
  protected:
   void Awake() override;

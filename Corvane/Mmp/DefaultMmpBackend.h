@@ -31,7 +31,6 @@ class DefaultMmpBackend : public MmpBaseManager {
   void SetSdk(std::unique_ptr<Engine::AttributionSdk> sdk) { _sdk = std::move(sdk); }
 
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "DefaultMmpBackend"; }
 
  private:
   void RecordAttribution(const nlohmann::json& answer);

@@ -2,10 +2,13 @@
 
 #include "App/Debug.h"
 #include "Core/GameObject.h"
+#include "Core/Reflector.h"
 #include "Mmp/DefaultMmpBackend.h"
 #include "TrelvoManager.h"
 
 namespace Trelvo::Corvane {
+
+void MmpManager::Reflect(Engine::Reflector& r) { r.Field("mmpBackend", mmpBackend); }
 
 void MmpManager::Awake() {
   TrelvoManager* hub = trelvoManager();

@@ -30,7 +30,7 @@ class MmpManager : public BaseManager {
   bool IsInit() const { return _isInit; }
 
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "MmpManager"; }
+  void Reflect(Engine::Reflector& r) override;
 
  protected:
   void Awake() override;

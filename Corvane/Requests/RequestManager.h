@@ -58,7 +58,6 @@ class RequestManager : public BaseManager {
   size_t PendingCallbacks() const { return _requests.size(); }
 
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "RequestManager"; }
 
  protected:
   void Awake() override;

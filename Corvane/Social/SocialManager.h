@@ -11,7 +11,6 @@ class SocialManager : public BaseManager {
   static constexpr int HOOK_ORDER = -10;
   bool IsInitialized() const { return false; }
   int HookOrder() const override { return HOOK_ORDER; }
-  std::string TypeName() const override { return "SocialManager"; }
 
  protected:
   void Awake() override;

@@ -67,6 +67,15 @@ GameObject* PrefabBuilder::Build(const Json& node, std::string_view file, std::s
 
 GameObject* PrefabBuilder::BuildNode(const Json& node, std::string_view file, std::string& path, Transform* parent,
                                      GameObject* treeRoot, std::string_view fallbackName) {
+  struct Depth {
+    explicit Depth(int& d) : _d(++d) {}
+    ~Depth() { --_d; }
+    int& _d;
+  } depth(_depth);
+  if (_depth > MAX_DEPTH) {
+    ContentError(file, path, fmt::format("objects nested deeper than {} levels are skipped", MAX_DEPTH));
+    return nullptr;
+  }
   if (!node.is_object()) {
     ContentError(file, path, fmt::format("expected an object, got {}", node.type_name()));
     return nullptr;

@@ -61,7 +61,11 @@ class PrefabBuilder {
                      std::string_view typeName);
   std::string_view Keep(std::string_view file);
 
+  // Deeper trees are content errors, not a reason to run out of stack.
+  static constexpr int MAX_DEPTH = 200;
+
   std::vector<Pending> _pending;
+  int _depth = 0;
   std::vector<std::string> _prefabStack;               // nested prefabs being built, for cycles
   std::vector<std::shared_ptr<const Prefab>> _nested;  // their JSON outlives ReadFields
   std::deque<std::string> _files;                      // stable file names for messages

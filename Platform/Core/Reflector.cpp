@@ -11,23 +11,6 @@
 
 namespace Engine {
 
-// ------------------------------------------------------------- RemapTable
-
-void RemapTable::Seal() {
-  std::sort(_pairs.begin(), _pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-Object* RemapTable::Find(const Object* from) const {
-  auto it = std::lower_bound(_pairs.begin(), _pairs.end(), from,
-                             [](const auto& p, const Object* key) { return p.first < key; });
-  return it != _pairs.end() && it->first == from ? it->second : nullptr;
-}
-
-Object* RemapTable::Map(const Object* from) const {
-  Object* to = Find(from);
-  return to ? to : const_cast<Object*>(from);
-}
-
 // ---------------------------------------------------------------- reading
 
 namespace {
@@ -62,7 +45,10 @@ void Reflector::Error(std::string_view message) {
 }
 
 void Reflector::WrongType(const Json& j, std::string_view expected) {
-  Error(fmt::format("expected {}, got {} {}", expected, j.type_name(), Excerpt(j)));
+  if (j.is_null())
+    Error(fmt::format("expected {}, got null", expected));
+  else
+    Error(fmt::format("expected {}, got {} {}", expected, j.type_name(), Excerpt(j)));
 }
 
 void Reflector::ReportUnknown(const Json& j, std::initializer_list<std::string_view> reserved) {

@@ -18,6 +18,7 @@
 #include "Core/Quaternion.h"
 #include "Core/Ref.h"
 #include "Core/ReflectEnum.h"
+#include "Core/RemapTable.h"
 #include "Core/Transform.h"
 #include "Core/Vector2.h"
 #include "Core/Vector3.h"
@@ -54,23 +55,6 @@ template <class T>
 struct IsAssetPtr : std::false_type {};
 template <class T>
 struct IsAssetPtr<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Object, T>> {};
-
-// Old objects of a cloned tree and their clones; references into the tree
-// follow the clones, everything else stays.
-class RemapTable {
- public:
-  void Add(const Object* from, Object* to) { _pairs.emplace_back(from, to); }
-  void Reserve(size_t n) { _pairs.reserve(n); }
-  // Sorts for lookups; call once the table is complete.
-  void Seal();
-  // The clone of `from`, or `from` itself when it is outside the tree.
-  Object* Map(const Object* from) const;
-  // The clone of `from`, or nullptr when it is outside the tree.
-  Object* Find(const Object* from) const;
-
- private:
-  std::vector<std::pair<const Object*, Object*>> _pairs;
-};
 
 // Walks the designer-set fields a class lists in its Reflect method:
 //

@@ -15,8 +15,10 @@
 #include "App/Application.h"
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "CorvaneComponents.h"
 #include "Data/ADataManager.h"
 #include "Requests/RequestManager.h"
+#include "Resources/Resources.h"
 #include "Services/AdvertisingId.h"
 #include "Services/DesktopAttributionSdk.h"
 #include "Store/Prefs.h"
@@ -28,8 +30,9 @@
 namespace CorvaneTesting {
 
 // One installation per test: a fresh data folder with its store, the
-// shipped configuration pointed at a closed loopback port, and runs of the
-// program simulated by building the engine again on the same store.
+// shipped configuration asset (loaded once and shared, as the hub's template
+// finds it) pointed at a closed loopback port, and runs of the program
+// simulated by building the engine again on the same store.
 class CorvaneTest : public ::testing::Test {
  protected:
   static constexpr double STEP = 0.01;
@@ -48,7 +51,10 @@ class CorvaneTest : public ::testing::Test {
     Engine::Prefs::Open(dataDir);
     Trelvo::Corvane::ADataManager::DeleteAll(true);
     Engine::Debug::ClearCaptured();
-    config = LoadShippedConfig();
+    Trelvo::Corvane::RegisterCorvaneComponents();
+    Engine::Resources::SetRoot(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources");
+    Engine::Resources::ClearCache();
+    config = Engine::Resources::Load<Trelvo::Corvane::TrelvoConfig>("TrelvoConfigData");
     ASSERT_TRUE(config);
     // Nothing leaves the machine: the games API is a closed local port.
     int closed = EngineTesting::LocalHttpServer::ClosedPort();
@@ -61,6 +67,8 @@ class CorvaneTest : public ::testing::Test {
 
   void TearDown() override {
     engine.reset();
+    config.reset();
+    Engine::Resources::ClearCache();
     Engine::Prefs::Close();
     Engine::Application::SetInstallMode(Engine::InstallMode::Developer);
     Engine::Application::OverrideDebugBuild(std::nullopt);
@@ -69,16 +77,11 @@ class CorvaneTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir, ec);
   }
 
-  static std::shared_ptr<Trelvo::Corvane::TrelvoConfig> LoadShippedConfig() {
-    return Trelvo::Corvane::TrelvoConfig::LoadFile(std::string(INKDOJO_SOURCE_DIR) +
-                                                   "/Src/Resources/TrelvoConfigData.asset.json");
-  }
-
   // Start-up of one run: a new engine, then the bootstrap step. The hub's
   // start hook runs in the first frame.
   void StartRun() {
     engine = std::make_unique<Engine::EngineLoop>();
-    Trelvo::Corvane::TrelvoBootstrapper::ExecuteTrelvoManager(config);
+    Trelvo::Corvane::TrelvoBootstrapper::ExecuteTrelvoManager();
     hub = Trelvo::Corvane::TrelvoManager::instance();
   }
   void EndRun() {

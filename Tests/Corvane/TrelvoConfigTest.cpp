@@ -1,5 +1,6 @@
 #include "TrelvoConfig.h"
 
+#include "Core/JsonReader.h"
 #include "Corvane/CorvaneTest.h"
 
 using namespace Trelvo::Corvane;
@@ -43,7 +44,8 @@ TEST_F(TrelvoConfigTest, LogWarningCarriesTheConfigPrefix) {
 
 TEST_F(TrelvoConfigTest, TheShippedAssetHoldsSettingsThatPointNowhereReal) {
   Debug::ClearCaptured();
-  auto shipped = LoadShippedConfig();
+  Engine::Resources::ClearCache();  // the fixture's copy points at a local port
+  auto shipped = Engine::Resources::Load<TrelvoConfig>(TrelvoConfig::RESOURCE_PATH);
   ASSERT_TRUE(shipped);
   EXPECT_EQ(Debug::Captured().size(), 0u);
   EXPECT_EQ(shipped->URL_PROD.rfind("https://", 0), 0u);
@@ -59,23 +61,21 @@ TEST_F(TrelvoConfigTest, TheShippedAssetHoldsSettingsThatPointNowhereReal) {
 
 TEST_F(TrelvoConfigTest, WrongTypesAreLoggedWithTheirPathAndKeepTheirValue) {
   TrelvoConfig c;
-  c.ApplyJson(nlohmann::json::parse(R"({"UseBanners": "yes", "ABVersion": 3, "ABSamples": ["A", 2],
-                                        "activeLogs": ["CorvaneRequests", "AdMediationLogs"],
-                                        "NotificationsAuto": [{"key": "daily", "minutes": "soon"}, 7]})"),
-              "Cfg.asset.json");
+  Engine::JsonReader reader("Cfg.asset.json");
+  reader.ReadObject(nlohmann::json::parse(R"({"type": "TrelvoConfig", "UseBanners": "yes", "ABVersion": 3,
+                                              "activeLogs": 6, "ABSamples": ["A"],
+                                              "NotificationsAuto": [{"key": "daily", "minutes": "soon"}]})"),
+                    c, {}, {"type"});
   EXPECT_TRUE(c.UseBanners);
   EXPECT_EQ(c.ABVersion, 3u);
-  EXPECT_TRUE(c.ABSamples.empty());
+  EXPECT_EQ(c.ABSamples, std::vector<std::string>{"A"});
   EXPECT_EQ(c.activeLogs, TrelvoLogCategories::CorvaneRequests | TrelvoLogCategories::AdMediationLogs);
   ASSERT_EQ(c.NotificationsAuto.size(), 1u);
   EXPECT_EQ(c.NotificationsAuto[0].key, "daily");
-  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "Cfg.asset.json: /UseBanners has the wrong type"));
-  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "Cfg.asset.json: /ABSamples has the wrong type"));
+  EXPECT_EQ(c.NotificationsAuto[0].minutes, 0);
+  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "Cfg.asset.json: /UseBanners"));
   EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "Cfg.asset.json: /NotificationsAuto/0/minutes"));
-  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "Cfg.asset.json: /NotificationsAuto/1 is not an object"));
-
-  EXPECT_EQ(TrelvoConfig::LoadFile(dataDir + "/absent.asset.json"), nullptr);
-  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "absent.asset.json cannot be read"));
+  EXPECT_EQ(reader.errors(), 2);
 }
 
 }  // namespace

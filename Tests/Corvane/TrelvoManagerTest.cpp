@@ -7,6 +7,7 @@
 #include "Connectivity/NoInternetManager.h"
 #include "Connectivity/PushNotificationManager.h"
 #include "Core/GameObject.h"
+#include "Core/Instantiator.h"
 #include "Core/Scene.h"
 #include "Core/Transform.h"
 #include "Corvane/CorvaneTest.h"
@@ -15,7 +16,6 @@
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
 #include "Social/SocialManager.h"
-#include "TrelvoManagerTemplate.h"
 
 using namespace Trelvo::Corvane;
 using Engine::Debug;
@@ -167,8 +167,8 @@ TEST_F(TrelvoManagerTest, ASecondHubIsDestroyedAndTheFirstStays) {
   TrelvoDataManager* firstStore = hub->dataManager().Get();
   // A scene that carries a hub of its own, loaded after start-up.
   engine->scenes().NewScene("WithHub");
-  Engine::Ref<Engine::GameObject> second = TrelvoManagerTemplate::Instantiate(config);
-  EXPECT_FALSE(second);
+  Engine::GameObject* second = Engine::Instantiate(Engine::Resources::Load<Engine::Prefab>("TrelvoManager"));
+  EXPECT_EQ(second, nullptr);
   EXPECT_EQ(TrelvoManager::instance(), hub);
   EXPECT_EQ(BaseManager::trelvoManager(), hub);
   EXPECT_EQ(hub->dataManager().Get(), firstStore);
@@ -177,26 +177,22 @@ TEST_F(TrelvoManagerTest, ASecondHubIsDestroyedAndTheFirstStays) {
   EXPECT_EQ(hub->GetPlayerLaunchCount(), 1);
 }
 
-TEST_F(TrelvoManagerTest, TemplateInCodeMatchesThePrefabFile) {
-  std::ifstream in(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources/TrelvoManager.prefab.json");
-  nlohmann::json prefab = nlohmann::json::parse(in);
-  std::vector<std::string> types;
-  for (const auto& c : prefab.at("components")) types.push_back(c.at("type").get<std::string>());
-  EXPECT_EQ(types, TrelvoManagerTemplate::RootComponentTypes());
-  EXPECT_EQ(prefab.at("children").at(0).at("components").at(0).at("type"), "DefaultMmpBackend");
-  EXPECT_EQ(prefab.at("children").at(0).at("active"), false);
-
+TEST_F(TrelvoManagerTest, TheTemplateHoldsTheServicesInHookOrderAndAnInactiveBackend) {
   StartRun();
   std::vector<std::string> live;
   for (const auto& c : hub->gameObject()->Components())
     if (c.get() != static_cast<Engine::Component*>(hub->transform())) live.push_back(c->TypeName());
-  EXPECT_EQ(live, TrelvoManagerTemplate::RootComponentTypes());
+  EXPECT_EQ(live, (std::vector<std::string>{"TrelvoManager", "TrelvoDataManager", "MmpManager", "ABTestingManager",
+                                            "AnalyticsManager", "RequestManager", "NoInternetManager",
+                                            "PushNotificationManager", "SocialManager", "GdprManager"}));
   EXPECT_EQ(hub->HookOrder(), -20);
   EXPECT_EQ(hub->dataManager()->HookOrder(), -15);
   EXPECT_EQ(hub->mmpManager()->HookOrder(), -14);
   EXPECT_EQ(hub->analyticsManager()->HookOrder(), -10);
+  EXPECT_EQ(hub->trelvoConfig, config);  // the shared configuration asset
   DefaultMmpBackend* backend = hub->mmpManager()->mmpBackend.Get();
   ASSERT_NE(backend, nullptr);
+  EXPECT_EQ(backend->transform()->parent(), hub->transform());
   EXPECT_FALSE(backend->gameObject()->activeSelf());
 }
 

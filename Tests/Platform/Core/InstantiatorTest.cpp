@@ -39,6 +39,13 @@ TEST_F(InstantiatorTest, PrefabHooksRunInsideInstantiateAsOneBatchInHookOrder) {
   journal.clear();
   go->transform()->Find("Sleeper")->gameObject()->SetActive(true);
   EXPECT_EQ(journal, (std::vector<std::string>{"asleep.Awake", "asleep.OnEnable"}));
+
+  // A second instance refers into its own tree.
+  GameObject* again = Instantiate(*prefab);
+  ASSERT_NE(again, nullptr);
+  auto mid = [](GameObject* g) { return g->GetComponents<Probe>()[1]; };  // [0] is the LateProbe
+  EXPECT_EQ(mid(again)->target.Get(), again->transform()->Find("Scout")->gameObject());
+  EXPECT_EQ(mid(go)->target.Get(), go->transform()->Find("Scout")->gameObject());
   EXPECT_TRUE(Errors().empty());
 }
 

@@ -91,4 +91,17 @@ TEST_F(PrefabBuilderTest, FileThatDoesNotParseIsOneErrorAndAnEmptyAsset) {
   EXPECT_EQ(errors[1], "Holder.prefab.json: /children/0/prefab: prefab 'Broken' not found");
 }
 
+TEST_F(PrefabBuilderTest, AbsurdlyDeepTreeIsCutWithOneError) {
+  std::string text = R"({ "name": "L" })";
+  for (int i = 0; i < 300; ++i) text = R"({ "name": "L", "children": [ )" + text + " ] }";
+  Write("Deep.prefab.json", text);
+  GameObject* go = Instantiate(Resources::Load<Prefab>("Deep"));
+  ASSERT_NE(go, nullptr);
+  int depth = 1;
+  for (GameObject* g = go; !g->Children().empty(); g = g->Children()[0].get()) ++depth;
+  EXPECT_EQ(depth, 200);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_TRUE(Errors()[0].ends_with(": objects nested deeper than 200 levels are skipped")) << Errors()[0];
+}
+
 }  // namespace
