@@ -50,17 +50,29 @@ void Canvas::Refresh() {
 namespace {
 void CollectFrom(const GameObject* go, std::vector<Graphic*>& out) {
   if (!go->activeInHierarchy()) return;
-  for (const auto& c : go->Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled()) out.push_back(g);
+  const auto& components = go->Components();
+  // Entry 0 is the transform, never a graphic.
+  for (size_t i = 1; i < components.size(); ++i)
+    if (auto* g = dynamic_cast<Graphic*>(components[i].get()); g && g->IsAlive() && g->enabled()) out.push_back(g);
   for (const auto& child : go->Children()) CollectFrom(child.get(), out);
+}
+
+// Stops at the first enabled canvas down each branch: whatever lies below
+// it belongs to it.
+void CollectCanvases(const GameObject* go, std::vector<Canvas*>& out) {
+  if (!go->activeInHierarchy()) return;
+  const auto& components = go->Components();
+  for (size_t i = 1; i < components.size(); ++i)
+    if (auto* c = dynamic_cast<Canvas*>(components[i].get()); c && c->IsAlive() && c->enabled()) {
+      if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) out.push_back(c);
+      return;
+    }
+  for (const auto& child : go->Children()) CollectCanvases(child.get(), out);
 }
 
 void CollectCanvases(const Scene* scene, std::vector<Canvas*>& out) {
   if (!scene) return;
-  for (const auto& root : scene->Roots())
-    for (Canvas* c : root->GetComponentsInChildren<Canvas>())
-      if (c->enabled() && c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay && c->isRootCanvas())
-        out.push_back(c);
+  for (const auto& root : scene->Roots()) CollectCanvases(root.get(), out);
 }
 }  // namespace
 

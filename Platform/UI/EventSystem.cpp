@@ -42,14 +42,24 @@ Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) {
 
 Component* EventSystem::HandlerAt(Vector2 screenPoint) { return HandlerFor(RaycastTopmost(screenPoint)); }
 
+namespace {
+EventSystem* FindIn(const GameObject* go) {
+  if (!go->activeInHierarchy()) return nullptr;
+  for (EventSystem* es : go->GetComponents<EventSystem>())
+    if (es->enabled()) return es;
+  for (const auto& child : go->Children())
+    if (EventSystem* es = FindIn(child.get())) return es;
+  return nullptr;
+}
+}  // namespace
+
 EventSystem* EventSystem::Find() {
   EngineLoop* engine = EngineLoop::Current();
   if (!engine) return nullptr;
   for (Scene* scene : {engine->scenes().activeScene(), engine->scenes().persistentScene()}) {
     if (!scene) continue;
     for (const auto& root : scene->Roots())
-      for (EventSystem* es : root->GetComponentsInChildren<EventSystem>())
-        if (es->IsActiveAndEnabled()) return es;
+      if (EventSystem* es = FindIn(root.get())) return es;
   }
   return nullptr;
 }
