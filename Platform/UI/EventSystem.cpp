@@ -90,10 +90,10 @@ void EventSystem::Update() {
   if (Find() != this) return;
   const Input& in = Input::Current();
   Vector2 p = in.pointerPosition();
-  Graphic* top = RaycastTopmost(p);
-  _overUI = top != nullptr;
-  // Handlers may change the UI; what lies under the pointer is decided now.
-  Ref<Component> under(HandlerFor(top));
+  // Only presses and releases need to know what lies under the pointer; it
+  // is decided now, before handlers change the UI.
+  Ref<Component> under;
+  if (in.GetPointerDown() || in.GetPointerUp()) under = HandlerFor(RaycastTopmost(p));
 
   if (in.GetPointerDown()) {
     Component* handler = under.Get();
@@ -117,6 +117,8 @@ void EventSystem::Update() {
     }
   }
 }
+
+bool EventSystem::IsPointerOverUI() const { return RaycastTopmost(Input::Current().pointerPosition()) != nullptr; }
 
 void EventSystem::OnDisable() {
   if (Component* h = _pressed.Get()) AsHandler(h)->OnPointerUp({_lastPosition, _pressPosition});
