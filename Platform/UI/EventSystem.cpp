@@ -42,14 +42,24 @@ Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) {
 
 Component* EventSystem::HandlerAt(Vector2 screenPoint) { return HandlerFor(RaycastTopmost(screenPoint)); }
 
+namespace {
+EventSystem* FindIn(const GameObject* go) {
+  if (!go->activeInHierarchy()) return nullptr;
+  for (EventSystem* es : go->GetComponents<EventSystem>())
+    if (es->enabled()) return es;
+  for (const auto& child : go->Children())
+    if (EventSystem* es = FindIn(child.get())) return es;
+  return nullptr;
+}
+}  // namespace
+
 EventSystem* EventSystem::Find() {
   EngineLoop* engine = EngineLoop::Current();
   if (!engine) return nullptr;
   for (Scene* scene : {engine->scenes().activeScene(), engine->scenes().persistentScene()}) {
     if (!scene) continue;
     for (const auto& root : scene->Roots())
-      for (EventSystem* es : root->GetComponentsInChildren<EventSystem>())
-        if (es->IsActiveAndEnabled()) return es;
+      if (EventSystem* es = FindIn(root.get())) return es;
   }
   return nullptr;
 }
@@ -80,10 +90,10 @@ void EventSystem::Update() {
   if (Find() != this) return;
   const Input& in = Input::Current();
   Vector2 p = in.pointerPosition();
-  Graphic* top = RaycastTopmost(p);
-  _overUI = top != nullptr;
-  // Handlers may change the UI; what lies under the pointer is decided now.
-  Ref<Component> under(HandlerFor(top));
+  // Only presses and releases need to know what lies under the pointer; it
+  // is decided now, before handlers change the UI.
+  Ref<Component> under;
+  if (in.GetPointerDown() || in.GetPointerUp()) under = HandlerFor(RaycastTopmost(p));
 
   if (in.GetPointerDown()) {
     Component* handler = under.Get();
@@ -107,6 +117,8 @@ void EventSystem::Update() {
     }
   }
 }
+
+bool EventSystem::IsPointerOverUI() const { return RaycastTopmost(Input::Current().pointerPosition()) != nullptr; }
 
 void EventSystem::OnDisable() {
   if (Component* h = _pressed.Get()) AsHandler(h)->OnPointerUp({_lastPosition, _pressPosition});

@@ -15,6 +15,12 @@ void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
+Graphic* Selectable::Target() {
+  // Code may add the graphic after the widget.
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+  return targetGraphic.Get();
+}
+
 void Selectable::OnDisable() {
   _pressed = false;
   _clickArmed = false;
@@ -39,7 +45,7 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 }
 
 void Selectable::ApplyTint() {
-  Graphic* g = targetGraphic.Get();
+  Graphic* g = Target();
   if (!g) return;
   Color c = !interactable ? colors.disabledColor : _pressed ? colors.pressedColor : colors.normalColor;
   g->tint = c * colors.colorMultiplier;
