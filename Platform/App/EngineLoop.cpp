@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "App/Debug.h"
+#include "Core/EngineComponents.h"
+#include "Core/SceneLoader.h"
+#include "Store/Prefs.h"
 
 namespace Engine {
 
@@ -15,9 +18,11 @@ EngineLoop* EngineLoop::Current() { return g_current; }
 EngineLoop::EngineLoop()
     : _previous(g_current),
       _routines(std::make_unique<RoutineScheduler>(clock)),
-      _tweens(std::make_unique<TweenManager>()),
+      _tweens(std::make_unique<TweenManager>(clock)),
       _scenes(std::make_unique<SceneManager>()) {
   g_current = this;
+  RegisterEngineComponents();
+  SceneLoader::Install(*_scenes);
 }
 
 EngineLoop::~EngineLoop() {
@@ -60,12 +65,16 @@ void EngineLoop::Quit() {
   if (_quitSent) return;
   _quitSent = true;
   Lifecycle::SendApplicationQuit();
+  // Quit hooks save progress; the checkpoint puts it on disk before exit.
+  Prefs::Checkpoint();
 }
 
 void EngineLoop::SetPaused(bool paused) {
   if (_paused == paused) return;
   _paused = paused;
   Lifecycle::SendApplicationPause(paused);
+  // A phone may kill a paused game without another word: store what we have.
+  if (paused) Prefs::Checkpoint();
 }
 
 }  // namespace Engine
