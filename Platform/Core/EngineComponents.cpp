@@ -2,9 +2,15 @@
 
 #include "Core/ComponentRegistry.h"
 #include "Core/Transform.h"
+#include "Render/RenderComponents.h"
+#include "Sdl/SdlAssetLoaders.h"
 
 namespace Engine {
 
-void RegisterEngineComponents() { ComponentRegistry::RegisterTransform<Transform>("Transform"); }
+void RegisterEngineComponents() {
+  ComponentRegistry::RegisterTransform<Transform>("Transform");
+  RegisterRenderComponents();
+  RegisterSdlAssetLoaders();
+}
 
 }  // namespace Engine

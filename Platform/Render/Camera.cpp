@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/GameObject.h"
+#include "Core/Reflector.h"
 #include "Core/Transform.h"
 #include "Render/Screen.h"
 
@@ -38,6 +39,14 @@ Camera* Camera::main() {
     if (!first) first = c.Get();
   }
   return first;
+}
+
+void Camera::Reflect(Reflector& r) {
+  Behaviour::Reflect(r);
+  r.Field("orthographicSize", orthographicSize);
+  r.Field("backgroundColor", backgroundColor);
+  r.Field("nearClipPlane", nearClipPlane);
+  r.Field("farClipPlane", farClipPlane);
 }
 
 float Camera::aspect() const { return Screen::aspect(); }

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 // An orthographic camera over the world. It looks along its transform's
 // forward axis (+z) from its position; orthographicSize is half the height of
 // the view in world units and the width follows the screen's aspect. Screen
@@ -40,6 +42,7 @@ class Camera final : public Behaviour {
   Ray ScreenPointToRay(Vector3 screen) const;
 
   std::string TypeName() const override { return "Camera"; }
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;

@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Sprite;
 
 // Draws a sprite in the world at its transform, seen through the main camera.
@@ -23,6 +25,7 @@ class SpriteRenderer final : public Behaviour {
   int sortingOrder = 0;
 
   std::string TypeName() const override { return "SpriteRenderer"; }
+  void Reflect(Reflector& r) override;
 };
 
 }  // namespace Engine

@@ -1,0 +1,18 @@
+#include "Render/SpriteRenderer.h"
+
+#include "Core/Reflector.h"
+#include "Render/Sprite.h"
+
+namespace Engine {
+
+void SpriteRenderer::Reflect(Reflector& r) {
+  Behaviour::Reflect(r);
+  r.Field("sprite", sprite);
+  r.Field("color", color);
+  r.Field("flipX", flipX);
+  r.Field("flipY", flipY);
+  r.Field("sortingLayer", sortingLayer);
+  r.Field("sortingOrder", sortingOrder);
+}
+
+}  // namespace Engine
