@@ -3,16 +3,16 @@
 #include "Core/ComponentRegistry.h"
 #include "Core/Transform.h"
 #include "Render/RenderComponents.h"
-#include "Sdl/SdlSpriteLoader.h"
+#include "Sdl/SdlAssetLoaders.h"
 #include "UI/UIComponents.h"
 
 namespace Engine {
 
 void RegisterEngineComponents() {
   ComponentRegistry::RegisterTransform<Transform>("Transform");
-  RegisterUIComponents();
   RegisterRenderComponents();
-  SdlSpriteLoader::RegisterWithResources();
+  RegisterUIComponents();
+  RegisterSdlAssetLoaders();
 }
 
 }  // namespace Engine

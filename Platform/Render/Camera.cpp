@@ -41,6 +41,14 @@ Camera* Camera::main() {
   return first;
 }
 
+void Camera::Reflect(Reflector& r) {
+  Behaviour::Reflect(r);
+  r.Field("orthographicSize", orthographicSize);
+  r.Field("backgroundColor", backgroundColor);
+  r.Field("nearClipPlane", nearClipPlane);
+  r.Field("farClipPlane", farClipPlane);
+}
+
 float Camera::aspect() const { return Screen::aspect(); }
 int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }
@@ -67,13 +75,6 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 Ray Camera::ScreenPointToRay(Vector3 screen) const {
   Vector3 start = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
   return {start, transform()->TransformDirection(Vector3::Forward()).Normalized()};
-}
-
-void Camera::Reflect(Reflector& r) {
-  r.Field("orthographicSize", orthographicSize);
-  r.Field("backgroundColor", backgroundColor);
-  r.Field("nearClipPlane", nearClipPlane);
-  r.Field("farClipPlane", farClipPlane);
 }
 
 }  // namespace Engine

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 // An orthographic camera over the world. It looks along its transform's
 // forward axis (+z) from its position; orthographicSize is half the height of
 // the view in world units and the width follows the screen's aspect. Screen

@@ -146,14 +146,15 @@ void CanvasRenderer::DrawText(const Text& text, const Node& node, DrawList& out)
   for (const TextGlyphRun& run : layout.runs) {
     int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
     int style = (run.bold ? TextRasterizer::BOLD : 0) | (run.italic ? TextRasterizer::ITALIC : 0);
-    Texture2D* tex = textRasterizer->Rasterize(font, pixelSize, run.text, style);
-    if (!tex) continue;
-    // The texture is in screen pixels at the rounded size; scaled back to the
+    TextRasterizer::Image img = textRasterizer->Rasterize(font, pixelSize, run.text, style);
+    if (!img) continue;
+    // The image is in screen pixels at the rounded size; scaled back to the
     // layout's size its top sits one ascent above the baseline.
     float toLocal = static_cast<float>(run.fontSize) / static_cast<float>(pixelSize);
     float ascent = metrics.Ascent(font, pixelSize) * toLocal;
-    Rect local(run.x, run.baseline + ascent - tex->height() * toLocal, tex->width() * toLocal, tex->height() * toLocal);
-    AddRect(node, local, Rect(0, 0, 1, 1), tex, text.RunColor(run), out);
+    float w = static_cast<float>(img.width) * toLocal, h = static_cast<float>(img.height) * toLocal;
+    Rect local(run.x, run.baseline + ascent - h, w, h);
+    AddRect(node, local, img.uv, img.texture, text.RunColor(run), out);
   }
 }
 

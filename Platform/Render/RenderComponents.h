@@ -2,9 +2,8 @@
 
 namespace Engine {
 
-// Registers the world-rendering component types by name (Camera,
-// SpriteRenderer, SortingGroup), so scenes and prefabs can create them.
-// Called by the engine's registration.
+// Registers the render layer's components (Camera, SpriteRenderer,
+// SortingGroup) with the ComponentRegistry; called with the engine's own.
 void RegisterRenderComponents();
 
 }  // namespace Engine

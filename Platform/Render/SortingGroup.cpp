@@ -5,6 +5,7 @@
 namespace Engine {
 
 void SortingGroup::Reflect(Reflector& r) {
+  Behaviour::Reflect(r);
   r.Field("sortingLayer", sortingLayer);
   r.Field("sortingOrder", sortingOrder);
 }

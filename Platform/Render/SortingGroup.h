@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 // Sorts every renderer below it as one unit: the group takes its place among
 // the others by its own layer and order, and the renderers inside sort among
 // themselves only. A character made of parts stays whole in front of or

@@ -54,12 +54,19 @@ Sprite::Source Sprite::SourceFor(float pixelWidth, float pixelHeight) {
     return {_texture.get(), Rect(_rect.x / tw, _rect.y / th, _rect.width / tw, _rect.height / th)};
   }
   if (!_vector) return {};
+  // A sprite zoomed far past the screen is rasterised at most MAX_RASTER_PIXELS
+  // large (keeping its shape) and stretched, rather than filling memory.
+  float pw = std::max(std::abs(pixelWidth), 1.0f), ph = std::max(std::abs(pixelHeight), 1.0f);
+  if (pw * ph > MAX_RASTER_PIXELS) {
+    float shrink = std::sqrt(MAX_RASTER_PIXELS / (pw * ph));
+    pw *= shrink;
+    ph *= shrink;
+  }
   auto step = [](float px) {
-    int n = static_cast<int>(std::ceil(std::abs(px) - 0.01f));
-    n = std::clamp(n, 1, 8192);
+    int n = std::clamp(static_cast<int>(std::ceil(px - 0.01f)), 1, MAX_RASTER_SIDE);
     return (n + RASTER_STEP - 1) / RASTER_STEP * RASTER_STEP;
   };
-  int w = step(pixelWidth), h = step(pixelHeight);
+  int w = step(pw), h = step(ph);
   // Stamped with the frame: a raster drawn in this frame is already in its
   // draw list and must live until the frame has been presented.
   const int64_t frame = Time::frameCount();

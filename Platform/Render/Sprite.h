@@ -66,6 +66,8 @@ class Sprite final : public Object {
     int64_t lastUse;  // frame number
   };
   static constexpr int RASTER_STEP = 4;
+  static constexpr int MAX_RASTER_SIDE = 4096;
+  static constexpr float MAX_RASTER_PIXELS = 2048.0f * 4096.0f;
   static constexpr size_t MAX_RASTERS = 4;
 
   std::shared_ptr<Texture2D> _texture;

@@ -6,6 +6,7 @@
 namespace Engine {
 
 void SpriteRenderer::Reflect(Reflector& r) {
+  Behaviour::Reflect(r);
   r.Field("sprite", sprite);
   r.Field("color", color);
   r.Field("flipX", flipX);

@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Reflector;
+
 class Sprite;
 
 // Draws a sprite in the world at its transform, seen through the main camera.

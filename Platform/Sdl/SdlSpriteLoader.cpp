@@ -10,7 +10,6 @@
 #include "App/Debug.h"
 #include "Render/Sprite.h"
 #include "Render/Texture2D.h"
-#include "Resources/Resources.h"
 #include "Sdl/SdlSurfaces.h"
 #include "Sdl/SdlSvgImage.h"
 
@@ -65,14 +64,6 @@ std::shared_ptr<Texture2D> SdlSpriteLoader::LoadTexture(const std::string& path)
   auto tex = SdlSurfaces::ToTexture(s);
   SDL_FreeSurface(s);
   return tex;
-}
-
-void SdlSpriteLoader::RegisterWithResources() {
-  Resources::RegisterLoader<Sprite>("Sprite", {".svg", ".png"}, [](const AssetSource& source) {
-    auto sprite = LoadSprite(source.fullPath);
-    if (sprite) sprite->name = source.name;
-    return sprite;
-  });
 }
 
 }  // namespace Engine

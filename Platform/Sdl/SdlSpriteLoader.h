@@ -22,10 +22,6 @@ class SdlSpriteLoader {
   // A bitmap file (PNG and the other formats SDL2_image reads); empty and a
   // log line on failure.
   static std::shared_ptr<Texture2D> LoadTexture(const std::string& path);
-
-  // Makes Resources::Load<Sprite>("Sprites/Fighter") read .svg and .png
-  // files under the resource root: centred pivot, 100 pixels per unit.
-  static void RegisterWithResources();
 };
 
 }  // namespace Engine

@@ -13,7 +13,8 @@ std::shared_ptr<SdlSvgImage> SdlSvgImage::FromText(std::string svg, const std::s
   // Rasterising at the document's own size tells whether it parses and what
   // that size is.
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+  // SDL2_image leaks a little when asked to parse what is no SVG at all.
+  SDL_Surface* probe = rw && IMG_isSVG(rw) ? IMG_LoadSVG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!probe || probe->w <= 0 || probe->h <= 0) {
     if (probe) SDL_FreeSurface(probe);

@@ -13,12 +13,19 @@
 #include "Render/SpriteRenderer.h"
 #include "Render/Texture2D.h"
 #include "Sdl/SdlSpriteLoader.h"
+#include "UI/Button.h"
 #include "UI/Canvas.h"
 #include "UI/CanvasScaler.h"
+#include "UI/Dropdown.h"
+#include "UI/EventSystem.h"
+#include "UI/HorizontalLayoutGroup.h"
 #include "UI/Image.h"
+#include "UI/InputField.h"
 #include "UI/RawImage.h"
 #include "UI/RectTransform.h"
+#include "UI/Slider.h"
 #include "UI/Text.h"
+#include "UI/Toggle.h"
 
 namespace InkDojo {
 
@@ -141,6 +148,7 @@ void BuildWorld(const Art& art) {
 void BuildOverlay() {
   auto* go = GameObject::CreateWith<RectTransform>("Canvas");
   go->AddComponent<Canvas>()->sortingOrder = 0;
+  go->AddComponent<EventSystem>();
   auto* scaler = go->AddComponent<CanvasScaler>();
   scaler->matchWidthOrHeight = 0.5f;
   Transform* canvas = go->transform();
@@ -151,19 +159,27 @@ void BuildOverlay() {
   AddLabel("tSubtitle", canvas, {0.5f, 1}, {0, -300}, {1100, 70}, "one finger, one brush, one fight", 48,
            TextAnchor::MiddleCenter, Color(0.3f, 0.3f, 0.32f, 1));
 
-  // Health bars for the two fighters.
+  // Health gauges for the two fighters: display-only sliders, mirrored.
   const struct {
     const char* name;
     float x;
-    float fill;
+    float value;
     Color color;
   } bars[] = {{"Kenji", -300, 0.8f, VERMILION}, {"Aiko", 300, 0.55f, INDIGO}};
   for (const auto& b : bars) {
-    AddPanel(std::string("iBarBack") + b.name, canvas, {0.5f, 1}, {b.x, -430}, {520, 44}, Color(0, 0, 0, 0.55f));
-    auto* fill = AddPanel(std::string("iBarFill") + b.name, canvas, {0.5f, 1}, {b.x, -430}, {500, 28}, b.color);
-    fill->type = Image::Type::Filled;
-    fill->fillAmount = b.fill;
-    fill->fillOrigin = b.x < 0 ? Image::FillOrigin::End : Image::FillOrigin::Start;
+    auto* back =
+        AddPanel(std::string("sHealth") + b.name, canvas, {0.5f, 1}, {b.x, -430}, {520, 44}, Color(0, 0, 0, 0.55f));
+    auto* fill = AddPanel("Fill", back->transform(), {0, 0}, {0, 0}, {0, 0}, b.color);
+    auto* fillRect = static_cast<RectTransform*>(fill->transform());
+    fillRect->SetAnchors({0, 0}, {1, 1});
+    fillRect->SetOffsetMin({8, 8});
+    fillRect->SetOffsetMax({-8, -8});
+    auto* slider = back->gameObject()->AddComponent<Slider>();
+    slider->interactable = false;
+    slider->colors.disabledColor = Color::White();  // a gauge, not a greyed-out control
+    slider->fillRect = fillRect;
+    slider->direction = b.x < 0 ? Slider::Direction::RightToLeft : Slider::Direction::LeftToRight;
+    slider->SetValue(b.value);
     AddLabel(std::string("tName") + b.name, canvas, {0.5f, 1}, {b.x, -500}, {520, 60}, b.name, 44,
              b.x < 0 ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight);
   }
@@ -189,18 +205,61 @@ void BuildOverlay() {
     img->raycastTarget = false;
   }
 
-  // A panel of rich text below the fighters.
+  // A panel below the fighters: rich text, then a row of widgets laid out
+  // by a horizontal layout group.
   AddPanel("iPanel", canvas, {0.5f, 0}, {0, 470}, {1040, 420}, Color(1, 1, 1, 0.82f));
   AddPanel("iPanelEdge", canvas, {0.5f, 0}, {0, 674}, {1040, 12}, VERMILION);
-  auto* rich = AddLabel("tRich", canvas, {0.5f, 0}, {0, 470}, {960, 360},
-                        "Round <color=#2E548C>2</color> of 3\n<color=#C8372D>Combo x3!</color> Swipe to strike,\n"
-                        "tap to <color=#2E548C>guard</color>.",
-                        56, TextAnchor::MiddleCenter);
+  auto* rich = AddLabel("tRich", canvas, {0.5f, 0}, {0, 555}, {960, 200},
+                        "Round <color=#2E548C>2</color> of 3: <color=#C8372D>Combo x3!</color>\n"
+                        "Swipe to strike, tap to <color=#2E548C>guard</color>.",
+                        54, TextAnchor::MiddleCenter);
   rich->lineSpacing = 1.15f;
+
+  auto* row = AddRect("Row", canvas, {0.5f, 0}, {0, 360}, {960, 96});
+  auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  layout->spacing = 30;
+  layout->childAlignment = TextAnchor::MiddleCenter;
+
+  auto* nameBox = AddPanel("ifName", row, {0.5f, 0.5f}, {0, 0}, {300, 96}, Color(1, 1, 1, 1));
+  auto* field = nameBox->gameObject()->AddComponent<InputField>();
+  auto* typed = AddLabel("Text", nameBox->transform(), {0.5f, 0.5f}, {0, 0}, {270, 80}, "", 40, TextAnchor::MiddleLeft);
+  auto* hint = AddLabel("Placeholder", nameBox->transform(), {0.5f, 0.5f}, {0, 0}, {270, 80}, "Your name", 40,
+                        TextAnchor::MiddleLeft, Color(0.5f, 0.5f, 0.5f, 1));
+  hint->fontStyle = Text::FontStyle::Italic;
+  field->textComponent = typed;
+  field->placeholder = hint;
+  field->characterLimit = 12;
+
+  auto* pick = AddPanel("ddLevel", row, {0.5f, 0.5f}, {0, 0}, {300, 96}, Color(0.93f, 0.90f, 0.82f, 1));
+  auto* dropdown = pick->gameObject()->AddComponent<Dropdown>();
+  dropdown->captionText =
+      AddLabel("Label", pick->transform(), {0.5f, 0.5f}, {0, 0}, {270, 80}, "", 40, TextAnchor::MiddleCenter);
+  dropdown->AddOptions({"Easy", "Normal", "Hard"});
+  dropdown->SetValue(1);
+
+  auto* toggleRoot = AddRect("tgSound", row, {0.5f, 0.5f}, {0, 0}, {300, 96});
+  auto* box = AddPanel("Box", toggleRoot, {0, 0.5f}, {40, 0}, {64, 64}, Color(1, 1, 1, 1));
+  auto* check = AddPanel("Check", box->transform(), {0.5f, 0.5f}, {0, 0}, {40, 40}, VERMILION);
+  AddLabel("Label", toggleRoot, {0, 0.5f}, {190, 0}, {200, 80}, "Sound", 40, TextAnchor::MiddleLeft);
+  auto* toggle = toggleRoot->gameObject()->AddComponent<Toggle>();
+  toggle->targetGraphic = box;
+  toggle->graphic = check;
+  toggle->SetIsOn(true);
+
   auto* button = AddPanel("bFight", canvas, {0.5f, 0}, {0, 170}, {520, 150}, VERMILION);
+  auto* fight = button->gameObject()->AddComponent<Button>();
   AddLabel("tFight", button->transform(), {0.5f, 0.5f}, {0, 0}, {520, 150}, "FIGHT", 80, TextAnchor::MiddleCenter,
            PAPER)
       ->fontStyle = Text::FontStyle::Bold;
+  // Each click starts the next round in the panel's text.
+  Ref<Text> richRef(rich);
+  fight->onClick.AddListener([richRef, round = 2]() mutable {
+    if (!richRef) return;
+    round = round % 3 + 1;
+    richRef->text = "Round <color=#2E548C>" + std::to_string(round) +
+                    "</color> of 3: <color=#C8372D>Combo x3!</color>\nSwipe to strike, tap to "
+                    "<color=#2E548C>guard</color>.";
+  });
 }
 
 }  // namespace

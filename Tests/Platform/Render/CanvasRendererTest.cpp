@@ -31,12 +31,12 @@ using namespace Engine;
 // Hands out one texture per distinct run and records what was asked.
 class RecordingRasterizer : public TextRasterizer {
  public:
-  Texture2D* Rasterize(std::string_view font, int size, std::string_view text, int style) override {
+  Image Rasterize(std::string_view font, int size, std::string_view text, int style) override {
     calls.push_back(std::string(font) + "/" + std::to_string(size) + "/" + std::string(text) + "/" +
                     std::to_string(style));
     auto& t = textures[calls.back()];
     if (!t) t = std::make_shared<Texture2D>(static_cast<int>(text.size()) * size / 2, size);
-    return t.get();
+    return {t.get(), Rect(0, 0, 1, 1), t->width(), t->height()};
   }
   std::vector<std::string> calls;
   std::map<std::string, std::shared_ptr<Texture2D>> textures;

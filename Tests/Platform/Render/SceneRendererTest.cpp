@@ -204,6 +204,12 @@ TEST_F(SceneRendererTest, AVectorSpriteIsRasterisedAtItsDrawnSizeOncePerSize) {
   renderer.Build(list);
   EXPECT_EQ(image->sizes, (std::vector<std::pair<int, int>>{{52, 100}, {100, 200}, {152, 300}}));
   EXPECT_EQ(r->sprite->rasterCount(), 3);
+
+  r->transform()->localScale = {1000, 1000, 1};  // far past the screen: capped, same shape
+  renderer.Build(list);
+  auto [w, h] = image->sizes.back();
+  EXPECT_LE(static_cast<float>(w) * h, 2048.0f * 4096.0f * 1.01f);
+  EXPECT_NEAR(static_cast<float>(h) / w, 2.0f, 0.01f);
 }
 
 TEST_F(SceneRendererTest, ThePipelineDrawsEachFrameThroughTheBackEndItIsGiven) {
