@@ -41,14 +41,11 @@ class GameTest : public CorvaneTesting::CorvaneTest {
  protected:
   void SetUp() override {
     CorvaneTest::SetUp();
-    Engine::Resources::SetRoot(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources");
-    Engine::Resources::ClearCache();
     Engine::Screen::SetResolution(1080, 2340);
     InkDojo::RegisterGameComponents();
   }
   void TearDown() override {
     CorvaneTest::TearDown();
-    Engine::Resources::ClearCache();
     Engine::Screen::Reset();
   }
 

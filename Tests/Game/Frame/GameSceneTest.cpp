@@ -17,7 +17,7 @@ class GameSceneTest : public GameTesting::GameTest {
   void LoadGame() {
     engine = std::make_unique<Engine::EngineLoop>();
     InkDojo::RegisterGameComponents();
-    Trelvo::Corvane::TrelvoBootstrapper::ExecuteTrelvoManager(config);
+    Trelvo::Corvane::TrelvoBootstrapper::ExecuteTrelvoManager();
     ASSERT_TRUE(engine->scenes().LoadScene("Game"));
     Frames(1);
   }
