@@ -39,6 +39,16 @@ void Game::Awake() {
     _stateMachine = GetComponent<GameStateMachine>();
     if (!_stateMachine) Engine::Debug::LogError("Game: no GameStateMachine on its object", this);
   }
+  ReportMissingReferences();
+}
+
+void Game::ReportMissingReferences() const {
+  const std::pair<const char*, bool> required[] = {
+      {"menuHome", static_cast<bool>(menuHome)},     {"menuGame", static_cast<bool>(menuGame)},
+      {"menuLose", static_cast<bool>(menuLose)},     {"menuWin", static_cast<bool>(menuWin)},
+      {"coinParent", static_cast<bool>(coinParent)}, {"coinPrefab", static_cast<bool>(coinPrefab)}};
+  for (const auto& [field, set] : required)
+    if (!set) Engine::Debug::LogError(fmt::format("Game: {} is not set; what needs it is skipped", field), this);
 }
 
 void Game::Start() {

@@ -62,6 +62,8 @@ class Game : public Singleton<Game> {
  private:
   void SpawnCoin(Engine::Vector3 screenPosition, Engine::Ref<Engine::Transform> end, int earnings, int i);
   void HideAllMenus();
+  // Configuration errors, named once at creation instead of at every use.
+  void ReportMissingReferences() const;
 
   Engine::Ref<GameStateMachine> _stateMachine;
 };

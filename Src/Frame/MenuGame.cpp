@@ -22,6 +22,7 @@ void MenuGame::Reflect(Engine::Reflector& r) {
 }
 
 void MenuGame::Start() {
+  if (!bBack) Engine::Debug::LogError("MenuGame: bBack is not set; the button does nothing", this);
   if (bBack)
     _backListener = bBack->onClick.AddListener([this] {
       MenuNavigation::Run(*this, [this] {

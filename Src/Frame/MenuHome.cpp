@@ -1,5 +1,6 @@
 #include "Frame/MenuHome.h"
 
+#include "App/Debug.h"
 #include "Core/Reflector.h"
 #include "Fight/Cam.h"
 #include "Frame/DataManager.h"
@@ -15,6 +16,7 @@ void MenuHome::Reflect(Engine::Reflector& r) {
 }
 
 void MenuHome::Start() {
+  if (!bPlay) Engine::Debug::LogError("MenuHome: bPlay is not set; the button does nothing", this);
   if (bPlay) _playListener = bPlay->onClick.AddListener([this] { MenuNavigation::Run(*this, [this] { Play(); }); });
 }
 

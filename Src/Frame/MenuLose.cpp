@@ -1,5 +1,6 @@
 #include "Frame/MenuLose.h"
 
+#include "App/Debug.h"
 #include "Core/Reflector.h"
 #include "Frame/Game.h"
 #include "Frame/MenuNavigation.h"
@@ -9,6 +10,7 @@ namespace InkDojo {
 void MenuLose::Reflect(Engine::Reflector& r) { r.Field("bRetry", bRetry); }
 
 void MenuLose::Start() {
+  if (!bRetry) Engine::Debug::LogError("MenuLose: bRetry is not set; the button does nothing", this);
   if (bRetry)
     _retryListener = bRetry->onClick.AddListener([this] {
       MenuNavigation::Run(*this, [this] {

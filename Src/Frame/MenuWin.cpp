@@ -15,6 +15,7 @@ void MenuWin::Reflect(Engine::Reflector& r) {
 }
 
 void MenuWin::Start() {
+  if (!bNext) Engine::Debug::LogError("MenuWin: bNext is not set; the button does nothing", this);
   if (bNext)
     _nextListener = bNext->onClick.AddListener([this] {
       MenuNavigation::Run(*this, [this] {

@@ -1,5 +1,6 @@
 #include "Frame/StateLose.h"
 
+#include "App/Debug.h"
 #include "Frame/Game.h"
 #include "Frame/MenuLose.h"
 #include "TrelvoManager.h"
@@ -7,7 +8,10 @@
 namespace InkDojo {
 
 void StateLose::Enter(Game& game) {
-  if (game.trelvoManager()) game.trelvoManager()->OnGameFinished(false, 0.0f);
+  if (game.trelvoManager())
+    game.trelvoManager()->OnGameFinished(false, 0.0f);
+  else
+    Engine::Debug::LogError("Lose: no service hub; the game end is not reported", &game);
   if (game.menuLose) game.menuLose->Display();
 }
 

@@ -1,5 +1,6 @@
 #include "Frame/StatePlaying.h"
 
+#include "App/Debug.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
 #include "Frame/MenuGame.h"
@@ -8,7 +9,10 @@
 namespace InkDojo {
 
 void StatePlaying::Enter(Game& game) {
-  if (game.trelvoManager() && game.dataManager()) game.trelvoManager()->OnGameStarted(game.dataManager()->GetLevel());
+  if (game.trelvoManager() && game.dataManager())
+    game.trelvoManager()->OnGameStarted(game.dataManager()->GetLevel());
+  else
+    Engine::Debug::LogError("Playing: no service hub or no DataManager; the game start is not reported", &game);
   if (game.menuGame) game.menuGame->Display();
 }
 

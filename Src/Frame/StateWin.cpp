@@ -1,5 +1,6 @@
 #include "Frame/StateWin.h"
 
+#include "App/Debug.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
 #include "Frame/MenuWin.h"
@@ -13,10 +14,19 @@ namespace InkDojo {
 void StateWin::Enter(Game& game) {
   ResourcesManager* resources = game.resourcesManager();
   if (resources) resources->mapLast.reset();
-  if (game.trelvoManager()) game.trelvoManager()->OnGameFinished(true, 0.0f);
-  if (game.dataManager()) game.dataManager()->NextLevel();
+  if (game.trelvoManager())
+    game.trelvoManager()->OnGameFinished(true, 0.0f);
+  else
+    Engine::Debug::LogError("Win: no service hub; the game end is not reported", &game);
+  if (game.dataManager())
+    game.dataManager()->NextLevel();
+  else
+    Engine::Debug::LogError("Win: no DataManager; the level does not advance", &game);
   if (game.menuWin) game.menuWin->Display();
-  if (resources) resources->SetLevel(resources->level() + 1);
+  if (resources)
+    resources->SetLevel(resources->level() + 1);
+  else
+    Engine::Debug::LogError("Win: no ResourcesManager; the map counter does not advance", &game);
 }
 
 void StateWin::Exit(Game& game) {
