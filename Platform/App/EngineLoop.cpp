@@ -1,5 +1,7 @@
 #include "App/EngineLoop.h"
 
+#include <algorithm>
+
 #include "App/Debug.h"
 
 namespace Engine {
@@ -32,6 +34,10 @@ void EngineLoop::Step(double dtSeconds) { StepMicros(Clock::ToMicros(dtSeconds))
 void EngineLoop::StepMicros(int64_t dtUs) {
   EngineLoop* outer = g_current;
   g_current = this;
+  if (beforeInput) {
+    int64_t capped = std::min(std::max<int64_t>(dtUs, 0), Clock::MAX_REAL_DELTA_US);
+    beforeInput(clock.frameCount + 1, clock.unscaledTimeUs + capped);
+  }
   _input.BeginFrame();
   clock.Advance(dtUs);
   Lifecycle::RunStarts();

@@ -48,6 +48,9 @@ class EngineLoop {
   void SetPaused(bool paused);
   bool paused() const { return _paused; }
 
+  // Runs before the input step with the number of the frame about to run and
+  // the real clock it will read; scripted input feeds the pointer here.
+  std::function<void(int64_t frame, int64_t realTimeUs)> beforeInput;
   // Set by a render back end; runs as the frame's last step.
   std::function<void()> render;
   // Runs after every frame (the headless runner's trace, screenshots).

@@ -25,9 +25,9 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return {};
   }
   if (!IsAlive() || !gameObject() || !gameObject()->activeInHierarchy()) {
-    Debug::LogWarning(fmt::format("Routine not started: game object '{}' is inactive",
-                                  gameObject() ? gameObject()->name : name),
-                      this);
+    Debug::LogWarning(
+        fmt::format("Routine not started: game object '{}' is inactive", gameObject() ? gameObject()->name : name),
+        this);
     return {};
   }
   std::erase_if(_routines, [](const auto& s) { return s->done; });

@@ -85,9 +85,7 @@ void GameObject::SetSceneRecursive(Scene* scene) {
   for (auto& child : _children) child->SetSceneRecursive(scene);
 }
 
-std::string GameObject::Path() const {
-  return _parent ? _parent->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return _parent ? _parent->Path() + "/" + name : name; }
 
 namespace {
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {

@@ -159,7 +159,9 @@ void Lifecycle::JoinPendingTicks(State& s) {
   std::vector<TickEntry> incoming;
   incoming.swap(s.pendingTicks);
   std::erase_if(incoming, [](const TickEntry& e) { return e.component == nullptr; });
-  auto less = [](const TickEntry& a, const TickEntry& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
+  auto less = [](const TickEntry& a, const TickEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  };
   std::sort(incoming.begin(), incoming.end(), less);
   size_t mid = s.ticks.size();
   s.ticks.insert(s.ticks.end(), incoming.begin(), incoming.end());

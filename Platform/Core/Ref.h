@@ -16,11 +16,10 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: reads like a pointer
+  Ref(std::nullptr_t) {}                                        // NOLINT: reads like a pointer
   Ref(T* target) : _slot(target ? target->Slot() : nullptr) {}  // NOLINT
   template <class U>
-    requires std::derived_from<U, T>
-  Ref(const Ref<U>& other) : _slot(other.RawSlot()) {}  // NOLINT
+  requires std::derived_from<U, T> Ref(const Ref<U>& other) : _slot(other.RawSlot()) {}  // NOLINT
 
   T* Get() const {
     if (!_slot || !_slot->target) return nullptr;

@@ -29,8 +29,8 @@ class Input {
   void BeginFrame();
 
   bool GetPointerDown() const { return _down; }  // pressed this frame
-  bool GetPointer() const { return _held; }       // held (or pressed) now
-  bool GetPointerUp() const { return _up; }       // released this frame
+  bool GetPointer() const { return _held; }      // held (or pressed) now
+  bool GetPointerUp() const { return _up; }      // released this frame
   Vector2 pointerPosition() const { return _position; }
 
   // The running engine's pointer; a static empty one without an engine.

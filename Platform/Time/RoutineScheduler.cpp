@@ -55,7 +55,9 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state, std::c
 void RoutineScheduler::Push(Entry e) {
   e.seq = ++_seq;
   e.frame = _clock.frameCount;
-  (e.kind == TimeKind::Game ? _game : _real).push(std::move(e));
+  Heap& heap = e.kind == TimeKind::Game ? _game : _real;
+  heap.push_back(std::move(e));
+  std::push_heap(heap.begin(), heap.end(), Later{});
 }
 
 void RoutineScheduler::ScheduleWait(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf,
@@ -74,9 +76,10 @@ void RoutineScheduler::ScheduleInvoke(const std::shared_ptr<InvokeRecord>& recor
 
 void RoutineScheduler::CollectDue(Heap& heap, int64_t now, std::vector<Entry>& out) {
   std::vector<Entry> thisFrame;  // due, but scheduled during this frame: next frame's
-  while (!heap.empty() && heap.top().deadline <= now) {
-    Entry e = heap.top();
-    heap.pop();
+  while (!heap.empty() && heap.front().deadline <= now) {
+    std::pop_heap(heap.begin(), heap.end(), Later{});
+    Entry e = std::move(heap.back());
+    heap.pop_back();
     bool dead = e.state ? (e.state->stopped || e.state->done) : (e.invoke->cancelled || e.invoke->done);
     if (dead) continue;
     if (e.frame >= _clock.frameCount) {
@@ -85,7 +88,10 @@ void RoutineScheduler::CollectDue(Heap& heap, int64_t now, std::vector<Entry>& o
     }
     out.push_back(std::move(e));
   }
-  for (auto& e : thisFrame) heap.push(std::move(e));
+  for (auto& e : thisFrame) {
+    heap.push_back(std::move(e));
+    std::push_heap(heap.begin(), heap.end(), Later{});
+  }
 }
 
 void RoutineScheduler::Tick() {
@@ -126,9 +132,10 @@ void RoutineScheduler::RunInvoke(const Entry& e) {
   if (rec.fn) rec.fn();
   if (!rec.done && !rec.cancelled && rec.owner) {
     // Repeat from the previous deadline so a rate of 1 s runs at exactly 2, 3, 4 s.
-    Entry next{e.deadline + std::max<int64_t>(rec.repeatUs, 1), ++_seq, _clock.frameCount, nullptr, {}, keep,
-               TimeKind::Game};
-    _game.push(std::move(next));
+    Entry next{
+        e.deadline + std::max<int64_t>(rec.repeatUs, 1), ++_seq, _clock.frameCount, nullptr, {}, keep, TimeKind::Game};
+    _game.push_back(std::move(next));
+    std::push_heap(_game.begin(), _game.end(), Later{});
   }
 }
 
@@ -136,11 +143,9 @@ size_t RoutineScheduler::PendingCount() const { return _game.size() + _real.size
 
 void RoutineScheduler::Clear() {
   auto drain = [this](Heap& h) {
-    while (!h.empty()) {
-      auto e = h.top();
-      h.pop();
+    for (auto& e : h)
       if (e.state && e.state->running == 0) Finish(e.state);
-    }
+    h.clear();
   };
   drain(_game);
   drain(_real);

@@ -3,7 +3,6 @@
 #include <coroutine>
 #include <cstdint>
 #include <memory>
-#include <queue>
 #include <vector>
 
 #include "Time/Clock.h"
@@ -53,7 +52,8 @@ class RoutineScheduler {
       return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
     }
   };
-  using Heap = std::priority_queue<Entry, std::vector<Entry>, Later>;
+  // A plain vector kept as a heap, so entries move out instead of being copied.
+  using Heap = std::vector<Entry>;
 
   void Push(Entry e);
   void CollectDue(Heap& heap, int64_t now, std::vector<Entry>& out);

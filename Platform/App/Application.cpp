@@ -1,0 +1,138 @@
+#include "App/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "App/Debug.h"
+#include "App/EngineLoop.h"
+
+extern char** environ;
+
+namespace Engine {
+
+namespace {
+struct AppState {
+#ifdef INKDOJO_DEBUG_BUILD
+  InstallMode mode = InstallMode::Developer;
+#else
+  InstallMode mode = InstallMode::Store;
+#endif
+  std::string dataPath;
+  std::string languageOverride;
+  std::string cachedIdPath;
+  std::string cachedId;
+};
+AppState& State() {
+  static AppState s;
+  return s;
+}
+
+std::string MakeUuid() {
+  std::random_device rd;
+  std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
+  uint64_t a = gen(), b = gen();
+  a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
+  b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant 1
+  return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF, a & 0xFFFF, b >> 48,
+                     b & 0xFFFFFFFFFFFFull);
+}
+}  // namespace
+
+std::string Application::version() { return INKDOJO_VERSION; }
+InstallMode Application::installMode() { return State().mode; }
+void Application::SetInstallMode(InstallMode mode) { State().mode = mode; }
+
+bool Application::isDebugBuild() {
+#ifdef INKDOJO_DEBUG_BUILD
+  return true;
+#else
+  return false;
+#endif
+}
+
+void Application::Quit() {
+  if (EngineLoop* e = EngineLoop::Current()) e->Quit();
+}
+
+bool Application::isQuitting() {
+  EngineLoop* e = EngineLoop::Current();
+  return e && e->quitRequested();
+}
+
+bool Application::OpenURL(const std::string& url) {
+  std::string lower = url.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+    Debug::LogWarning(fmt::format("OpenURL refused '{}': only http and https addresses are opened", url));
+    return false;
+  }
+  // The address is one argument of its own: no shell ever sees it.
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    Debug::LogWarning(fmt::format("OpenURL could not start xdg-open for '{}'", url));
+    return false;
+  }
+  return true;
+}
+
+std::string Application::DefaultDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/inkdojo";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/inkdojo";
+  return "inkdojo-data";
+}
+
+std::string Application::dataPath() {
+  if (State().dataPath.empty()) State().dataPath = DefaultDataPath();
+  return State().dataPath;
+}
+
+void Application::SetDataPath(const std::string& path) { State().dataPath = path; }
+
+std::string Application::deviceUniqueIdentifier() {
+  namespace fs = std::filesystem;
+  AppState& s = State();
+  fs::path file = fs::path(dataPath()) / "device-id";
+  if (s.cachedIdPath == file.string() && !s.cachedId.empty()) return s.cachedId;
+  std::string id;
+  if (std::ifstream in(file); in) std::getline(in, id);
+  if (id.size() != 36) {
+    id = MakeUuid();
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::trunc);
+    out << id << '\n';
+    if (!out) Debug::LogWarning(fmt::format("Device identifier could not be kept in {}", file.string()));
+  }
+  s.cachedIdPath = file.string();
+  s.cachedId = id;
+  return id;
+}
+
+std::string Application::systemLanguage() {
+  if (!State().languageOverride.empty()) return State().languageOverride;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+    const char* v = std::getenv(var);
+    if (!v || !*v) continue;
+    std::string s(v);
+    if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
+    std::string code;
+    for (char c : s) {
+      if (!std::isalpha(static_cast<unsigned char>(c))) break;
+      code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (code.size() >= 2) return code.substr(0, 2);
+  }
+  return "en";
+}
+
+void Application::SetSystemLanguageOverride(const std::string& code) { State().languageOverride = code; }
+
+}  // namespace Engine

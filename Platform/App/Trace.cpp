@@ -1,0 +1,60 @@
+#include "App/Trace.h"
+
+#include <fstream>
+#include <memory>
+
+#include "App/Debug.h"
+#include "Time/Time.h"
+
+namespace Engine {
+
+namespace {
+struct TraceState {
+  std::unique_ptr<std::ofstream> out;
+  int listener = 0;
+};
+TraceState& State() {
+  static TraceState s;
+  return s;
+}
+}  // namespace
+
+bool Trace::Open(const std::string& path) {
+  Close();
+  auto out = std::make_unique<std::ofstream>(path, std::ios::trunc);
+  if (!*out) {
+    Debug::LogError(fmt::format("Trace file {} could not be opened", path));
+    return false;
+  }
+  State().out = std::move(out);
+  State().listener = Debug::AddListener([](const LogEntry& e) {
+    nlohmann::json fields{{"level", Debug::LevelName(e.level)}, {"message", e.message}};
+    if (!e.context.empty()) fields["context"] = e.context;
+    Write("log", fields);
+  });
+  return true;
+}
+
+void Trace::Close() {
+  TraceState& s = State();
+  if (s.listener) Debug::RemoveListener(s.listener);
+  s.listener = 0;
+  s.out.reset();
+}
+
+bool Trace::IsOpen() { return State().out != nullptr; }
+
+void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
+  TraceState& s = State();
+  if (!s.out) return;
+  nlohmann::ordered_json line;
+  line["frame"] = Time::frameCount();
+  line["time"] = Clock::ToSeconds(Time::NowUs(TimeKind::Game));  // exact, not a float
+  line["kind"] = kind;
+  if (fields.is_object())
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+  *s.out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  s.out->flush();
+}
+
+}  // namespace Engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Core/Vector2.h"
+#include "Input/Input.h"
+
+namespace Engine {
+
+// A script of timed pointer events, read by tests and by the headless
+// runner's --input option. One event per line; '#' starts a comment:
+//
+//   # when   what  where
+//   0.50     down  540 1200     seconds since start-up (real clock)
+//   0.55     move  560 1250
+//   0.70     up    560 1250
+//   f120     tap   540 1200     frame 120: down and up in the same frame
+//   f200     tap   Canvas/MenuHome/bPlay   a UI object named by its scene path
+//
+// Positions are screen pixels with the origin at the bottom-left, y up. An
+// event fires in the first frame whose real clock (after that frame's
+// advance) has reached its time, or in the frame with that number. Events
+// fire in file order. A tap on a path is resolved to the centre of that
+// object's rectangle by a resolver the UI layer installs; an unresolved path
+// is logged and skipped.
+class InputScript {
+ public:
+  struct Event {
+    std::optional<int64_t> frame;  // f<N>
+    int64_t timeUs = 0;            // otherwise
+    enum class Kind { Down, Move, Up, Tap } kind = Kind::Tap;
+    Vector2 position;
+    std::string targetPath;  // tap on an object instead of a position
+    int line = 0;
+  };
+
+  // Parses `text`; malformed lines are logged with `sourceName` and their
+  // line number and skipped.
+  static InputScript Parse(const std::string& text, const std::string& sourceName = "input script");
+  // Reads and parses a file; a missing file logs an error and gives an empty script.
+  static InputScript Load(const std::string& path);
+
+  const std::vector<Event>& Events() const { return _events; }
+  bool Finished() const { return _next >= _events.size(); }
+
+  // Turns a scene path into a screen point; installed by the UI layer.
+  using PathResolver = std::function<std::optional<Vector2>(const std::string& path)>;
+  void SetResolver(PathResolver resolver) { _resolver = std::move(resolver); }
+
+  // Queues into `input` every event due in the frame numbered `frame` whose
+  // real clock will read `realTimeUs`.
+  void Feed(Input& input, int64_t frame, int64_t realTimeUs);
+
+ private:
+  std::vector<Event> _events;
+  size_t _next = 0;
+  PathResolver _resolver;
+};
+
+}  // namespace Engine

@@ -1,0 +1,64 @@
+#include "Input/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include "Support/EngineTest.h"
+
+using namespace Engine;
+
+namespace {
+
+class InputScriptTest : public EngineTesting::EngineTest {};
+
+TEST_F(InputScriptTest, EventsFireInTheFrameWhoseClockReachesThem) {
+  auto script = InputScript::Parse(
+      "# a stroke\n"
+      "0.05 down 100 200\n"
+      "0.06 move 110 210   # trailing comment\n"
+      "f9   up   120 220\n");
+  ASSERT_EQ(script.Events().size(), 3u);
+  engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
+  Frames(4);
+  EXPECT_FALSE(engine->input().GetPointer());
+  Frames(1);  // t = 0.05
+  EXPECT_TRUE(engine->input().GetPointerDown());
+  Frames(1);
+  EXPECT_EQ(engine->input().pointerPosition().x, 110);
+  Frames(3);  // frame 9
+  EXPECT_TRUE(engine->input().GetPointerUp());
+  EXPECT_EQ(engine->input().pointerPosition().y, 220);
+  EXPECT_TRUE(script.Finished());
+}
+
+TEST_F(InputScriptTest, MalformedLinesAreLoggedWithTheirNumberAndSkipped) {
+  auto script = InputScript::Parse("x down 1 2\n0.1 jump 1 2\n0.1 down 1\n0.2 tap Canvas/bPlay\n", "s.txt");
+  ASSERT_EQ(script.Events().size(), 1u);
+  EXPECT_EQ(script.Events()[0].targetPath, "Canvas/bPlay");
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "s.txt:1: 'x' is neither seconds nor f<frame>; line skipped"));
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "s.txt:2: unknown event 'jump'; line skipped"));
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "s.txt:3: position must be two numbers; line skipped"));
+}
+
+TEST_F(InputScriptTest, TapOnAPathUsesTheResolverAndLogsWhenNothingIsThere) {
+  auto script = InputScript::Parse("f1 tap Menu/bPlay\nf2 tap Menu/bGone\n");
+  script.SetResolver([](const std::string& path) -> std::optional<Vector2> {
+    if (path == "Menu/bPlay") return Vector2{50, 60};
+    return std::nullopt;
+  });
+  engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
+  Frames(1);
+  EXPECT_TRUE(engine->input().GetPointerDown());
+  EXPECT_TRUE(engine->input().GetPointerUp());
+  EXPECT_EQ(engine->input().pointerPosition().x, 50);
+  Frames(1);
+  EXPECT_FALSE(engine->input().GetPointerDown());
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Input script line 2: no object at 'Menu/bGone' to tap"));
+}
+
+TEST_F(InputScriptTest, MissingFileGivesAnEmptyScript) {
+  auto script = InputScript::Load("/nonexistent/input.txt");
+  EXPECT_TRUE(script.Events().empty());
+  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "/nonexistent/input.txt"));
+}
+
+}  // namespace
