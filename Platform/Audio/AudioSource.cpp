@@ -122,7 +122,9 @@ void AudioSource::StopVoices() {
 
 bool AudioSource::isPlaying() const {
   AudioBackend& backend = Backend();
-  if (_voice && backend.State(_voice) == VoiceState::Playing) return true;
+  // A main clip taken away counts as silent at once; LateUpdate stops its voice.
+  bool mainIsCurrent = clip && clip->GetInstanceID() == _voiceClipId;
+  if (_voice && mainIsCurrent && backend.State(_voice) == VoiceState::Playing) return true;
   return std::any_of(_oneShots.begin(), _oneShots.end(),
                      [&](const OneShot& s) { return backend.State(s.voice) == VoiceState::Playing; });
 }

@@ -200,8 +200,9 @@ TEST_F(AudioSourceTest, PlayOnAwakeDisableAndClipRemoval) {
   go->SetActive(true);
   EXPECT_TRUE(s->isPlaying());
   s->clip = nullptr;  // taking the clip away silences the source
-  Frames(1);
   EXPECT_FALSE(s->isPlaying());
+  Frames(1);
+  EXPECT_EQ(null->PlayingCount(), 0);
   EXPECT_EQ(null->EventsOf(Kind::Play).size(), 2u);
   EXPECT_EQ(null->EventsOf(Kind::Stop).size(), 2u);
 }
