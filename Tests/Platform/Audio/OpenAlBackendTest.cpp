@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "App/Debug.h"
 #include "Audio/AudioClip.h"
 #include "Audio/AudioSource.h"
 #include "Audio/AudioSystem.h"
@@ -55,6 +56,34 @@ TEST_F(OpenAlLoopbackTest, RendersAPlayingClipAsNonSilentSamples) {
   std::vector<float> rest(2 * 4096);
   al->RenderSamples(rest.data(), 4096);
   EXPECT_FALSE(s->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever this machine has, the default back end is usable and says how it
+// got there: a device (one info line), else the loopback device or the null
+// back end (one warning each).
+TEST(AudioSystemDefault, FallsBackWithOneLogLine) {
+  Engine::Debug::ClearCaptured();
+  auto backend = Engine::AudioSystem::CreateDefaultBackend();
+  ASSERT_NE(backend, nullptr);
+  std::string name = backend->Name();
+  const auto& log = Engine::Debug::Captured();
+  ASSERT_EQ(log.size(), 1u) << name;
+  if (name == "OpenAL loopback") {
+    EXPECT_EQ(log[0].message, "No sound device; sound is mixed by OpenAL's loopback device and not heard");
+  } else if (name == "null") {
+    EXPECT_EQ(log[0].message,
+              "OpenAL cannot open a sound device or its loopback device; sound goes to the null back end");
+  } else {
+    EXPECT_EQ(log[0].message, "Sound plays on " + name);
+  }
+
+  Engine::Debug::ClearCaptured();
+  auto headless = Engine::AudioSystem::CreateDefaultBackend(true);
+  EXPECT_TRUE(headless->Name() == "OpenAL loopback" || headless->Name() == "null") << headless->Name();
 }
 
 }  // namespace
