@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "App/Debug.h"
+#include "Store/Prefs.h"
 
 namespace Engine {
 
@@ -60,12 +61,16 @@ void EngineLoop::Quit() {
   if (_quitSent) return;
   _quitSent = true;
   Lifecycle::SendApplicationQuit();
+  // Quit hooks save progress; the checkpoint puts it on disk before exit.
+  Prefs::Checkpoint();
 }
 
 void EngineLoop::SetPaused(bool paused) {
   if (_paused == paused) return;
   _paused = paused;
   Lifecycle::SendApplicationPause(paused);
+  // A phone may kill a paused game without another word: store what we have.
+  if (paused) Prefs::Checkpoint();
 }
 
 }  // namespace Engine
