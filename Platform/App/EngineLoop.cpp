@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "App/Debug.h"
+#include "Core/EngineComponents.h"
+#include "Core/SceneLoader.h"
 #include "Store/Prefs.h"
 
 namespace Engine {
@@ -19,6 +21,8 @@ EngineLoop::EngineLoop()
       _tweens(std::make_unique<TweenManager>(clock)),
       _scenes(std::make_unique<SceneManager>()) {
   g_current = this;
+  RegisterEngineComponents();
+  SceneLoader::Install(*_scenes);
 }
 
 EngineLoop::~EngineLoop() {

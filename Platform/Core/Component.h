@@ -49,8 +49,9 @@ class Component : public Object {
   // The designer-set fields, by their exact names; drives loading, cloning
   // and state dumps.
   virtual void Reflect(Reflector& r);
-  // The registered type name ("SpriteRenderer"); empty for unregistered types.
-  virtual std::string TypeName() const { return {}; }
+  // The registered type name ("SpriteRenderer"), looked up by type in the
+  // ComponentRegistry; empty for unregistered types.
+  virtual std::string TypeName() const;
 
  protected:
   virtual void Awake() {}
@@ -76,7 +77,8 @@ class Component : public Object {
   GameObject* _gameObject = nullptr;
   int64_t _seq = 0;
   int _order = 0;
-  int _tickIndex = -1;
+  int _tickIndex = -1;     // place in the tick list, -1 when not in it
+  int _pendingIndex = -1;  // place among the ticks joining next frame
   bool _awoken = false;
   bool _enabledState = false;  // OnEnable ran and OnDisable has not
   bool _started = false;

@@ -51,7 +51,8 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  std::string TypeName() const override { return "Transform"; }
+  // "position", "rotation" (Euler degrees) and "scale", all local.
+  void Reflect(Reflector& r) override;
 
  protected:
   bool HasLifecycle() const override { return false; }
