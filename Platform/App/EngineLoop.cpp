@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "App/Debug.h"
+#include "Core/EngineComponents.h"
+#include "Core/SceneLoader.h"
 
 namespace Engine {
 
@@ -18,6 +20,8 @@ EngineLoop::EngineLoop()
       _tweens(std::make_unique<TweenManager>()),
       _scenes(std::make_unique<SceneManager>()) {
   g_current = this;
+  RegisterEngineComponents();
+  SceneLoader::Install(*_scenes);
 }
 
 EngineLoop::~EngineLoop() {

@@ -1,5 +1,6 @@
 #include "Core/Component.h"
 
+#include "Core/ComponentRegistry.h"
 #include "Core/GameObject.h"
 #include "Core/Lifecycle.h"
 #include "Core/Transform.h"
@@ -14,6 +15,8 @@ Transform* Component::transform() const { return _gameObject ? _gameObject->tran
 bool Component::IsActiveAndEnabled() const { return _gameObject && _gameObject->activeInHierarchy() && !_destroyed; }
 
 void Component::Reflect(Reflector& r) { (void)r; }
+
+std::string Component::TypeName() const { return ComponentRegistry::NameOf(typeid(*this)); }
 
 void Component::DestroyNow() {
   if (_destroyed) return;

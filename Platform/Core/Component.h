@@ -49,8 +49,9 @@ class Component : public Object {
   // The designer-set fields, by their exact names; drives loading, cloning
   // and state dumps.
   virtual void Reflect(Reflector& r);
-  // The registered type name ("SpriteRenderer"); empty for unregistered types.
-  virtual std::string TypeName() const { return {}; }
+  // The registered type name ("SpriteRenderer"), looked up by type in the
+  // ComponentRegistry; empty for unregistered types.
+  virtual std::string TypeName() const;
 
  protected:
   virtual void Awake() {}

@@ -6,6 +6,7 @@
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Core/Lifecycle.h"
+#include "Core/Reflector.h"
 #include "Core/Scene.h"
 #include "Core/SceneManager.h"
 
@@ -181,6 +182,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Lifecycle::OnBecameActive(flipped);
   else
     Lifecycle::OnBecameInactive(flipped);
+}
+
+void Transform::Reflect(Reflector& r) {
+  r.Field("position", localPosition);
+  r.Field("rotation", localRotation);
+  r.Field("scale", localScale);
 }
 
 void Transform::DestroyNow() {

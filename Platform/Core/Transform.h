@@ -52,6 +52,8 @@ class Transform : public Component {
   void SetAsLastSibling();
 
   std::string TypeName() const override { return "Transform"; }
+  // "position", "rotation" (Euler degrees) and "scale", all local.
+  void Reflect(Reflector& r) override;
 
  protected:
   bool HasLifecycle() const override { return false; }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace Engine {
+
+class Scene;
+class SceneManager;
+
+// Builds scenes from Scenes/<Name>.scene.json under the resource root:
+//
+//   { "name": "Game", "objects": [ { "name": "Game", "components": [...] }, ... ] }
+//
+// Each entry of "objects" is an object tree in the prefab format (or a
+// { "prefab": "path" } nesting one). The whole scene is one creation batch:
+// every reference resolves first, then every Awake of the scene in ascending
+// hook order, then every OnEnable. References resolve inside their own tree;
+// "/Root/Child" names an object of another tree of the scene.
+class SceneLoader {
+ public:
+  // Makes `scenes.LoadScene(name)` read scene files. Every EngineLoop does
+  // this for its scene manager.
+  static void Install(SceneManager& scenes);
+  // Builds the scene `name` into `into`; false (logged) when its file is
+  // missing or does not parse.
+  static bool Build(const std::string& name, Scene& into);
+};
+
+}  // namespace Engine

@@ -1,0 +1,296 @@
+#include "Resources/Resources.h"
+
+#include <cxxabi.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "App/Debug.h"
+#include "Core/JsonReader.h"
+#include "Core/Prefab.h"
+#include "Resources/JsonUtility.h"
+#include "Resources/TextAsset.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Loader {
+  std::string typeName;
+  std::vector<std::string> extensions;
+  Resources::LoaderFn load;
+};
+
+struct CacheKey {
+  std::type_index type;
+  std::string file;
+  bool operator<(const CacheKey& o) const { return type != o.type ? type < o.type : file < o.file; }
+};
+
+struct State {
+  std::string root;
+  bool rootSet = false;
+  std::unordered_map<std::type_index, Loader> loaders;
+  std::map<CacheKey, std::shared_ptr<Object>> cache;
+  std::unordered_map<const Object*, std::string> paths;
+  // Extensions that claim their files even before (or without) a loader:
+  // data assets register per class on first use.
+  std::vector<std::string> reserved{".scene.json", ".asset.json"};
+};
+
+State& TheState();
+
+std::shared_ptr<Object> LoadText(const AssetSource& src) {
+  auto asset = std::make_shared<TextAsset>();
+  if (!Resources::ReadFile(src.fullPath, asset->text)) {
+    Debug::LogError(fmt::format("{}: cannot be read", src.file));
+    return nullptr;
+  }
+  return asset;
+}
+
+State& TheState() {
+  static State* s = [] {
+    auto* state = new State();
+    state->loaders.emplace(std::type_index(typeid(TextAsset)), Loader{"TextAsset", {".json", ".txt"}, &LoadText});
+    state->loaders.emplace(std::type_index(typeid(Prefab)), Loader{"Prefab", {".prefab.json"}, &Prefab::LoadFrom});
+    return state;
+  }();
+  return *s;
+}
+
+std::string DefaultRoot() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const fs::path& dir : {exe.parent_path() / "Resources", exe.parent_path().parent_path() / "Resources"})
+      if (fs::is_directory(dir, ec)) return dir.string();
+  }
+  return "Resources";
+}
+
+// Resource paths stay inside the root: no absolute paths, no "..".
+bool SafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+// The registered extension that claims a file name: the longest one it ends with.
+std::string ClaimedExtension(const State& s, std::string_view fileName) {
+  std::string best;
+  auto consider = [&](const std::string& ext) {
+    if (ext.size() > best.size() && fileName.size() > ext.size() && fileName.ends_with(ext)) best = ext;
+  };
+  for (const auto& [type, loader] : s.loaders)
+    for (const auto& ext : loader.extensions) consider(ext);
+  for (const auto& ext : s.reserved) consider(ext);
+  return best;
+}
+
+std::string NameOf(std::string_view path) {
+  size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+void Resources::SetRoot(std::string path) {
+  State& s = TheState();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  s.root = std::move(path);
+  s.rootSet = true;
+}
+
+const std::string& Resources::Root() {
+  State& s = TheState();
+  if (!s.rootSet) {
+    s.root = DefaultRoot();
+    s.rootSet = true;
+  }
+  return s.root;
+}
+
+bool Resources::ReadFile(const std::string& fullPath, std::string& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fullPath, ec)) return false;
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  out = std::move(buffer).str();
+  return true;
+}
+
+void Resources::ReadDataAsset(DataAsset& asset, const AssetSource& source) {
+  std::string text;
+  if (!ReadFile(source.fullPath, text)) {
+    Debug::LogError(fmt::format("{}: cannot be read", source.file));
+    return;
+  }
+  Json doc;
+  if (!JsonUtility::Parse(text, source.file, doc)) return;
+  JsonReader reader(source.file);
+  // "type" may name the class for people reading the file.
+  reader.ReadObject(doc, asset, {}, {"type"});
+}
+
+void Resources::AddLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
+                          LoaderFn load) {
+  TheState().loaders[type] = Loader{std::move(typeName), std::move(extensions), std::move(load)};
+}
+
+bool Resources::HasLoader(std::type_index type) { return TheState().loaders.count(type) != 0; }
+
+std::string Resources::KindName(std::type_index type) {
+  State& s = TheState();
+  auto it = s.loaders.find(type);
+  return it != s.loaders.end() ? it->second.typeName : ShortTypeName(type.name());
+}
+
+std::string Resources::ShortTypeName(const char* mangled) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string full = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  // Drop namespaces outside template brackets: "Game::MapCount" -> "MapCount".
+  int depth = 0;
+  size_t cut = 0;
+  for (size_t i = 0; i + 1 < full.size(); ++i) {
+    if (full[i] == '<') ++depth;
+    if (full[i] == '>') --depth;
+    if (depth == 0 && full[i] == ':' && full[i + 1] == ':') cut = i + 2;
+  }
+  return full.substr(cut);
+}
+
+std::string Resources::FindFile(std::string_view path, std::type_index type) {
+  State& s = TheState();
+  auto it = s.loaders.find(type);
+  if (it == s.loaders.end() || !SafePath(path)) return {};
+  std::error_code ec;
+  for (const auto& ext : it->second.extensions) {
+    std::string file = std::string(path) + ext;
+    if (ClaimedExtension(s, file) != ext) continue;
+    if (fs::is_regular_file(fs::path(Root()) / file, ec)) return file;
+  }
+  return {};
+}
+
+std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_index type, bool logMissing) {
+  State& s = TheState();
+  auto loader = s.loaders.find(type);
+  if (loader == s.loaders.end()) {
+    Debug::LogError(
+        fmt::format("Resources: '{}' not loaded: no loader for assets of type {}", path, ShortTypeName(type.name())));
+    return nullptr;
+  }
+  if (!SafePath(path)) {
+    Debug::LogError(fmt::format("Resources: refused path '{}': paths are relative to the resource root", path));
+    return nullptr;
+  }
+  std::string file = FindFile(path, type);
+  if (file.empty()) {
+    if (logMissing)
+      Debug::LogError(fmt::format("Resources: no {} at '{}' (root {})", loader->second.typeName, path, Root()));
+    return nullptr;
+  }
+  CacheKey key{type, file};
+  if (auto hit = s.cache.find(key); hit != s.cache.end()) return hit->second;
+
+  AssetSource src{std::string(path), file, (fs::path(Root()) / file).string(), NameOf(path)};
+  // The loader may load other assets (and so add loaders): keep a copy.
+  LoaderFn load = loader->second.load;
+  std::shared_ptr<Object> asset = load(src);
+  if (!asset) return nullptr;  // the loader has said why
+  asset->name = src.name;
+  s.paths[asset.get()] = src.path;
+  s.cache.emplace(std::move(key), asset);
+  return asset;
+}
+
+std::vector<std::pair<std::string, std::shared_ptr<Object>>> Resources::LoadAllWith(std::string_view folder,
+                                                                                    std::type_index type) {
+  std::vector<std::pair<std::string, std::shared_ptr<Object>>> out;
+  State& s = TheState();
+  auto loader = s.loaders.find(type);
+  if (loader == s.loaders.end()) {
+    Debug::LogError(
+        fmt::format("Resources: '{}' not loaded: no loader for assets of type {}", folder, ShortTypeName(type.name())));
+    return out;
+  }
+  std::string base(folder);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (!base.empty() && !SafePath(base)) {
+    Debug::LogError(fmt::format("Resources: refused path '{}': paths are relative to the resource root", folder));
+    return out;
+  }
+  fs::path dir = base.empty() ? fs::path(Root()) : fs::path(Root()) / base;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    Debug::LogError(fmt::format("Resources: no folder '{}' (root {})", folder, Root()));
+    return out;
+  }
+  std::vector<std::string> files;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), Root(), ec).generic_string());
+  std::sort(files.begin(), files.end());
+  const std::vector<std::string> exts = loader->second.extensions;
+  for (const std::string& file : files) {
+    std::string ext = ClaimedExtension(s, file);
+    if (ext.empty() || std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
+    std::string path = file.substr(0, file.size() - ext.size());
+    if (auto asset = LoadWith(path, type, true)) out.emplace_back(NameOf(path), std::move(asset));
+  }
+  return out;
+}
+
+void Resources::UnloadUnusedAssets() {
+  State& s = TheState();
+  // Dropping one asset can release the last hold on another (a data asset
+  // holding a sprite), so repeat until nothing changes.
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    for (auto it = s.cache.begin(); it != s.cache.end();) {
+      if (it->second.use_count() == 1) {
+        s.paths.erase(it->second.get());
+        it = s.cache.erase(it);
+        dropped = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+void Resources::ClearCache() {
+  State& s = TheState();
+  s.cache.clear();
+  s.paths.clear();
+}
+
+size_t Resources::CachedCount() { return TheState().cache.size(); }
+
+std::string Resources::PathOf(const Object* asset) {
+  State& s = TheState();
+  auto it = s.paths.find(asset);
+  return it != s.paths.end() ? it->second : std::string();
+}
+
+}  // namespace Engine

@@ -1,0 +1,134 @@
+#include "Resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include "Core/Prefab.h"
+#include "Platform/Core/ReflectFixtures.h"
+#include "Resources/TextAsset.h"
+
+using namespace Engine;
+using namespace ReflectTesting;
+
+namespace {
+
+using ResourcesTest = ResourceTest;
+
+TEST_F(ResourcesTest, LoadsAreSharedUntilNothingHoldsThem) {
+  Write("Texts/Hello.txt", "hello");
+  auto a = Resources::Load<TextAsset>("Texts/Hello");
+  auto b = Resources::Load<TextAsset>("Texts/Hello");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a->text, "hello");
+  EXPECT_EQ(a->name, "Hello");
+  EXPECT_EQ(Resources::PathOf(a.get()), "Texts/Hello");
+  b.reset();
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(Resources::CachedCount(), 1u);  // `a` still holds it
+  TextAsset* before = a.get();
+  a.reset();
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(Resources::CachedCount(), 0u);
+  Write("Texts/Hello.txt", "changed");
+  auto c = Resources::Load<TextAsset>("Texts/Hello");
+  EXPECT_EQ(c->text, "changed");
+  (void)before;
+}
+
+TEST_F(ResourcesTest, MissingAssetIsEmptyWithOneLineNamingThePath) {
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Nope"), nullptr);
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{"Resources: no TextAsset at 'Texts/Nope' (root " + root.string() + ")"}));
+  Debug::ClearCaptured();
+  EXPECT_EQ(Resources::TryLoad<TextAsset>("Texts/Nope"), nullptr);
+  EXPECT_FALSE(Resources::Exists<TextAsset>("Texts/Nope"));
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ResourcesTest, PathsLeavingTheRootAreRefused) {
+  Write("Inside.txt", "x");
+  for (const char* path : {"../Inside", "/etc/passwd", "Texts/../../x", "a\\b"}) {
+    Debug::ClearCaptured();
+    EXPECT_EQ(Resources::Load<TextAsset>(path), nullptr) << path;
+    EXPECT_EQ(Errors(), (std::vector<std::string>{fmt::format(
+                            "Resources: refused path '{}': paths are relative to the resource root", path)}));
+  }
+}
+
+TEST_F(ResourcesTest, KindsFollowTheLongestExtension) {
+  Write("Maps/Map0.prefab.json", R"({ "name": "Map0" })");
+  Write("Maps/Notes.json", R"({ "a": 1 })");
+  Write("Maps/Readme.txt", "read me");
+  Write("Maps/Count.asset.json", R"({ "numberMaps": 2 })");
+  EXPECT_NE(Resources::Load<Prefab>("Maps/Map0"), nullptr);
+  EXPECT_EQ(Resources::TryLoad<TextAsset>("Maps/Map0.prefab"), nullptr);
+  EXPECT_EQ(Resources::TryLoad<TextAsset>("Maps/Count.asset"), nullptr);
+  auto texts = Resources::LoadAll<TextAsset>("Maps");
+  std::vector<std::string> names;
+  for (auto& [name, asset] : texts) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Notes", "Readme"}));
+}
+
+TEST_F(ResourcesTest, LoadAllIsKeyedByNameIncludingSubfolders) {
+  Write("I18n/EN.json", R"({ "hello": "Hello" })");
+  Write("I18n/FR.json", R"({ "hello": "Bonjour" })");
+  Write("I18n/More/DE.txt", "Hallo");
+  Write("I18n/Ignored.prefab.json", R"({ "name": "x" })");
+  auto all = Resources::LoadAll<TextAsset>("I18n");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all["FR"]->text, R"({ "hello": "Bonjour" })");
+  EXPECT_EQ(all["DE"]->text, "Hallo");
+  EXPECT_EQ(all["EN"], Resources::Load<TextAsset>("I18n/EN"));
+  EXPECT_TRUE(Errors().empty());
+
+  EXPECT_TRUE(Resources::LoadAll<TextAsset>("Nowhere").empty());
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Resources: no folder 'Nowhere' (root " + root.string() + ")"}));
+}
+
+TEST_F(ResourcesTest, DataAssetReadsItsReflectedFieldsAndKeepsDefaults) {
+  Write("Texts/Notes.txt", "notes");
+  Write("MapCount.asset.json",
+        R"({ "type": "MapCount", "numberMaps": 10, "names": ["a", "b"], "notes": { "asset": "Texts/Notes" } })");
+  auto data = Resources::Load<MapCount>("MapCount");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->numberMaps, 10);
+  EXPECT_EQ(data->facing, Facing::Left);
+  EXPECT_EQ(data->names, (std::vector<std::string>{"a", "b"}));
+  ASSERT_NE(data->notes, nullptr);
+  EXPECT_EQ(data->notes->text, "notes");
+  EXPECT_EQ(data, Resources::Load<MapCount>("MapCount"));
+  EXPECT_EQ(Resources::TypeNameOf<MapCount>(), "MapCount");
+  // Dropping the data asset releases the text it held as well.
+  data.reset();
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(Resources::CachedCount(), 0u);
+
+  Write("Bad.asset.json", R"({ "numberMaps": "ten", "extra": true })");
+  auto bad = Resources::Load<MapCount>("Bad");
+  ASSERT_NE(bad, nullptr);
+  EXPECT_EQ(bad->numberMaps, 1);
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{"Bad.asset.json: /numberMaps: expected a whole number, got string \"ten\"",
+                                      "Bad.asset.json: /extra: unknown field 'extra'"}));
+}
+
+TEST_F(ResourcesTest, RegisteredLoaderServesItsOwnExtensions) {
+  struct Clip : Object {
+    size_t bytes = 0;
+  };
+  Resources::RegisterLoader<Clip>("Clip", {".wav", ".ogg"}, [](const AssetSource& src) {
+    auto clip = std::make_shared<Clip>();
+    std::string data;
+    Resources::ReadFile(src.fullPath, data);
+    clip->bytes = data.size();
+    return clip;
+  });
+  Write("Sounds/Effects/Hit.ogg", "12345");
+  Write("Sounds/Effects/Miss.wav", "12");
+  auto hit = Resources::Load<Clip>("Sounds/Effects/Hit");
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->bytes, 5u);
+  EXPECT_EQ(Resources::LoadAll<Clip>("Sounds").size(), 2u);
+}
+
+}  // namespace
