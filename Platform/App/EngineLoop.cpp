@@ -17,7 +17,7 @@ EngineLoop* EngineLoop::Current() { return g_current; }
 EngineLoop::EngineLoop()
     : _previous(g_current),
       _routines(std::make_unique<RoutineScheduler>(clock)),
-      _tweens(std::make_unique<TweenManager>()),
+      _tweens(std::make_unique<TweenManager>(clock)),
       _scenes(std::make_unique<SceneManager>()) {
   g_current = this;
   RegisterEngineComponents();
