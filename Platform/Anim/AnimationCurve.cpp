@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "App/Debug.h"
+#include "Core/Reflector.h"
 
 namespace Engine {
 
@@ -180,6 +181,45 @@ nlohmann::json AnimationCurve::ToJson() const {
   for (const Keyframe& k : _keys)
     keys.push_back({WriteNumber(k.time), WriteNumber(k.value), WriteNumber(k.inTangent), WriteNumber(k.outTangent)});
   return {{"keys", keys}, {"preWrapMode", WrapModeName(preWrapMode)}, {"postWrapMode", WrapModeName(postWrapMode)}};
+}
+
+void Keyframe::Reflect(Reflector& r) {
+  r.Field("time", time);
+  r.Field("value", value);
+  r.Field("inTangent", inTangent);
+  r.Field("outTangent", outTangent);
+}
+
+void AnimationCurve::Reflect(Reflector& r) {
+  using Mode = Reflector::Mode;
+  if (r.mode() == Mode::Capture || r.mode() == Mode::Apply) {
+    // Cloning copies the keys as they are; the pointers it keeps must outlive this call.
+    r.Field("keys", _keys);
+  } else if (r.IsReading()) {
+    std::optional<std::vector<std::vector<float>>> keys;
+    r.Field("keys", keys);
+    if (keys) {
+      std::vector<Keyframe> read;
+      for (size_t i = 0; i < keys->size(); ++i) {
+        const auto& k = (*keys)[i];
+        if (k.size() == 2 || k.size() == 4) {
+          read.emplace_back(k[0], k[1], k.size() == 4 ? k[2] : 0.0f, k.size() == 4 ? k[3] : 0.0f);
+        } else {
+          Debug::LogError(
+              fmt::format("AnimationCurve key {} has {} numbers; expected [time, value] or [time, value, "
+                          "inTangent, outTangent]",
+                          i, k.size()));
+        }
+      }
+      SetKeys(std::move(read));
+    }
+  } else {
+    std::vector<std::vector<float>> keys;
+    for (const Keyframe& k : _keys) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    r.Field("keys", keys);
+  }
+  r.Field("preWrapMode", preWrapMode);
+  r.Field("postWrapMode", postWrapMode);
 }
 
 }  // namespace Engine

@@ -7,11 +7,18 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Anim/Keyframe.h"
+#include "Core/ReflectEnum.h"
 
 namespace Engine {
 
 // What a curve does before its first key and after its last.
 enum class WrapMode { Clamp, Loop, PingPong };
+
+template <>
+struct ReflectEnum<WrapMode> {
+  static constexpr std::pair<WrapMode, std::string_view> names[] = {
+      {WrapMode::Clamp, "Clamp"}, {WrapMode::Loop, "Loop"}, {WrapMode::PingPong, "PingPong"}};
+};
 
 // A keyframed function of one float. Between two keys k0 and k1 the value is
 // the cubic Hermite spline through (k0.time, k0.value) and (k1.time,
@@ -56,6 +63,9 @@ class AnimationCurve {
   // skipped; the result is then still a usable curve.
   static AnimationCurve FromJson(const nlohmann::json& j, std::string_view where);
   nlohmann::json ToJson() const;
+  // As a reflected field: the same JSON form ("keys" as arrays of 2 or 4
+  // numbers; a key of another length is logged and skipped).
+  void Reflect(Reflector& r);
 
   static const char* WrapModeName(WrapMode mode);
   // False (and `out` untouched) for an unknown name.

@@ -5,6 +5,7 @@
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
+#include "Core/Reflector.h"
 #include "Core/Transform.h"
 
 namespace Engine {
@@ -30,6 +31,13 @@ int Animator::StringToHash(std::string_view name) {
   uint32_t h = 2166136261u;  // FNV-1a
   for (unsigned char c : name) h = (h ^ c) * 16777619u;
   return static_cast<int>(h);
+}
+
+void Animator::Reflect(Reflector& r) {
+  r.Field("controller", controller);
+  r.Field("speed", speed);
+  r.Field("unscaledTime", unscaledTime);
+  r.Field("keepStateOnDisable", keepStateOnDisable);
 }
 
 void Animator::WarnOnce(const std::string& message) {

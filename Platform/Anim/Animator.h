@@ -71,7 +71,9 @@ class Animator : public Behaviour {
   // Steps 1 to 3 above for `dtUs` microseconds; LateUpdate calls it with the frame's delta.
   void Advance(int64_t dtUs);
 
-  std::string TypeName() const override { return "Animator"; }
+  // controller ({ "asset": "Anims/Fighter" }, a .controller.json file), speed,
+  // unscaledTime, keepStateOnDisable.
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;

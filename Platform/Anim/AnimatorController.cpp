@@ -208,20 +208,24 @@ void AnimatorController::Read(AnimatorController& target, const nlohmann::json& 
   }
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path) {
+std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string name,
+                                                                 std::string where) {
+  if (where.empty()) where = path;
   std::ifstream in(path);
   if (!in) {
-    Debug::LogError(fmt::format("Animator controller {} could not be read", path));
+    Debug::LogError(fmt::format("Animator controller {} could not be read", where));
     return nullptr;
   }
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded()) {
-    Debug::LogError(fmt::format("Animator controller {} is not valid JSON", path));
+    Debug::LogError(fmt::format("Animator controller {} is not valid JSON", where));
     return nullptr;
   }
-  std::string name = std::filesystem::path(path).filename().string();
-  if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
-  return FromJson(j, name, path);
+  if (name.empty()) {
+    name = std::filesystem::path(path).filename().string();
+    if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  }
+  return FromJson(j, std::move(name), where);
 }
 
 }  // namespace Engine

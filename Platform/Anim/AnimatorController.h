@@ -77,7 +77,10 @@ class AnimatorController : public Object {
   static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, std::string name,
                                                       std::string_view where);
   // Reads and parses a JSON file; nullptr with one error line when it cannot.
-  static std::shared_ptr<AnimatorController> LoadFile(const std::string& path);
+  // Named after the file unless `name` is given; messages name `where` (the
+  // path by default).
+  static std::shared_ptr<AnimatorController> LoadFile(const std::string& path, std::string name = {},
+                                                      std::string where = {});
 
  private:
   static void Read(AnimatorController& c, const nlohmann::json& j, std::string_view where);

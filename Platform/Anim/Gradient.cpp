@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "App/Debug.h"
+#include "Core/Reflector.h"
 
 namespace Engine {
 
@@ -109,6 +110,61 @@ nlohmann::json Gradient::ToJson() const {
   for (const auto& k : _colorKeys) colors.push_back({k.time, k.color.r, k.color.g, k.color.b});
   for (const auto& k : _alphaKeys) alphas.push_back({k.time, k.alpha});
   return {{"colorKeys", colors}, {"alphaKeys", alphas}, {"mode", mode == Mode::Blend ? "Blend" : "Fixed"}};
+}
+
+void Gradient::ColorKey::Reflect(Reflector& r) {
+  r.Field("time", time);
+  r.Field("color", color);
+}
+
+void Gradient::AlphaKey::Reflect(Reflector& r) {
+  r.Field("time", time);
+  r.Field("alpha", alpha);
+}
+
+void Gradient::Reflect(Reflector& r) {
+  using Mode = Reflector::Mode;
+  if (r.mode() == Mode::Capture || r.mode() == Mode::Apply) {
+    r.Field("colorKeys", _colorKeys);
+    r.Field("alphaKeys", _alphaKeys);
+  } else if (r.IsReading()) {
+    std::optional<std::vector<std::vector<float>>> rgba, rgb, alpha;
+    r.Field("keys", rgba);
+    r.Field("colorKeys", rgb);
+    r.Field("alphaKeys", alpha);
+    if (rgba || rgb || alpha) {
+      // Only the kinds of key the JSON names are replaced.
+      std::vector<ColorKey> colors = rgba || rgb ? std::vector<ColorKey>() : _colorKeys;
+      std::vector<AlphaKey> alphas = rgba || alpha ? std::vector<AlphaKey>() : _alphaKeys;
+      auto take = [](const char* field, const auto& keys, size_t count, auto&& add) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+          if (keys[i].size() == count)
+            add(keys[i]);
+          else
+            Debug::LogError(
+                fmt::format("Gradient {}[{}] has {} numbers; expected {}", field, i, keys[i].size(), count));
+        }
+      };
+      if (rgba)
+        take("keys", *rgba, 5, [&](const std::vector<float>& k) {
+          colors.push_back({k[0], Color(k[1], k[2], k[3])});
+          alphas.push_back({k[0], k[4]});
+        });
+      if (rgb)
+        take("colorKeys", *rgb, 4, [&](const std::vector<float>& k) {
+          colors.push_back({k[0], Color(k[1], k[2], k[3])});
+        });
+      if (alpha) take("alphaKeys", *alpha, 2, [&](const std::vector<float>& k) { alphas.push_back({k[0], k[1]}); });
+      SetKeys(std::move(colors), std::move(alphas));
+    }
+  } else {
+    std::vector<std::vector<float>> rgb, alpha;
+    for (const auto& k : _colorKeys) rgb.push_back({k.time, k.color.r, k.color.g, k.color.b});
+    for (const auto& k : _alphaKeys) alpha.push_back({k.time, k.alpha});
+    r.Field("colorKeys", rgb);
+    r.Field("alphaKeys", alpha);
+  }
+  r.Field("mode", mode);
 }
 
 }  // namespace Engine

@@ -6,8 +6,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Core/Color.h"
+#include "Core/ReflectEnum.h"
 
 namespace Engine {
+
+class Reflector;
 
 // A colour as a function of a position from 0 to 1, from colour keys (rgb)
 // and alpha keys kept apart, so a fade can be keyed without repeating the
@@ -19,10 +22,12 @@ class Gradient {
   struct ColorKey {
     float time = 0;
     Color color;
+    void Reflect(Reflector& r);
   };
   struct AlphaKey {
     float time = 0;
     float alpha = 1;
+    void Reflect(Reflector& r);
   };
 
   Gradient() = default;
@@ -43,10 +48,18 @@ class Gradient {
   // with `where` and skipped.
   static Gradient FromJson(const nlohmann::json& j, std::string_view where);
   nlohmann::json ToJson() const;
+  // As a reflected field, the same JSON form.
+  void Reflect(Reflector& r);
 
  private:
   std::vector<ColorKey> _colorKeys;
   std::vector<AlphaKey> _alphaKeys;
+};
+
+template <>
+struct ReflectEnum<Gradient::Mode> {
+  static constexpr std::pair<Gradient::Mode, std::string_view> names[] = {{Gradient::Mode::Blend, "Blend"},
+                                                                          {Gradient::Mode::Fixed, "Fixed"}};
 };
 
 }  // namespace Engine

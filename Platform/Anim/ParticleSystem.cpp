@@ -6,6 +6,7 @@
 
 #include "App/EngineLoop.h"
 #include "App/Random.h"
+#include "Core/Reflector.h"
 #include "Core/Transform.h"
 
 namespace Engine {
@@ -19,6 +20,42 @@ Vector3 Rotated(Vector3 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 }  // namespace
+
+void ParticleSystem::Burst::Reflect(Reflector& r) {
+  r.Field("time", time);
+  r.Field("count", count);
+}
+
+void ParticleSystem::Reflect(Reflector& r) {
+  r.Field("duration", duration);
+  r.Field("looping", looping);
+  r.Field("playOnAwake", playOnAwake);
+  r.Field("unscaledTime", unscaledTime);
+  r.Field("startLifetime", startLifetime.min);
+  r.Field("startLifetimeMax", startLifetime.max);
+  r.Field("startSpeed", startSpeed.min);
+  r.Field("startSpeedMax", startSpeed.max);
+  r.Field("startSize", startSize.min);
+  r.Field("startSizeMax", startSize.max);
+  r.Field("startRotation", startRotation.min);
+  r.Field("startRotationMax", startRotation.max);
+  r.Field("angularVelocity", angularVelocity.min);
+  r.Field("angularVelocityMax", angularVelocity.max);
+  r.Field("startColor", startColor);
+  r.Field("gravityModifier", gravityModifier);
+  r.Field("simulationSpace", simulationSpace);
+  r.Field("maxParticles", maxParticles);
+  r.Field("rateOverTime", rateOverTime);
+  r.Field("bursts", bursts);
+  r.Field("shape", shape);
+  r.Field("shapeRadius", shapeRadius);
+  r.Field("shapeAngle", shapeAngle);
+  r.Field("colorOverLifetimeEnabled", colorOverLifetimeEnabled);
+  r.Field("colorOverLifetime", colorOverLifetime);
+  r.Field("sizeOverLifetimeEnabled", sizeOverLifetimeEnabled);
+  r.Field("sizeOverLifetime", sizeOverLifetime);
+  r.Field("sortingOrder", sortingOrder);
+}
 
 void ParticleSystem::Play() {
   if (_emitting) return;

@@ -11,6 +11,7 @@
 #include "Anim/Particle.h"
 #include "Core/Behaviour.h"
 #include "Core/Color.h"
+#include "Core/ReflectEnum.h"
 
 namespace Engine {
 
@@ -43,6 +44,7 @@ class ParticleSystem : public Behaviour {
   struct Burst {
     float time = 0;  // seconds into the cycle
     int count = 0;
+    void Reflect(Reflector& r);
   };
 
   // Main
@@ -96,7 +98,9 @@ class ParticleSystem : public Behaviour {
   // Steps 1 and 2 for `dtUs` microseconds; LateUpdate calls it with the frame's delta.
   void Advance(int64_t dtUs);
 
-  std::string TypeName() const override { return "ParticleSystem"; }
+  // Every field above but `sprite`, which the render layer's Sprite type
+  // must be complete to reflect.
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;
@@ -114,6 +118,19 @@ class ParticleSystem : public Behaviour {
   bool _cycleStart = true;  // the next window includes its start
   bool _playing = false;
   bool _emitting = false;
+};
+
+template <>
+struct ReflectEnum<ParticleSystem::Shape> {
+  static constexpr std::pair<ParticleSystem::Shape, std::string_view> names[] = {
+      {ParticleSystem::Shape::Point, "Point"},
+      {ParticleSystem::Shape::Circle, "Circle"},
+      {ParticleSystem::Shape::Cone, "Cone"}};
+};
+template <>
+struct ReflectEnum<ParticleSystem::SimulationSpace> {
+  static constexpr std::pair<ParticleSystem::SimulationSpace, std::string_view> names[] = {
+      {ParticleSystem::SimulationSpace::Local, "Local"}, {ParticleSystem::SimulationSpace::World, "World"}};
 };
 
 }  // namespace Engine

@@ -10,8 +10,6 @@ namespace Engine {
 // distance roll-off from the first enabled listener.
 class AudioListener : public Behaviour {
  public:
-  std::string TypeName() const override { return "AudioListener"; }
-
  protected:
   void OnEnable() override;
   void OnDisable() override;

@@ -7,6 +7,7 @@
 #include "Audio/AudioListener.h"
 #include "Audio/AudioSystem.h"
 #include "Core/GameObject.h"
+#include "Core/Reflector.h"
 #include "Core/Transform.h"
 
 namespace Engine {
@@ -16,6 +17,20 @@ AudioBackend& Backend() { return AudioSystem::Current().backend(); }
 }  // namespace
 
 AudioSource::AudioSource() : customRolloffCurve(AnimationCurve::Linear(0, 1, 1, 0)) { name = "AudioSource"; }
+
+void AudioSource::Reflect(Reflector& r) {
+  r.Field("clip", clip);
+  r.Field("volume", volume);
+  r.Field("pitch", pitch);
+  r.Field("loop", loop);
+  r.Field("mute", mute);
+  r.Field("playOnAwake", playOnAwake);
+  r.Field("spatialBlend", spatialBlend);
+  r.Field("rolloffMode", rolloffMode);
+  r.Field("customRolloffCurve", customRolloffCurve);
+  r.Field("minDistance", minDistance);
+  r.Field("maxDistance", maxDistance);
+}
 
 float AudioSource::RolloffGain(AudioRolloffMode mode, float distance, float minDistance, float maxDistance,
                                const AnimationCurve& custom) {

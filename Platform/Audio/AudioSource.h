@@ -7,6 +7,7 @@
 #include "Anim/AnimationCurve.h"
 #include "Audio/AudioBackend.h"
 #include "Core/Behaviour.h"
+#include "Core/ReflectEnum.h"
 
 namespace Engine {
 
@@ -18,6 +19,14 @@ class AudioClip;
 //   Linear       1 at minDistance down to 0 at maxDistance
 //   Custom       customRolloffCurve(d / maxDistance), never below 0
 enum class AudioRolloffMode { Logarithmic, Linear, Custom };
+
+template <>
+struct ReflectEnum<AudioRolloffMode> {
+  static constexpr std::pair<AudioRolloffMode, std::string_view> names[] = {
+      {AudioRolloffMode::Logarithmic, "Logarithmic"},
+      {AudioRolloffMode::Linear, "Linear"},
+      {AudioRolloffMode::Custom, "Custom"}};
+};
 
 // Plays clips on the current AudioSystem. `clip` is the main clip (Play,
 // Pause, UnPause, Stop, time); PlayOneShot starts extra voices that overlap
@@ -61,7 +70,8 @@ class AudioSource : public Behaviour {
   static float RolloffGain(AudioRolloffMode mode, float distance, float minDistance, float maxDistance,
                            const AnimationCurve& custom);
 
-  std::string TypeName() const override { return "AudioSource"; }
+  // Every public field; clip as { "asset": "Sounds/Effects/Hit" }.
+  void Reflect(Reflector& r) override;
 
  protected:
   void OnEnable() override;
