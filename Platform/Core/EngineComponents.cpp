@@ -1,10 +1,16 @@
 #include "Core/EngineComponents.h"
 
+#include "Anim/AnimComponents.h"
+#include "Audio/AudioComponents.h"
 #include "Core/ComponentRegistry.h"
 #include "Core/Transform.h"
 
 namespace Engine {
 
-void RegisterEngineComponents() { ComponentRegistry::RegisterTransform<Transform>("Transform"); }
+void RegisterEngineComponents() {
+  ComponentRegistry::RegisterTransform<Transform>("Transform");
+  RegisterAnimComponents();
+  RegisterAudioComponents();
+}
 
 }  // namespace Engine
