@@ -1,5 +1,7 @@
 #include "Core/EngineComponents.h"
 
+#include "Anim/AnimComponents.h"
+#include "Audio/AudioComponents.h"
 #include "Core/ComponentRegistry.h"
 #include "Core/Transform.h"
 #include "Render/RenderComponents.h"
@@ -13,6 +15,8 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterUIComponents();
   RegisterSdlAssetLoaders();
+  RegisterAnimComponents();
+  RegisterAudioComponents();
 }
 
 }  // namespace Engine
