@@ -2,9 +2,13 @@
 
 #include "Core/ComponentRegistry.h"
 #include "Core/Transform.h"
+#include "UI/UIComponents.h"
 
 namespace Engine {
 
-void RegisterEngineComponents() { ComponentRegistry::RegisterTransform<Transform>("Transform"); }
+void RegisterEngineComponents() {
+  ComponentRegistry::RegisterTransform<Transform>("Transform");
+  RegisterUIComponents();
+}
 
 }  // namespace Engine

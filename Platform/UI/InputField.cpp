@@ -98,7 +98,6 @@ void InputField::UpdateLabel() {
   if (Graphic* p = placeholder.Get()) p->SetEnabled(_text.empty());
 }
 
-#if INKDOJO_UI_REFLECT
 }  // namespace Engine
 template <>
 struct Engine::ReflectEnum<Engine::InputField::ContentType> {
@@ -106,11 +105,9 @@ struct Engine::ReflectEnum<Engine::InputField::ContentType> {
       {Engine::InputField::ContentType::Standard, "Standard"}, {Engine::InputField::ContentType::Password, "Password"}};
 };
 namespace Engine {
-#endif
 
 void InputField::Reflect(Reflector& r) {
   Selectable::Reflect(r);
-#if INKDOJO_UI_REFLECT
   r.Field("textComponent", textComponent);
   r.Field("placeholder", placeholder);
   r.Field("contentType", contentType);
@@ -118,7 +115,6 @@ void InputField::Reflect(Reflector& r) {
   r.Field("readOnly", readOnly);
   r.Field("text", _text);
   if (r.mode() == Reflector::Mode::Read || r.mode() == Reflector::Mode::Apply) _text = Limited(_text);
-#endif
 }
 
 }  // namespace Engine

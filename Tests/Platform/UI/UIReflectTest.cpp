@@ -1,6 +1,4 @@
 // Loading and cloning UI objects through the engine's reflection.
-#if __has_include("Core/Reflector.h")
-
 #include <gtest/gtest.h>
 
 #include "App/Debug.h"
@@ -10,19 +8,15 @@
 #include "UI/Button.h"
 #include "UI/Slider.h"
 #include "UI/Text.h"
-#include "UI/UIComponents.h"
 
 using namespace Engine;
 
 namespace EngineTesting {
 namespace {
 
+// The engine registers the UI types itself.
 class UIReflectTest : public UITest {
  protected:
-  void SetUp() override {
-    UITest::SetUp();
-    RegisterUIComponents();
-  }
   std::vector<std::string> Errors() const {
     std::vector<std::string> out;
     for (const auto& e : Debug::Captured())
@@ -102,5 +96,3 @@ TEST_F(UIReflectTest, AClonedDabKeepsItsAnchoredPlacementUnderANewParent) {
 
 }  // namespace
 }  // namespace EngineTesting
-
-#endif
