@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/UITestSupport.h"
+#include "UI/Button.h"
 #include "UI/Text.h"
 
 using namespace Engine;
@@ -87,6 +88,17 @@ TEST_F(InputFieldTest, ANonInteractableFieldTakesNoFocus) {
   Type("x");
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(InputFieldTest, EndingAnEditMayDestroyTheWidgetThatEndedIt) {
+  auto* ok = UITest::Box("bPwdOk", 100, 20, 100, 40);
+  Add<Image>(ok);
+  Add<Button>(ok)->onClick.AddListener([] { ADD_FAILURE() << "the button was destroyed before its press"; });
+  field->onEndEdit.AddListener([ok](const std::string&) { Object::DestroyImmediate(ok->gameObject()); });
+  Tap({150, 120});
+  Tap({150, 40});  // the press on the button ends the edit, which destroys the button
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(events.back(), "end:");
 }
 
 }  // namespace
