@@ -82,8 +82,10 @@ void Dropdown::OnPointerClick(const PointerEventData&) {
 }
 
 void Dropdown::Choose(int index) {
+  Ref<Dropdown> self(this);
   SetValue(index);
-  Hide();
+  // A listener may have destroyed the drop-down, list and all.
+  if (self) Hide();
 }
 
 void Dropdown::Show() {

@@ -64,8 +64,10 @@ void InputField::Update() {
     DeactivateInputField();
     return;
   }
+  // Listeners may destroy this field; stop at once if they do.
+  Ref<InputField> self(this);
   for (const TextInputEvent& e : Input::Current().textEvents()) {
-    if (!_focused) break;
+    if (!self || !_focused) break;
     switch (e.kind) {
       case TextInputEvent::Kind::Text:
         if (!readOnly) SetText(_text + e.text);
@@ -79,7 +81,7 @@ void InputField::Update() {
         break;
       case TextInputEvent::Kind::Enter:
         onSubmit.Invoke(_text);
-        DeactivateInputField();
+        if (self) DeactivateInputField();
         break;
     }
   }
