@@ -6,6 +6,8 @@
 #include "Core/Prefab.h"
 #include "Platform/UI/UITestSupport.h"
 #include "UI/Button.h"
+#include "UI/CanvasScaler.h"
+#include "UI/Dropdown.h"
 #include "UI/Slider.h"
 #include "UI/Text.h"
 
@@ -73,6 +75,37 @@ TEST_F(UIReflectTest, APrefabOfWidgetsLoadsItsRectanglesAndReferences) {
   EXPECT_EQ(slider->maxValue(), 4);
   EXPECT_EQ(slider->value(), 4);  // clamped as it loads
   EXPECT_EQ(slider->fillRect->anchorMax(), (Vector2{1, 1}));
+}
+
+TEST_F(UIReflectTest, ACanvasWithItsScalerAndADropDownFromContent) {
+  Screen::SetResolution(2340, 1080);
+  Prefab prefab(Json::parse(R"({ "name": "SettingCanvas",
+    "rectTransform": {},
+    "components": [ { "type": "Canvas", "sortingOrder": 20 },
+                    { "type": "CanvasScaler", "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.69 } ],
+    "children": [
+      { "name": "abDropdown", "rectTransform": { "sizeDelta": [300, 40] },
+        "components": [ { "type": "Image" },
+                        { "type": "Dropdown", "captionText": { "ref": "abDropdown/Label" }, "value": 1,
+                          "options": [ { "text": "control" }, { "text": "B" } ] } ],
+        "children": [ { "name": "Label", "rectTransform": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                        "components": [ { "type": "Text", "fontSize": 28 } ] } ] } ] })"),
+                "SettingCanvas.prefab.json");
+  GameObject* root = Instantiate(prefab);
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  auto* c = root->GetComponent<Canvas>();
+  EXPECT_EQ(c->sortingOrder, 20);
+  EXPECT_NEAR(c->scaleFactor(), 0.6477189f, 1e-5f);
+  EXPECT_NEAR(c->rectTransform()->rect().width, 2340 / 0.6477189f, 0.05f);
+  auto* dd = root->transform()->Find("abDropdown")->gameObject()->GetComponent<Dropdown>();
+  ASSERT_EQ(dd->options.size(), 2u);
+  EXPECT_EQ(dd->value(), 1);
+  EXPECT_EQ(dd->captionText->text, "B");
+  // The drop-down sits at the screen's centre, in pixels.
+  Rect r = dd->rectTransform()->worldRect();
+  EXPECT_NEAR(r.center().x, 1170, 1e-2f);
+  EXPECT_NEAR(r.width, 300 * 0.6477189f, 1e-2f);
 }
 
 TEST_F(UIReflectTest, AClonedDabKeepsItsAnchoredPlacementUnderANewParent) {
