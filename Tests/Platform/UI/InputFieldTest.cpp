@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Input/InputScript.h"
 #include "Platform/UI/UITestSupport.h"
 #include "UI/Button.h"
+#include "UI/RectTransformUtility.h"
 #include "UI/Text.h"
 
 using namespace Engine;
@@ -60,6 +62,24 @@ TEST_F(InputFieldTest, ScriptedTypingEditsAndEnterConfirms) {
   EXPECT_EQ(field->text(), "abc");
   EXPECT_EQ(events, (std::vector<std::string>{"changed:ab", "changed:abç", "changed:ab", "changed:abc", "submit:abc",
                                               "end:abc"}));
+}
+
+TEST_F(InputFieldTest, TheInputScriptTypesIntoTheFieldItTapped) {
+  auto script = InputScript::Parse(
+      "f1 tap Canvas/ifPassword\n"
+      "f2 type Trelvo Id\n"
+      "f3 key backspace\n"
+      "f3 type d!\n"
+      "f4 key enter\n"
+      "f5 key tab\n");
+  script.SetResolver(RectTransformUtility::ScreenCenterOf);
+  engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
+  Frames(4);
+  EXPECT_EQ(field->text(), "Trelvo Id!");
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(events.back(), "end:Trelvo Id!");
+  EXPECT_TRUE(
+      Debug::HasLogged(LogLevel::Error, "input script:6: unknown key 'tab' (backspace or enter); line skipped"));
 }
 
 TEST_F(InputFieldTest, LimitMaskingAndLosingFocus) {
