@@ -64,8 +64,10 @@ void Lifecycle::OnComponentAdded(Component* c) {
   c->_order = c->HookOrder();
   GameObject* go = c->gameObject();
   if (!c->HasLifecycle() || go->_inCreation || !go->activeInHierarchy()) return;
+  // Awake may destroy its own object at once; only the handle can tell.
+  Ref<Component> alive(c);
   Awaken(c);
-  if (c->IsAlive() && c->IsActiveAndEnabled()) Enable(c);
+  if (alive && c->IsActiveAndEnabled()) Enable(c);
 }
 
 // --------------------------------------------------------------- activation
@@ -105,8 +107,9 @@ void Lifecycle::SetComponentEnabled(Component* c, bool enabled) {
   if (!c->HasLifecycle() || c->_destroyed || !c->gameObject() || c->gameObject()->_inCreation) return;
   if (!c->gameObject()->activeInHierarchy()) return;
   if (enabled && !c->_enabledState) {
+    Ref<Component> alive(c);
     if (!c->_awoken) Awaken(c);
-    if (c->IsAlive() && c->IsActiveAndEnabled()) Enable(c);
+    if (alive && c->IsActiveAndEnabled()) Enable(c);
   } else if (!enabled && c->_enabledState) {
     Disable(c);
   }
