@@ -105,7 +105,6 @@ std::vector<Canvas*> Canvas::OverlayCanvases() {
   return out;
 }
 
-#if INKDOJO_UI_REFLECT
 }  // namespace Engine
 template <>
 struct Engine::ReflectEnum<Engine::Canvas::RenderMode> {
@@ -114,15 +113,10 @@ struct Engine::ReflectEnum<Engine::Canvas::RenderMode> {
       {Engine::Canvas::RenderMode::WorldSpace, "WorldSpace"}};
 };
 namespace Engine {
-#endif
 
 void Canvas::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("renderMode", renderMode);
   r.Field("sortingOrder", sortingOrder);
-#else
-  (void)r;
-#endif
 }
 
 }  // namespace Engine

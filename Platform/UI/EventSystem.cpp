@@ -78,12 +78,14 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
         break;
       }
   if (handler == _selected.Get()) return;
+  // Handlers run game code (onEndEdit) that may destroy either widget.
+  Ref<Component> next(handler);
   if (Component* old = _selected.Get()) {
     _selected = nullptr;
     AsHandler(old)->OnDeselect();
   }
-  _selected = handler;
-  if (handler) AsHandler(handler)->OnSelect();
+  _selected = next;
+  if (Component* c = next.Get()) AsHandler(c)->OnSelect();
 }
 
 void EventSystem::Update() {
@@ -98,23 +100,21 @@ void EventSystem::Update() {
   if (in.GetPointerDown()) {
     Component* handler = under.Get();
     SetSelectedGameObject(handler && AsHandler(handler)->AcceptsSelection() ? handler->gameObject() : nullptr);
-    _pressed = handler;
+    _pressed = under;
     _pressPosition = p;
     _lastPosition = p;
-    if (handler) AsHandler(handler)->OnPointerDown({p, p});
+    if (Component* h = under.Get()) AsHandler(h)->OnPointerDown({p, p});
   }
   if (in.GetPointer() && p != _lastPosition) {
     _lastPosition = p;
     if (Component* h = _pressed.Get(); h && h->IsActiveAndEnabled()) AsHandler(h)->OnDrag({p, _pressPosition});
   }
   if (in.GetPointerUp()) {
-    Component* pressed = _pressed.Get();
+    Ref<Component> pressed = _pressed;
     _pressed = nullptr;
-    if (pressed) {
-      AsHandler(pressed)->OnPointerUp({p, _pressPosition});
-      if (pressed->IsAlive() && pressed->IsActiveAndEnabled() && under.Get() == pressed)
-        AsHandler(pressed)->OnPointerClick({p, _pressPosition});
-    }
+    if (Component* h = pressed.Get()) AsHandler(h)->OnPointerUp({p, _pressPosition});
+    if (Component* h = pressed.Get(); h && h->IsActiveAndEnabled() && under.Get() == h)
+      AsHandler(h)->OnPointerClick({p, _pressPosition});
   }
 }
 

@@ -52,24 +52,16 @@ void Selectable::ApplyTint() {
 }
 
 void Selectable::ColorBlock::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("normalColor", normalColor);
   r.Field("pressedColor", pressedColor);
   r.Field("disabledColor", disabledColor);
   r.Field("colorMultiplier", colorMultiplier);
-#else
-  (void)r;
-#endif
 }
 
 void Selectable::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("interactable", interactable);
   r.Field("targetGraphic", targetGraphic);
   r.Field("colors", colors);
-#else
-  (void)r;
-#endif
 }
 
 }  // namespace Engine
