@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "Render/NullRenderBackend.h"
 #include "Render/RenderPipeline.h"
 #include "Render/Screen.h"
+#include "Resources/Resources.h"
 #include "Sdl/SdlOffscreenBackend.h"
 #include "Sdl/SdlWindowBackend.h"
 #include "Sdl/TtfText.h"
@@ -26,17 +26,6 @@ constexpr const char* HEADLESS_HINT =
     "  tools/play --headless --frames 120 --screenshot 60:shot.png\n"
     "or under a virtual display:\n"
     "  xvfb-run -a tools/play\n";
-
-// Content sits beside the binary; a run from the source tree finds it there.
-std::string FindResources(const std::string& given) {
-  if (!given.empty()) return given;
-  if (char* base = SDL_GetBasePath()) {
-    std::filesystem::path p = std::filesystem::path(base) / ".." / "Resources";
-    SDL_free(base);
-    if (std::filesystem::is_directory(p)) return p.lexically_normal().string();
-  }
-  return "Resources";
-}
 
 bool ParseScreenshots(const std::vector<std::string>& specs, std::map<int64_t, std::string>& out) {
   for (const auto& s : specs) {
@@ -101,10 +90,11 @@ int Run(int argc, char** argv) {
   std::map<int64_t, std::string> shots;
   if (!ParseScreenshots(screenshotSpecs, shots)) return 2;
 
+  if (!resources.empty()) Engine::Resources::SetRoot(resources);
   Engine::EngineLoop engine;
   Engine::TtfText text;
   if (headless) {
-    InkDojo::DemoScene::Build(FindResources(resources));
+    if (!InkDojo::DemoScene::Load()) return 1;
     return RunHeadless(engine, frames > 0 ? frames : 120, dt, width > 0 ? width : 720, height > 0 ? height : 1280,
                        shots, text);
   }
@@ -127,7 +117,7 @@ int Run(int argc, char** argv) {
   pipeline.Attach(engine);
   for (const auto& [frame, path] : shots) window.RequestScreenshot(frame, path);
   if (!shots.empty()) frames = std::max(frames, shots.rbegin()->first);
-  InkDojo::DemoScene::Build(FindResources(resources));
+  if (!InkDojo::DemoScene::Load()) return 1;
   window.Run(engine, frames);
   engine.render = nullptr;
   return 0;
