@@ -11,11 +11,10 @@
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Demo/DemoScene.h"
-#include "Render/NullRenderBackend.h"
 #include "Render/RenderPipeline.h"
 #include "Render/Screen.h"
 #include "Resources/Resources.h"
-#include "Sdl/SdlOffscreenBackend.h"
+#include "Sdl/SdlHeadlessRenderer.h"
 #include "Sdl/SdlWindowBackend.h"
 #include "Sdl/TtfText.h"
 
@@ -26,47 +25,6 @@ constexpr const char* HEADLESS_HINT =
     "  tools/play --headless --frames 120 --screenshot 60:shot.png\n"
     "or under a virtual display:\n"
     "  xvfb-run -a tools/play\n";
-
-bool ParseScreenshots(const std::vector<std::string>& specs, std::map<int64_t, std::string>& out) {
-  for (const auto& s : specs) {
-    auto colon = s.find(':');
-    char* end = nullptr;
-    long long frame = colon == std::string::npos ? 0 : std::strtoll(s.c_str(), &end, 10);
-    if (colon == std::string::npos || end != s.c_str() + colon || frame < 1 || colon + 1 == s.size()) {
-      std::fprintf(stderr, "--screenshot wants FRAME:FILE.png with FRAME >= 1, got '%s'\n", s.c_str());
-      return false;
-    }
-    out[frame] = s.substr(colon + 1);
-  }
-  return true;
-}
-
-int RunHeadless(Engine::EngineLoop& engine, int64_t frames, double dt, int width, int height,
-                const std::map<int64_t, std::string>& shots, Engine::TtfText& text) {
-  Engine::Screen::SetResolution(width, height);
-  // Every frame builds its draw list; only the frames asked for are drawn in
-  // software, which is far too slow to run every frame.
-  Engine::NullRenderBackend none;
-  Engine::RenderPipeline fast(none);
-  text.Install(fast.sceneRenderer());
-  Engine::SdlOffscreenBackend offscreen(width, height);
-  Engine::RenderPipeline pictures(offscreen);
-  text.Install(pictures.sceneRenderer());
-  int failures = 0;
-  engine.render = [&] {
-    auto it = shots.find(engine.clock.frameCount);
-    if (it == shots.end() || !offscreen.ok()) return fast.RenderFrame();
-    pictures.RenderFrame();
-    if (offscreen.SaveScreenshot(it->second))
-      std::printf("screenshot of frame %lld: %s\n", static_cast<long long>(it->first), it->second.c_str());
-    else
-      ++failures;
-  };
-  if (!shots.empty()) frames = std::max(frames, shots.rbegin()->first);
-  engine.RunFrames(static_cast<int>(frames), dt);
-  engine.render = nullptr;
-  return failures == 0 ? 0 : 1;
-}
 
 }  // namespace
 
@@ -88,15 +46,28 @@ int Run(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   std::map<int64_t, std::string> shots;
-  if (!ParseScreenshots(screenshotSpecs, shots)) return 2;
+  for (const auto& spec : screenshotSpecs) {
+    int64_t frame = 0;
+    std::string path, error;
+    if (!Engine::SdlHeadlessRenderer::ParseScreenshot(spec, frame, path, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    shots[frame] = path;
+  }
 
   if (!resources.empty()) Engine::Resources::SetRoot(resources);
   Engine::EngineLoop engine;
   Engine::TtfText text;
   if (headless) {
+    Engine::SdlHeadlessRenderer renderer(width > 0 ? width : 720, height > 0 ? height : 1280);
+    for (const auto& [frame, path] : shots) renderer.RequestScreenshot(frame, path);
+    renderer.Attach(engine);
     if (!InkDojo::DemoScene::Load()) return 1;
-    return RunHeadless(engine, frames > 0 ? frames : 120, dt, width > 0 ? width : 720, height > 0 ? height : 1280,
-                       shots, text);
+    engine.RunFrames(static_cast<int>(std::max(frames > 0 ? frames : 120, renderer.lastScreenshotFrame())), dt);
+    renderer.Detach(engine);
+    for (const auto& path : renderer.saved()) std::printf("screenshot: %s\n", path.c_str());
+    return renderer.failures() == 0 ? 0 : 1;
   }
 
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
