@@ -147,6 +147,14 @@ void SdlWindowBackend::Handle(const SDL_Event& e, EngineLoop& loop) {
       _mouseDown = false;
       input.QueueUp({px, py});
       break;
+    // Typing reaches the focused input field through the engine's input.
+    case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_BACKSPACE)
+        input.QueueKey(TextInputEvent::Kind::Backspace);
+      else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+        input.QueueKey(TextInputEvent::Kind::Enter);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

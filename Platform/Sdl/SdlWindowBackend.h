@@ -19,7 +19,8 @@ class SdlRenderer;
 // The desktop window: resizable, portrait by default and sized to fit the
 // display, high-DPI aware, vsync. Mouse button 1 and the first finger drive
 // the primary pointer (in drawable pixels, origin bottom-left); focus loss and
-// minimising pause the game, closing the window quits it.
+// minimising pause the game, closing the window quits it. Typed text,
+// Backspace and Enter go to the engine's text input.
 class SdlWindowBackend final : public RenderBackend {
  public:
   struct Options {

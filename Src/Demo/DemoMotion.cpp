@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "Core/Reflector.h"
 #include "Core/Transform.h"
 #include "Time/Time.h"
 
 namespace InkDojo {
+
+void DemoMotion::Reflect(Engine::Reflector& r) {
+  Behaviour::Reflect(r);
+  r.Field("drift", drift);
+  r.Field("bob", bob);
+}
 
 void DemoMotion::Start() { _origin = transform()->localPosition; }
 

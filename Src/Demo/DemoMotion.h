@@ -13,6 +13,7 @@ class DemoMotion : public Engine::Behaviour {
   float drift = 0;  // world units per second
   float bob = 0;    // height of the bob in world units
 
+  void Reflect(Engine::Reflector& r) override;
   std::string TypeName() const override { return "DemoMotion"; }
 
  protected:

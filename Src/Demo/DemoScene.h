@@ -1,18 +1,20 @@
 #pragma once
 
-#include <string>
-
 namespace InkDojo {
 
 // The engine's showcase until the game has screens of its own: a camera over
-// a dojo of sprites, an overlay canvas with labels, rich text, bars and
-// panels, and a brush stroke of 500 rotated dabs. Built into the active scene
-// from the sprites under `resourceRoot` (the folder holding Sprites/).
+// a dojo of sprites, an overlay canvas with labels, rich text, gauges,
+// widgets and a brush stroke of 500 rotated dabs. Its content is
+// Scenes/Demo.scene.json under the resource root.
 class DemoScene {
  public:
-  static constexpr int DABS = 500;
+  static constexpr const char* NAME = "Demo";
 
-  static void Build(const std::string& resourceRoot);
+  // Registers the demo's component types (and the UI's) with the registry.
+  static void RegisterComponents();
+  // Registers the components and loads the scene into the running engine;
+  // false (logged) when the scene file is missing or broken.
+  static bool Load();
 };
 
 }  // namespace InkDojo

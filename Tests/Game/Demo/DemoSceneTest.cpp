@@ -1,5 +1,7 @@
 #include "Demo/DemoScene.h"
 
+#include "Demo/DemoRoundButton.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +11,13 @@
 #include "Render/RenderPipeline.h"
 #include "Render/Screen.h"
 #include "Render/Texture2D.h"
+#include "Resources/Resources.h"
 #include "Sdl/SdlOffscreenBackend.h"
 #include "Sdl/SdlSpriteLoader.h"
 #include "Sdl/TtfText.h"
 #include "Support/EngineTest.h"
+#include "UI/RectTransform.h"
+#include "UI/Text.h"
 
 namespace {
 
@@ -25,11 +30,20 @@ const std::filesystem::path REFERENCE =
 
 class DemoSceneTest : public EngineTesting::EngineTest {
  protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    previousRoot = Resources::Root();
+    Resources::ClearCache();
+    Resources::SetRoot(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources");
+  }
   void TearDown() override {
     engine->render = nullptr;
     EngineTest::TearDown();
     Screen::Reset();
+    Resources::ClearCache();
+    Resources::SetRoot(previousRoot);
   }
+  std::string previousRoot;
 };
 
 // The software renderer gives the same bytes on every run of one machine,
@@ -48,8 +62,9 @@ TEST_F(DemoSceneTest, RenderedHeadlessItMatchesTheReferenceImage) {
   TtfText text;
   RenderPipeline pipeline(backend);
   text.Install(pipeline.sceneRenderer());
-  InkDojo::DemoScene::Build(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources");
+  ASSERT_TRUE(InkDojo::DemoScene::Load());
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
+  EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
   pipeline.Attach(*engine);
   Frames(FRAME, 1.0 / 60.0);
 
@@ -78,6 +93,25 @@ TEST_F(DemoSceneTest, RenderedHeadlessItMatchesTheReferenceImage) {
                                          << " levels (worst " << worst << "); see " << actualPath;
   // The stroke, labels and panels all went through the batcher.
   EXPECT_LE(pipeline.drawList().drawCalls(), 60);
+}
+
+TEST_F(DemoSceneTest, ATapOnFightMovesTheRoundTextOnAndWrapsAfterTheLast) {
+  Screen::SetResolution(WIDTH, HEIGHT);
+  ASSERT_TRUE(InkDojo::DemoScene::Load());
+  Frames(2);
+  auto* scene = engine->scenes().activeScene();
+  auto* button = scene->Find("Canvas/bFight");
+  auto* label = scene->Find("Canvas/tRich")->GetComponent<Text>();
+  ASSERT_TRUE(button && label);
+  Vector2 centre = static_cast<RectTransform*>(button->transform())->worldRect().center();
+  for (int expected : {3, 1}) {
+    engine->input().QueueDown(centre);
+    Frames(1);
+    engine->input().QueueUp(centre);
+    Frames(1);
+    EXPECT_EQ(label->text, InkDojo::DemoRoundButton::RoundText(expected, 3));
+  }
+  EXPECT_EQ(scene->Find("Canvas/Stroke")->Children().size(), 500u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "Core/Behaviour.h"
@@ -112,6 +113,26 @@ TEST_F(SdlWindowBackendTest, OnlyTheFirstFingerDrivesThePointer) {
   Pump();
   EXPECT_TRUE(engine->input().GetPointerUp());
   EXPECT_EQ(engine->input().pointerPosition(), Vector2(30, 300));
+}
+
+TEST_F(SdlWindowBackendTest, TypingBackspaceAndEnterReachTheTextInput) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "K\xc3\xa9");
+  Push(text);
+  for (SDL_Keycode key : {SDLK_BACKSPACE, SDLK_a, SDLK_RETURN}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    Push(e);
+  }
+  Pump();
+  const auto& events = engine->input().textEvents();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, TextInputEvent::Kind::Text);
+  EXPECT_EQ(events[0].text, "K\xc3\xa9");
+  EXPECT_EQ(events[1].kind, TextInputEvent::Kind::Backspace);
+  EXPECT_EQ(events[2].kind, TextInputEvent::Kind::Enter);
 }
 
 TEST_F(SdlWindowBackendTest, FocusLossAndMinimisePauseAndClosingQuits) {

@@ -1,0 +1,53 @@
+#include "Sdl/SdlHeadlessRenderer.h"
+
+#include <cstdlib>
+
+#include "App/Debug.h"
+#include "App/EngineLoop.h"
+#include "Render/Screen.h"
+
+namespace Engine {
+
+SdlHeadlessRenderer::SdlHeadlessRenderer(int width, int height)
+    : _fast(_none), _offscreen(width, height), _pictures(_offscreen) {
+  Screen::SetResolution(width, height);
+  _text.Install(_fast.sceneRenderer());
+  _text.Install(_pictures.sceneRenderer());
+}
+
+bool SdlHeadlessRenderer::ParseScreenshot(const std::string& spec, int64_t& frame, std::string& path,
+                                          std::string& error) {
+  auto colon = spec.find(':');
+  char* end = nullptr;
+  long long n = colon == std::string::npos ? 0 : std::strtoll(spec.c_str(), &end, 10);
+  if (colon == std::string::npos || end != spec.c_str() + colon || n < 1 || colon + 1 == spec.size()) {
+    error = fmt::format("--screenshot wants FRAME:FILE.png with FRAME >= 1, got '{}'", spec);
+    return false;
+  }
+  frame = n;
+  path = spec.substr(colon + 1);
+  return true;
+}
+
+void SdlHeadlessRenderer::Attach(EngineLoop& loop) {
+  loop.render = [this, &loop] { RenderFrame(loop.clock.frameCount); };
+}
+
+void SdlHeadlessRenderer::Detach(EngineLoop& loop) { loop.render = nullptr; }
+
+void SdlHeadlessRenderer::RenderFrame(int64_t frame) {
+  auto it = _shots.find(frame);
+  if (it == _shots.end() || !_offscreen.ok()) {
+    _fast.RenderFrame();
+    return;
+  }
+  _pictures.RenderFrame();
+  if (_offscreen.SaveScreenshot(it->second)) {
+    Debug::Log(fmt::format("Screenshot of frame {}: {}", frame, it->second));
+    _saved.push_back(it->second);
+  } else {
+    ++_failures;
+  }
+}
+
+}  // namespace Engine
