@@ -17,7 +17,7 @@
 #include "Frame/GameComponents.h"
 #include "Resources/Resources.h"
 #include "Store/Prefs.h"
-#include "UI/RectTransform.h"
+#include "UI/RectTransformUtility.h"
 
 namespace InkDojo {
 
@@ -59,19 +59,7 @@ bool GameLauncher::ParseFrameFile(const std::string& option, const std::string& 
 }
 
 std::optional<Engine::Vector2> GameLauncher::ResolveScreenPoint(const std::string& path) {
-  Engine::EngineLoop* engine = Engine::EngineLoop::Current();
-  if (!engine) return std::nullopt;
-  Engine::GameObject* go = nullptr;
-  for (Engine::Scene* scene : {engine->scenes().activeScene(), engine->scenes().persistentScene()})
-    if (scene && !go) go = scene->Find(path);
-  if (!go) return std::nullopt;
-  auto* rect = dynamic_cast<Engine::RectTransform*>(go->transform());
-  if (!rect) {
-    Engine::Debug::LogError(fmt::format("Input script: '{}' is not a UI object", path));
-    return std::nullopt;
-  }
-  Engine::Rect r = rect->worldRect();
-  return Engine::Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  return Engine::RectTransformUtility::ScreenCenterOf(path);
 }
 
 std::string GameLauncher::PrefsJson() {
