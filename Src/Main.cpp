@@ -48,15 +48,16 @@ int Run(int argc, char** argv) {
   app.add_flag("--headless", headless, "Run the same game without a window (no display needed)");
   app.add_option("--frames", frames, "Stop after N frames (headless: 120 unless given)")->check(CLI::NonNegativeNumber);
   app.add_option("--dt", dt, "Fixed step in seconds for headless frames")->check(CLI::PositiveNumber);
-  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random source (same seed and input, same game)");
+  auto* seedOption =
+      app.add_option("--seed", seed, "Seed of the game's random source (same seed and input, same game)");
   app.add_option("--data-dir", options.dataDir, "Folder for the stored progress, the log and the records")
       ->check(CLI::ExistingDirectory | CLI::NonexistentPath);
   app.add_option("--input", options.inputScript, "Script of timed pointer events and taps on UI paths")
       ->check(CLI::ExistingFile);
   app.add_option("--trace", options.tracePath, "Write JSON lines (states, hub reports, events, log lines) to FILE");
-  auto* dumpPrefsOption =
-      app.add_option("--dump-prefs", dumpPrefs, "At exit, write every stored key and value as JSON to FILE (- : stdout)")
-          ->expected(0, 1);
+  auto* dumpPrefsOption = app.add_option("--dump-prefs", dumpPrefs,
+                                         "At exit, write every stored key and value as JSON to FILE (- : stdout)")
+                              ->expected(0, 1);
   app.add_option("--dump-scene", sceneDumpSpecs, "FRAME:FILE: write the state of every object after frame FRAME");
   app.add_option("--screenshot", screenshotSpecs, "FRAME:FILE.png: save frame FRAME as a PNG (repeatable)");
   app.add_option("--width", width, "Screen width in pixels")->check(CLI::Range(1, 8192));
