@@ -106,7 +106,10 @@ TEST_F(HeadlessRunTest, AFreshFolderStartsAtHomeWithTheHubUpAndOneLaunch) {
   ASSERT_EQ(RunGame(10), 0) << Text(work / "stderr.txt");
   EXPECT_THAT(Kind("state"), testing::ElementsAre(json{{"state", "Home"}, {"value", 1}}));
   bool hubUp = false;
-  for (const json& line : Kind("log")) hubUp |= line["message"] == "[Corvane] TrelvoManager : Initialize !";
+  for (const json& line : Kind("log")) {
+    hubUp |= line["message"] == "[Corvane] TrelvoManager : Initialize !";
+    EXPECT_EQ(line["level"], "Info") << "the shipped content loads without a complaint: " << line["message"];
+  }
   EXPECT_TRUE(hubUp);
   EXPECT_EQ(StoredValues()["TRELVO_PLAYER_LAUNCH_COUNT1"], 1);
   for (const json& line : TraceLines()) EXPECT_LE(line["frame"].get<int>(), 10);
