@@ -28,6 +28,7 @@ struct AppState {
   std::string languageOverride;
   std::string cachedIdPath;
   std::string cachedId;
+  std::optional<bool> debugBuildOverride;
 };
 AppState& State() {
   static AppState s;
@@ -50,12 +51,15 @@ InstallMode Application::installMode() { return State().mode; }
 void Application::SetInstallMode(InstallMode mode) { State().mode = mode; }
 
 bool Application::isDebugBuild() {
+  if (State().debugBuildOverride) return *State().debugBuildOverride;
 #ifdef INKDOJO_DEBUG_BUILD
   return true;
 #else
   return false;
 #endif
 }
+
+void Application::OverrideDebugBuild(std::optional<bool> value) { State().debugBuildOverride = value; }
 
 void Application::Quit() {
   if (EngineLoop* e = EngineLoop::Current()) e->Quit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -15,6 +16,8 @@ class Application {
   static InstallMode installMode();
   static void SetInstallMode(InstallMode mode);
   static bool isDebugBuild();
+  // Tests stand in for the other kind of build; nullopt restores the real flag.
+  static void OverrideDebugBuild(std::optional<bool> value);
 
   // Quit hooks run at once, then the frame loop ends.
   static void Quit();

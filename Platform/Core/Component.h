@@ -77,7 +77,8 @@ class Component : public Object {
   GameObject* _gameObject = nullptr;
   int64_t _seq = 0;
   int _order = 0;
-  int _tickIndex = -1;
+  int _tickIndex = -1;     // place in the tick list, -1 when not in it
+  int _pendingIndex = -1;  // place among the ticks joining next frame
   bool _awoken = false;
   bool _enabledState = false;  // OnEnable ran and OnDisable has not
   bool _started = false;

@@ -64,8 +64,10 @@ void Lifecycle::OnComponentAdded(Component* c) {
   c->_order = c->HookOrder();
   GameObject* go = c->gameObject();
   if (!c->HasLifecycle() || go->_inCreation || !go->activeInHierarchy()) return;
+  // Awake may destroy its own object at once; only the handle can tell.
+  Ref<Component> alive(c);
   Awaken(c);
-  if (c->IsAlive() && c->IsActiveAndEnabled()) Enable(c);
+  if (alive && c->IsActiveAndEnabled()) Enable(c);
 }
 
 // --------------------------------------------------------------- activation
@@ -105,8 +107,9 @@ void Lifecycle::SetComponentEnabled(Component* c, bool enabled) {
   if (!c->HasLifecycle() || c->_destroyed || !c->gameObject() || c->gameObject()->_inCreation) return;
   if (!c->gameObject()->activeInHierarchy()) return;
   if (enabled && !c->_enabledState) {
+    Ref<Component> alive(c);
     if (!c->_awoken) Awaken(c);
-    if (c->IsAlive() && c->IsActiveAndEnabled()) Enable(c);
+    if (alive && c->IsActiveAndEnabled()) Enable(c);
   } else if (!enabled && c->_enabledState) {
     Disable(c);
   }
@@ -121,8 +124,8 @@ void Lifecycle::Enable(Component* c) {
   State* s = Current();
   c->_enabledState = true;
   if (s) {
+    c->_pendingIndex = static_cast<int>(s->pendingTicks.size());
     s->pendingTicks.push_back(TickEntry{c->_order, c->_seq, c});
-    c->_tickIndex = -2;  // pending
     if (!c->_started && !c->_startQueued) {
       c->_startQueued = true;
       s->startQueue.emplace_back(c);
@@ -144,11 +147,12 @@ void Lifecycle::Forget(Component* c) {
       s->ticks[c->_tickIndex].component == c) {
     s->ticks[c->_tickIndex].component = nullptr;
     s->ticksDirty = true;
-  } else if (c->_tickIndex == -2) {
-    for (auto& e : s->pendingTicks)
-      if (e.component == c) e.component = nullptr;
   }
+  if (c->_pendingIndex >= 0 && c->_pendingIndex < static_cast<int>(s->pendingTicks.size()) &&
+      s->pendingTicks[c->_pendingIndex].component == c)
+    s->pendingTicks[c->_pendingIndex].component = nullptr;
   c->_tickIndex = -1;
+  c->_pendingIndex = -1;
 }
 
 // ------------------------------------------------------------------- frame
@@ -159,6 +163,7 @@ void Lifecycle::JoinPendingTicks(State& s) {
   std::vector<TickEntry> incoming;
   incoming.swap(s.pendingTicks);
   std::erase_if(incoming, [](const TickEntry& e) { return e.component == nullptr; });
+  for (auto& e : incoming) e.component->_pendingIndex = -1;
   auto less = [](const TickEntry& a, const TickEntry& b) {
     return a.order != b.order ? a.order < b.order : a.seq < b.seq;
   };

@@ -146,6 +146,26 @@ TEST_F(LifecycleTest, DestroyImmediateEmptiesRefsAtOnceAndSkipsTheTick) {
   EXPECT_TRUE(FrameLog().empty());
 }
 
+// A second single instance removes itself at once from its creation hook.
+class SelfRemover : public Behaviour {
+ public:
+  static inline int enabled = 0;
+
+ protected:
+  void Awake() override { Object::DestroyImmediate(gameObject()); }
+  void OnEnable() override { ++enabled; }
+};
+
+TEST_F(LifecycleTest, AwakeThatDestroysItsOwnObjectEndsTheHooksThere) {
+  SelfRemover::enabled = 0;
+  auto* go = GameObject::Create("Twice");
+  Ref<GameObject> ref(go);
+  go->AddComponent<SelfRemover>();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(SelfRemover::enabled, 0);
+  Frames(1);
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
   auto* go = GameObject::Create("Go");
   auto* r = AddRecorder(go, log, "r");

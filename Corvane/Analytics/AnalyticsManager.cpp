@@ -1,0 +1,221 @@
+#include "Analytics/AnalyticsManager.h"
+
+#include <cmath>
+#include <random>
+
+#include "ABTesting/ABTestingManager.h"
+#include "App/Application.h"
+#include "App/Debug.h"
+#include "App/DeviceInfo.h"
+#include "App/EngineLoop.h"
+#include "App/Trace.h"
+#include "Data/TrelvoDataManager.h"
+#include "Mmp/DefaultMmpBackend.h"
+#include "Mmp/MmpManager.h"
+#include "Requests/RequestManager.h"
+#include "Time/Time.h"
+#include "TrelvoManager.h"
+
+namespace Trelvo::Corvane {
+
+namespace {
+std::string NewSessionKey() {
+  static thread_local std::mt19937_64 gen{[] {
+    std::random_device rd;
+    return (static_cast<uint64_t>(rd()) << 32) ^ rd();
+  }()};
+  uint64_t a = gen(), b = gen();
+  a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
+  b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // RFC 4122 variant
+  return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF, a & 0xFFFF, b >> 48,
+                     b & 0xFFFFFFFFFFFFull);
+}
+
+int64_t GameNowUs() { return Engine::Time::NowUs(Engine::TimeKind::Game); }
+}  // namespace
+
+int AnalyticsManager::FrameRate(int64_t frames, int64_t micros) {
+  if (frames <= 0 || micros <= 0) return 0;
+  return static_cast<int>(std::nearbyint(static_cast<double>(frames) * 1e6 / static_cast<double>(micros)));
+}
+
+int AnalyticsManager::RoundSeconds(int64_t micros) {
+  return static_cast<int>(std::nearbyint(static_cast<double>(micros) / 1e6));
+}
+
+const TrelvoConfig* AnalyticsManager::Config() const {
+  TrelvoManager* hub = trelvoManager();
+  return hub ? hub->trelvoConfig.get() : nullptr;
+}
+
+bool AnalyticsManager::FullScreenAdVisible() const {
+  // The ads service is not built yet and its hub slot stays empty: no
+  // full-screen ad is ever on screen, so every frame counts as one without.
+  return false;
+}
+
+void AnalyticsManager::Awake() {
+  if (TrelvoManager* hub = trelvoManager()) hub->SetAnalyticsManager(this);
+}
+
+void AnalyticsManager::Start() {
+  TrelvoManager* hub = trelvoManager();
+  const TrelvoConfig* config = Config();
+  const Engine::DeviceInfo::Facts& device = Engine::DeviceInfo::Get();
+  _appData = AppData{};
+  _appData.device_key = config ? config->deviceKey() : Engine::Application::deviceUniqueIdentifier();
+  _appData.device_platform = AppData::PLATFORM_ANDROID;
+  if (hub && hub->dataManager()) _appData.device_advertising_id = hub->dataManager()->GetAdvertisingId();
+  _appData.device_model = device.model;
+  _appData.device_os_version = device.osVersion;
+  _appData.device_memory_size = device.memoryMb;
+  _appData.device_processor_count = device.processorCount;
+  _appData.device_processor_frequency = device.processorFrequencyMhz;
+  _appData.device_processor_type = device.processorType;
+  _appData.game_key = config ? config->gameTrelvoId : std::string();
+  _appData.game_version = Engine::Application::version();
+  _appData.game_ab_testing = hub && hub->abTestingManager() ? hub->abTestingManager()->GetPlayerSample() : "";
+  _appData.sdk_version = TrelvoConfig::VERSION;
+  StartSession();
+  _onStart = true;
+}
+
+void AnalyticsManager::StartSession() {
+  if (!_appData.session) GetSession();
+}
+
+SessionData& AnalyticsManager::GetSession() {
+  TrelvoManager* hub = trelvoManager();
+  DefaultMmpBackend* backend = hub && hub->mmpManager() ? hub->mmpManager()->mmpBackend.Get() : nullptr;
+  if (!_appData.session) {
+    SessionData s;
+    _sessionPlaytimeUs = GameNowUs();
+    s.key = NewSessionKey();
+    const TrelvoConfig* config = Config();
+    s.bundleID = config ? config->bundleIdentifier : std::string();
+    s.mmp = config && config->UseMmpBackend && backend ? backend->Name() : std::string();
+    s.mediation = MEDIATION;
+    s.installerName = Engine::DeviceInfo::Get().installerName;
+    s.subplatform = "Google";
+    _appData.session = std::move(s);
+  }
+  if (backend)
+    _appData.session->attribution = backend->attribution();
+  else
+    _appData.session->attribution.reset();
+  return *_appData.session;
+}
+
+std::string AnalyticsManager::GetAppJson() const { return _appData.ToJson().dump(); }
+
+int AnalyticsManager::GetPlaytime(int64_t startUs) const { return static_cast<int>((GameNowUs() - startUs) / 1000); }
+
+void AnalyticsManager::Update() {
+  Engine::EngineLoop* loop = Engine::EngineLoop::Current();
+  if (!loop || loop->paused()) return;
+  int64_t dt = loop->clock.unscaledDeltaUs;
+  if (_skipNextFrame) {
+    // The frame that spans the time in the background is not a frame drawn.
+    _skipNextFrame = false;
+    return;
+  }
+  if (_timeNb < TIME_LOAD_NB) {
+    _timeLoadUs += dt;
+    ++_timeNb;
+    return;
+  }
+  if (FullScreenAdVisible()) {
+    _fpsAdsTimeUs += dt;
+    ++_fpsAdsNb;
+  } else {
+    _fpsNoAdsTimeUs += dt;
+    ++_fpsNoAdsNb;
+  }
+}
+
+void AnalyticsManager::OnApplicationPause(bool paused) {
+  if (!_onStart) return;
+  if (paused) {
+    EndSession();
+    pauseTime = std::chrono::system_clock::now();
+  } else {
+    StartSession();
+    _skipNextFrame = true;
+  }
+}
+
+void AnalyticsManager::OnApplicationQuit() {
+  BaseManager::OnApplicationQuit();
+  EndSession();
+}
+
+void AnalyticsManager::EndSession() {
+  if (!_appData.session) return;
+  TrelvoManager* hub = trelvoManager();
+  if (hub && hub->dataManager()) _appData.device_advertising_id = hub->dataManager()->GetAdvertisingId();
+  SessionData& s = GetSession();
+  s.is_first = hub && hub->IsFirstTimeAppLaunched();
+  // No ads service yet: the consent flow is never shown on this platform.
+  s.is_consent_flow_shown = false;
+  s.consent_flow_status = 0;
+  s.playtime = GetPlaytime(_sessionPlaytimeUs);
+  s.time_load = RoundSeconds(_timeLoadUs);
+  s.time_ads = RoundSeconds(_fpsAdsTimeUs);
+  s.time_no_ads = RoundSeconds(_fpsNoAdsTimeUs);
+  s.fps = FrameRate(_fpsNoAdsNb + _fpsAdsNb, _fpsNoAdsTimeUs + _fpsAdsTimeUs);
+  s.fps_ads = FrameRate(_fpsAdsNb, _fpsAdsTimeUs);
+  s.fps_no_ads = FrameRate(_fpsNoAdsNb, _fpsNoAdsTimeUs);
+  s.app_tracking_status = "";
+  s.push_notif_status = "";
+  if (!s.games.empty() && s.games.back()->playtime == 0) s.games.back()->playtime = GetPlaytime(_gamePlaytimeUs);
+
+  RequestManager* requests = hub ? hub->requestManager().Get() : nullptr;
+  std::string url = RequestManager::GetUrlEmptyStatic(SESSION_PATH);
+  if (Engine::Trace::IsOpen()) Engine::Trace::Write("analytics", {{"url", url}, {"record", _appData.ToJson()}});
+  if (requests)
+    requests->SendPost(url, GetAppJson());
+  else
+    Engine::Debug::LogError("[Corvane] AnalyticsManager: no request service; the session is not posted", this);
+
+  _appData.session.reset();
+  _gameD.reset();
+}
+
+void AnalyticsManager::OnGameStarted(int level) {
+  if (_gameD) _gameD->playtime = GetPlaytime(_gamePlaytimeUs);
+  _gameD = std::make_shared<GameData>();
+  _gameD->level = level;
+  _gameD->status = "START";
+  _gamePlaytimeUs = GameNowUs();
+  SessionData& s = GetSession();
+  s.games.push_back(_gameD);
+  s.nb_start += 1;
+}
+
+void AnalyticsManager::OnGameFinished(bool win, float score) {
+  if (!_gameD) return;
+  SessionData& s = GetSession();
+  _gameD->score = score;
+  _gameD->playtime = GetPlaytime(_gamePlaytimeUs);
+  s.nb_start -= 1;
+  if (win) {
+    _gameD->status = "WIN";
+    s.nb_win += 1;
+  } else {
+    _gameD->status = "LOSE";
+    s.nb_lose += 1;
+  }
+  _gameD.reset();
+}
+
+void AnalyticsManager::AddEvent(const std::string& key, int amount) { GetSession().AddEvent(key, amount); }
+
+void AnalyticsManager::AddCustomEvent(int key, int amount) {
+  if (key < 0 || key >= CUSTOM_EVENT_COUNT) {
+    Engine::Debug::LogError("[Analytics Manager] The custom event ID  you are trying to send is out of bounds", this);
+    return;
+  }
+  AddEvent("custom_event_" + std::to_string(key), amount);
+}
+
+}  // namespace Trelvo::Corvane

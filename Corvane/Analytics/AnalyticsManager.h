@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Analytics/AppData.h"
+#include "BaseManager.h"
+
+namespace Trelvo::Corvane {
+
+class TrelvoConfig;
+
+// Keeps one analytics record per application session and posts it to the
+// games API when the session ends (move to the background, or quit). Times
+// are kept in the engine's integer microseconds and converted once, when
+// the record is filled.
+class AnalyticsManager : public BaseManager {
+ public:
+  static constexpr int HOOK_ORDER = -10;
+  static constexpr int TIME_LOAD_NB = 10;
+  static constexpr int CUSTOM_EVENT_COUNT = 64;
+  static constexpr const char* SESSION_PATH = "analytics/session";
+  // The ad mediation service the record names; the desktop stand-in's.
+  static constexpr const char* MEDIATION = "DESKTOPMEDIATION";
+
+  void OnGameStarted(int level);
+  void OnGameFinished(bool win, float score);
+  void AddEvent(const std::string& key, int amount);
+  void AddCustomEvent(int key, int amount);
+  void InterstitialShow() { AddEvent("interstitial_show", 1); }
+  void InterstitialClick() { AddEvent("interstitial_click", 1); }
+  void RewardedShow() { AddEvent("rewarded_show", 1); }
+  void RewardedClick() { AddEvent("rewarded_click", 1); }
+  void BannerShow() { AddEvent("banner_show", 1); }
+  void BannerClick() { AddEvent("banner_click", 1); }
+
+  // The current session, opened when there is none.
+  SessionData& GetSession();
+  std::string GetAppJson() const;
+  const AppData& appData() const { return _appData; }
+  bool HasSession() const { return _appData.session.has_value(); }
+
+  // frames / seconds rounded half to even; 0 when either is 0.
+  static int FrameRate(int64_t frames, int64_t micros);
+  static int RoundSeconds(int64_t micros);
+
+  int HookOrder() const override { return HOOK_ORDER; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  void StartSession();
+  void EndSession();
+  int GetPlaytime(int64_t startUs) const;
+  bool FullScreenAdVisible() const;
+  const TrelvoConfig* Config() const;
+
+  bool _onStart = false;
+  AppData _appData;
+  std::shared_ptr<GameData> _gameD;
+  int64_t _gamePlaytimeUs = 0;
+  int64_t _sessionPlaytimeUs = 0;
+  int64_t _timeLoadUs = 0;
+  int _timeNb = 0;
+  int64_t _fpsNoAdsTimeUs = 0;
+  int _fpsNoAdsNb = 0;
+  int64_t _fpsAdsTimeUs = 0;
+  int _fpsAdsNb = 0;
+  std::chrono::system_clock::time_point pauseTime;
+  bool _skipNextFrame = false;
+};
+
+}  // namespace Trelvo::Corvane

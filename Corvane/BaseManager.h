@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Core/Behaviour.h"
+#include "Core/Ref.h"
+
+namespace Trelvo::Corvane {
+
+class TrelvoManager;
+
+// Base of every service of the layer, the hub included. The live hub is
+// reachable from every service through trelvoManager(); the hub's creation
+// hook writes it, once per hub.
+class BaseManager : public Engine::Behaviour {
+ public:
+  static TrelvoManager* trelvoManager();
+  // The cross-promotion box stores itself here; nothing else reads it.
+  static Engine::Component* crossPromo() { return CrossPromoSlot().Get(); }
+
+  bool isQuitting = false;
+
+ protected:
+  static void SetTrelvoManager(TrelvoManager* hub);
+  static void SetCrossPromo(Engine::Component* box);
+
+  // Overrides call these first.
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+  // The object is destroyed while the application keeps running.
+  virtual void OnDestroyNotQuitting() {}
+
+ private:
+  static Engine::Ref<TrelvoManager>& TrelvoManagerSlot();
+  static Engine::Ref<Engine::Component>& CrossPromoSlot();
+};
+
+}  // namespace Trelvo::Corvane

@@ -1,0 +1,11 @@
+#include "Connectivity/PushNotificationManager.h"
+
+#include "TrelvoManager.h"
+
+namespace Trelvo::Corvane {
+
+void PushNotificationManager::Awake() {
+  if (TrelvoManager* hub = trelvoManager()) hub->SetPushNotificationManager(this);
+}
+
+}  // namespace Trelvo::Corvane

@@ -1,0 +1,35 @@
+#include "CorvaneComponents.h"
+
+#include "ABTesting/ABTestingManager.h"
+#include "Analytics/AnalyticsManager.h"
+#include "Connectivity/NoInternetManager.h"
+#include "Connectivity/PushNotificationManager.h"
+#include "Core/ComponentRegistry.h"
+#include "Data/TrelvoDataManager.h"
+#include "Gdpr/GdprManager.h"
+#include "Mmp/DefaultMmpBackend.h"
+#include "Mmp/MmpManager.h"
+#include "Requests/RequestManager.h"
+#include "Social/SocialManager.h"
+#include "TrelvoBootstrapper.h"
+#include "TrelvoManager.h"
+
+namespace Trelvo::Corvane {
+
+void RegisterCorvaneComponents() {
+  using Engine::ComponentRegistry;
+  ComponentRegistry::Register<TrelvoManager>("TrelvoManager");
+  ComponentRegistry::Register<TrelvoDataManager>("TrelvoDataManager");
+  ComponentRegistry::Register<MmpManager>("MmpManager");
+  ComponentRegistry::Register<DefaultMmpBackend>("DefaultMmpBackend");
+  ComponentRegistry::Register<ABTestingManager>("ABTestingManager");
+  ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
+  ComponentRegistry::Register<RequestManager>("RequestManager");
+  ComponentRegistry::Register<NoInternetManager>("NoInternetManager");
+  ComponentRegistry::Register<PushNotificationManager>("PushNotificationManager");
+  ComponentRegistry::Register<SocialManager>("SocialManager");
+  ComponentRegistry::Register<GdprManager>("GdprManager");
+  TrelvoBootstrapper::Register();
+}
+
+}  // namespace Trelvo::Corvane

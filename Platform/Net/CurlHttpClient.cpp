@@ -1,0 +1,203 @@
+#include "Net/CurlHttpClient.h"
+
+#include <curl/curl.h>
+#include <sys/epoll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <mutex>
+
+#include <fmt/format.h>
+
+namespace Engine {
+
+namespace {
+int64_t SteadyUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+long Millis(double seconds) { return seconds > 0 ? static_cast<long>(std::ceil(seconds * 1000.0)) : 1L; }
+}  // namespace
+
+struct CurlHttpClient::Transfer {
+  HttpRequestId id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  bool tooLarge = false;
+  char error[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+
+  static size_t OnWrite(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    size_t n = size * count;
+    if (t->body.size() + n > MAX_RESPONSE_BYTES) {
+      t->tooLarge = true;
+      return 0;  // aborts the transfer with a write error
+    }
+    t->body.append(data, n);
+    return n;
+  }
+};
+
+CurlHttpClient::CurlHttpClient() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  _multi = curl_multi_init();
+  _epoll = epoll_create1(EPOLL_CLOEXEC);
+  curl_multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &CurlHttpClient::OnSocket);
+  curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
+  curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &CurlHttpClient::OnTimer);
+  curl_multi_setopt(_multi, CURLMOPT_TIMERDATA, this);
+}
+
+CurlHttpClient::~CurlHttpClient() {
+  for (auto& [easy, t] : _transfers) curl_multi_remove_handle(_multi, easy);
+  _transfers.clear();
+  curl_multi_cleanup(_multi);
+  if (_epoll >= 0) close(_epoll);
+}
+
+int CurlHttpClient::OnSocket(CURL* easy, int fd, int what, void* self, void* socketData) {
+  (void)easy;
+  auto* client = static_cast<CurlHttpClient*>(self);
+  if (what == CURL_POLL_REMOVE) {
+    epoll_ctl(client->_epoll, EPOLL_CTL_DEL, fd, nullptr);  // may already be closed
+    curl_multi_assign(client->_multi, fd, nullptr);
+    return 0;
+  }
+  epoll_event ev{};
+  ev.data.fd = fd;
+  if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) ev.events |= EPOLLIN;
+  if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) ev.events |= EPOLLOUT;
+  if (socketData) {
+    epoll_ctl(client->_epoll, EPOLL_CTL_MOD, fd, &ev);
+  } else {
+    epoll_ctl(client->_epoll, EPOLL_CTL_ADD, fd, &ev);
+    curl_multi_assign(client->_multi, fd, client);  // any non-null mark: registered
+  }
+  return 0;
+}
+
+int CurlHttpClient::OnTimer(CURLM* multi, long timeoutMs, void* self) {
+  (void)multi;
+  auto* client = static_cast<CurlHttpClient*>(self);
+  client->_timerDueUs = timeoutMs < 0 ? -1 : SteadyUs() + timeoutMs * 1000;
+  return 0;
+}
+
+HttpRequestId CurlHttpClient::Send(const HttpRequest& request) {
+  auto t = std::make_unique<Transfer>();
+  t->id = _nextId++;
+  CURL* easy = curl_easy_init();
+  t->easy = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(request.timeoutSeconds));
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "InkDojo/" INKDOJO_VERSION);
+  for (const auto& h : request.headers) t->headers = curl_slist_append(t->headers, h.c_str());
+  if (request.method == HttpMethod::Post) {
+    // No "Expect: 100-continue" round trip before the body.
+    t->headers = curl_slist_append(t->headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+  }
+  if (t->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
+
+  HttpRequestId id = t->id;
+  CURLMcode rc = curl_multi_add_handle(_multi, easy);
+  if (rc != CURLM_OK) {
+    HttpResponse r;
+    r.id = id;
+    r.error = curl_multi_strerror(rc);
+    _failedAtStart.push_back(std::move(r));
+    return id;
+  }
+  _transfers.emplace(easy, std::move(t));
+  return id;
+}
+
+void CurlHttpClient::Drive(int waitMs) {
+  int running = 0;
+  epoll_event events[16];
+  int n = epoll_wait(_epoll, events, 16, waitMs);
+  for (int i = 0; i < n; ++i) {
+    int mask = 0;
+    if (events[i].events & EPOLLIN) mask |= CURL_CSELECT_IN;
+    if (events[i].events & EPOLLOUT) mask |= CURL_CSELECT_OUT;
+    if (events[i].events & (EPOLLERR | EPOLLHUP)) mask |= CURL_CSELECT_ERR;
+    curl_multi_socket_action(_multi, events[i].data.fd, mask, &running);
+  }
+  if (_timerDueUs >= 0 && SteadyUs() >= _timerDueUs) {
+    _timerDueUs = -1;  // curl sets the next one from inside the call
+    curl_multi_socket_action(_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+  }
+}
+
+void CurlHttpClient::Collect(std::vector<HttpResponse>& finished) {
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    auto it = _transfers.find(msg->easy_handle);
+    if (it == _transfers.end()) continue;
+    Transfer& t = *it->second;
+    HttpResponse r;
+    r.id = t.id;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    r.status = status;
+    if (msg->data.result != CURLE_OK) {
+      if (t.tooLarge)
+        r.error = fmt::format("response larger than {} bytes", MAX_RESPONSE_BYTES);
+      else
+        r.error = t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(msg->data.result));
+    } else if (status < 200 || status >= 300) {
+      r.error = fmt::format("HTTP status {}", status);
+    } else {
+      r.ok = true;
+    }
+    r.body = std::move(t.body);
+    curl_multi_remove_handle(_multi, t.easy);
+    _transfers.erase(it);
+    finished.push_back(std::move(r));
+  }
+}
+
+void CurlHttpClient::Poll(std::vector<HttpResponse>& finished) {
+  if (!_failedAtStart.empty()) {
+    for (auto& r : _failedAtStart) finished.push_back(std::move(r));
+    _failedAtStart.clear();
+  }
+  if (_transfers.empty()) return;
+  Drive(0);
+  Collect(finished);
+}
+
+void CurlHttpClient::Flush(double maxSeconds, std::vector<HttpResponse>& finished) {
+  int64_t endUs = SteadyUs() + static_cast<int64_t>(maxSeconds * 1e6);
+  Poll(finished);
+  while (!_transfers.empty()) {
+    int64_t now = SteadyUs();
+    if (now >= endUs) break;
+    int64_t waitUs = endUs - now;
+    if (_timerDueUs >= 0) waitUs = std::min(waitUs, std::max<int64_t>(0, _timerDueUs - now));
+    Drive(static_cast<int>((waitUs + 999) / 1000));
+    Collect(finished);
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,270 @@
+#include "Analytics/AnalyticsManager.h"
+
+#include <regex>
+
+#include "Corvane/CorvaneTest.h"
+#include "Net/RecordingHttpClient.h"
+
+using namespace Trelvo::Corvane;
+using Engine::Debug;
+using Engine::LogLevel;
+using EngineTesting::LocalHttpServer;
+using ordered_json = nlohmann::ordered_json;
+
+namespace {
+
+const std::vector<std::string> APP_MEMBERS{"device_key",
+                                           "device_platform",
+                                           "device_advertising_id",
+                                           "device_model",
+                                           "device_os_version",
+                                           "device_memory_size",
+                                           "device_processor_count",
+                                           "device_processor_frequency",
+                                           "device_processor_type",
+                                           "game_key",
+                                           "game_version",
+                                           "game_ab_testing",
+                                           "sdk_version",
+                                           "session"};
+const std::vector<std::string> SESSION_MEMBERS{"key",
+                                               "is_first",
+                                               "is_consent_flow_shown",
+                                               "consent_flow_status",
+                                               "nb_start",
+                                               "nb_win",
+                                               "nb_lose",
+                                               "playtime",
+                                               "time_load",
+                                               "time_no_ads",
+                                               "time_ads",
+                                               "fps",
+                                               "fps_no_ads",
+                                               "fps_ads",
+                                               "app_tracking_status",
+                                               "push_notif_status",
+                                               "attribution",
+                                               "bundleID",
+                                               "mmp",
+                                               "mediation",
+                                               "installerName",
+                                               "subplatform",
+                                               "events",
+                                               "games",
+                                               "inApps",
+                                               "ads_interstitial",
+                                               "ads_rewarded",
+                                               "ads_banner",
+                                               "ads_inapp"};
+
+std::vector<std::string> Members(const ordered_json& j) {
+  std::vector<std::string> names;
+  for (const auto& item : j.items()) names.push_back(item.key());
+  return names;
+}
+
+bool IsUuidV4(const std::string& s) {
+  static const std::regex uuid("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+  return std::regex_match(s, uuid);
+}
+
+class AnalyticsManagerTest : public CorvaneTesting::CorvaneTest {
+ protected:
+  AnalyticsManager* analytics() { return hub->analyticsManager().Get(); }
+  // The requests go to a recording transport instead of the network.
+  Engine::RecordingHttpClient* UseRecordingTransport() {
+    auto fake = std::make_unique<Engine::RecordingHttpClient>();
+    Engine::RecordingHttpClient* raw = fake.get();
+    hub->requestManager()->SetHttpClient(std::move(fake));
+    return raw;
+  }
+  static ordered_json Posted(const Engine::RecordingHttpClient& http, size_t index = 0) {
+    return ordered_json::parse(http.sent().at(index).request.body);
+  }
+};
+
+TEST_F(AnalyticsManagerTest, AWinALossAndTheBackgroundPostOneRecordToTheServer) {
+  LocalHttpServer server;
+  config->URL_PROD = server.Url("/v");
+  StartRun();
+  Frames(1);
+  hub->OnGameStarted(1);
+  Frames(50);
+  hub->OnGameFinished(true, 12.5f);
+  hub->OnGameStarted(2);
+  Frames(30);
+  hub->OnGameFinished(false, 3.0f);
+  for (int i = 0; i < 3; ++i) analytics()->InterstitialShow();
+  std::string firstKey = analytics()->GetSession().key;
+
+  engine->SetPaused(true);
+  ASSERT_TRUE(FramesUntil([&] { return server.RequestCount() == 1; }));
+  Frames(3);
+  ASSERT_EQ(server.RequestCount(), 1u);
+  LocalHttpServer::Request post = server.Requests()[0];
+  EXPECT_EQ(post.method, "POST");
+  EXPECT_EQ(post.target, "/v6/analytics/session");
+  EXPECT_EQ(post.Header("Content-Type"), "application/json");
+
+  ordered_json record = ordered_json::parse(post.body);
+  EXPECT_EQ(Members(record), APP_MEMBERS);
+  EXPECT_EQ(Members(record["session"]), SESSION_MEMBERS);
+  EXPECT_EQ(record["device_key"], config->deviceKey());
+  EXPECT_EQ(record["device_platform"], 2);
+  EXPECT_EQ(record["game_key"], config->gameTrelvoId);
+  EXPECT_EQ(record["game_version"], Engine::Application::version());
+  EXPECT_EQ(record["sdk_version"], "2.6.0");
+  EXPECT_GT(record["device_processor_count"].get<int>(), 0);
+  EXPECT_GT(record["device_memory_size"].get<int>(), 0);
+
+  const ordered_json& s = record["session"];
+  EXPECT_EQ(s["key"], firstKey);
+  EXPECT_TRUE(IsUuidV4(firstKey)) << firstKey;
+  EXPECT_EQ(s["is_first"], true);
+  EXPECT_EQ(s["is_consent_flow_shown"], false);
+  EXPECT_EQ(s["consent_flow_status"], 0);
+  EXPECT_EQ(s["nb_start"], 0);
+  EXPECT_EQ(s["nb_win"], 1);
+  EXPECT_EQ(s["nb_lose"], 1);
+  EXPECT_EQ(s["playtime"], 800);  // 80 frames of 10 ms since the start hook
+  EXPECT_EQ(s["games"].dump(), R"([{"level":1,"score":12.5,"status":"WIN","playtime":500},)"
+                               R"({"level":2,"score":3.0,"status":"LOSE","playtime":300}])");
+  EXPECT_EQ(s["events"].dump(), R"({"interstitial_show":3})");
+  EXPECT_EQ(s["mmp"], "DESKTOPATTRIBUTION");
+  EXPECT_EQ(s["mediation"], AnalyticsManager::MEDIATION);
+  EXPECT_EQ(s["subplatform"], "Google");
+  EXPECT_EQ(s["bundleID"], config->bundleIdentifier);
+  EXPECT_EQ(s["attribution"]["is_init"], false);
+  EXPECT_TRUE(s["attribution"]["campaign_name"].is_null());
+  EXPECT_EQ(s["inApps"], ordered_json::array());
+  EXPECT_EQ(s["ads_interstitial"], ordered_json::array());
+  EXPECT_EQ(s["ads_inapp"], ordered_json::array());
+
+  // Back in the foreground: a new session with its own key and nothing in it.
+  engine->SetPaused(false);
+  Frames(1);
+  const SessionData& next = analytics()->GetSession();
+  EXPECT_NE(next.key, firstKey);
+  EXPECT_TRUE(IsUuidV4(next.key));
+  EXPECT_TRUE(next.games.empty());
+  EXPECT_TRUE(next.events.empty());
+  EXPECT_EQ(next.nb_win + next.nb_lose + next.nb_start, 0);
+}
+
+TEST_F(AnalyticsManagerTest, QuitPostsTheSessionAndShutdownWaitsForIt) {
+  LocalHttpServer server;
+  config->URL_PROD = server.Url("/v");
+  StartRun();
+  Frames(5);
+  engine->Quit();
+  EndRun();  // the transfer finishes while the layer shuts down
+  ASSERT_EQ(server.RequestCount(), 1u);
+  EXPECT_EQ(server.Requests()[0].target, "/v6/analytics/session");
+  EXPECT_EQ(ordered_json::parse(server.Requests()[0].body)["session"]["nb_start"], 0);
+}
+
+TEST_F(AnalyticsManagerTest, ASecondGameBeforeTheFirstEndsLeavesTheFirstStarted) {
+  StartRun();
+  Frames(1);
+  analytics()->OnGameStarted(4);
+  Frames(20);
+  analytics()->OnGameStarted(5);
+  const SessionData& s = analytics()->GetSession();
+  ASSERT_EQ(s.games.size(), 2u);
+  EXPECT_EQ(s.games[0]->status, "START");
+  EXPECT_EQ(s.games[0]->playtime, 200);
+  EXPECT_EQ(s.nb_start, 2);
+  Frames(10);
+  analytics()->OnGameFinished(true, 1.0f);
+  EXPECT_EQ(s.nb_start, 1);
+  EXPECT_EQ(s.games[1]->status, "WIN");
+  EXPECT_EQ(s.games[1]->playtime, 100);
+  analytics()->OnGameFinished(false, 1.0f);  // nothing open any more
+  EXPECT_EQ(s.nb_lose, 0);
+}
+
+TEST_F(AnalyticsManagerTest, CustomEventsInsideTheBoundsOnly) {
+  StartRun();
+  Frames(1);
+  struct Case {
+    int key;
+    int amount;
+    bool counted;
+  };
+  for (Case c : {Case{0, 1, true}, Case{5, 2, true}, Case{63, 1, true}, Case{64, 1, false}, Case{-1, 1, false}}) {
+    SCOPED_TRACE(c.key);
+    Debug::ClearCaptured();
+    analytics()->AddCustomEvent(c.key, c.amount);
+    EXPECT_EQ(analytics()->GetSession().EventCount("custom_event_" + std::to_string(c.key)), c.counted ? c.amount : 0);
+    EXPECT_EQ(Debug::HasLogged(LogLevel::Error,
+                               "[Analytics Manager] The custom event ID  you are trying to send is out of bounds"),
+              !c.counted);
+  }
+  analytics()->AddCustomEvent(5, 2);
+  EXPECT_EQ(analytics()->GetSession().EventCount("custom_event_5"), 4);
+  analytics()->RewardedShow();
+  analytics()->BannerClick();
+  EXPECT_EQ(analytics()->GetSession().EventCount("rewarded_show"), 1);
+  EXPECT_EQ(analytics()->GetSession().EventCount("banner_click"), 1);
+}
+
+TEST_F(AnalyticsManagerTest, FrameRatesRoundHalvesToEven) {
+  struct Case {
+    int64_t frames;
+    int64_t micros;
+    int fps;
+  };
+  for (Case c : {Case{600, 10'000'000, 60}, Case{0, 10'000'000, 0}, Case{600, 0, 0}, Case{5, 2'000'000, 2},
+                 Case{7, 2'000'000, 4}, Case{59, 1'000'000, 59}})
+    EXPECT_EQ(AnalyticsManager::FrameRate(c.frames, c.micros), c.fps) << c.frames << " / " << c.micros;
+  EXPECT_EQ(AnalyticsManager::RoundSeconds(2'500'000), 2);
+  EXPECT_EQ(AnalyticsManager::RoundSeconds(3'500'000), 4);
+}
+
+TEST_F(AnalyticsManagerTest, SixHundredFramesOverTenSecondsAreSixtyFramesASecond) {
+  StartRun();
+  Engine::RecordingHttpClient* http = UseRecordingTransport();
+  Frames(AnalyticsManager::TIME_LOAD_NB, 0.05);  // load time: 0.5 s
+  Frames(600, 1.0 / 60.0);
+  engine->SetPaused(true);
+  ASSERT_EQ(http->sent().size(), 1u);
+  ordered_json s = Posted(*http)["session"];
+  EXPECT_EQ(s["fps"], 60);
+  EXPECT_EQ(s["fps_no_ads"], 60);
+  EXPECT_EQ(s["fps_ads"], 0);
+  EXPECT_EQ(s["time_no_ads"], 10);
+  EXPECT_EQ(s["time_ads"], 0);
+  EXPECT_EQ(s["time_load"], 0);  // 0.5 rounds to the even 0
+}
+
+TEST_F(AnalyticsManagerTest, TheFrameSpanningTheBackgroundIsNotCounted) {
+  StartRun();
+  Engine::RecordingHttpClient* http = UseRecordingTransport();
+  Frames(AnalyticsManager::TIME_LOAD_NB + 100);  // 100 frames at 100 a second
+  engine->SetPaused(true);
+  engine->SetPaused(false);
+  Frames(1, 30.0);  // the whole stay in the background, in one frame
+  Frames(100);
+  engine->SetPaused(true);
+  ASSERT_EQ(http->sent().size(), 2u);
+  EXPECT_EQ(Posted(*http, 1)["session"]["fps_no_ads"], 100);
+  EXPECT_EQ(Posted(*http, 1)["session"]["time_no_ads"], 2);
+}
+
+TEST_F(AnalyticsManagerTest, TheSessionAddressFollowsDevMode) {
+  for (bool dev : {false, true}) {
+    SCOPED_TRACE(dev);
+    TearDown();
+    SetUp();
+    RequestManager::DEV_MODE = dev;
+    StartRun();
+    Engine::RecordingHttpClient* http = UseRecordingTransport();
+    Frames(1);
+    engine->SetPaused(true);
+    ASSERT_EQ(http->sent().size(), 1u);
+    EXPECT_EQ(http->sent()[0].request.url, (dev ? config->URL_DEV : config->URL_PROD) + "6/analytics/session");
+    EXPECT_EQ(http->sent()[0].request.method, Engine::HttpMethod::Post);
+  }
+}
+
+}  // namespace

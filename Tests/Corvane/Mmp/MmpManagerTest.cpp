@@ -1,0 +1,76 @@
+#include "Mmp/MmpManager.h"
+
+#include "Core/GameObject.h"
+#include "Corvane/CorvaneTest.h"
+#include "Mmp/DefaultMmpBackend.h"
+
+using namespace Trelvo::Corvane;
+
+namespace {
+
+class MmpManagerTest : public CorvaneTesting::CorvaneTest {};
+
+TEST_F(MmpManagerTest, InitWakesTheBackendRaisesTheEventOnceAndEventsFanOut) {
+  StartRun();
+  Frames(1);
+  MmpManager* mmp = hub->mmpManager().Get();
+  DefaultMmpBackend* backend = mmp->mmpBackend.Get();
+  int raised = 0;
+  std::vector<std::string> order;
+  mmp->OnMmpsInit.Add([&] {
+    ++raised;
+    order.push_back("first");
+    // The backend is awake and connected by the time listeners hear of it.
+    EXPECT_TRUE(backend->gameObject()->activeSelf());
+    EXPECT_TRUE(backend->attribution().is_init);
+  });
+  mmp->OnMmpsInit.Add([&] { order.push_back("second"); });
+
+  mmp->SendEvent("before_init");  // the SDK is not connected yet: dropped there
+  EXPECT_FALSE(mmp->IsInit());
+  EXPECT_FALSE(backend->gameObject()->activeSelf());
+  mmp->Init();
+  EXPECT_TRUE(mmp->IsInit());
+  mmp->Init();
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
+  int late = 0;
+  mmp->OnMmpsInit.Add([&] { ++late; });
+  mmp->Init();
+  EXPECT_EQ(late, 0);
+
+  mmp->SendEvent("level_up");
+  mmp->SendEvent("20_game_launch");
+  EXPECT_EQ(RecordedAttributionEvents(), (std::vector<std::string>{"level_up", "20_game_launch"}));
+  EXPECT_EQ(backend->Name(), "DESKTOPATTRIBUTION");
+}
+
+TEST_F(MmpManagerTest, DeferredDeepLinkGivesAnEmptyAttribution) {
+  StartRun();
+  Frames(1);
+  hub->mmpManager()->Init();
+  const AttributionData& a = hub->mmpManager()->mmpBackend->attribution();
+  EXPECT_EQ(a.ToJson().dump(),
+            R"({"is_init":true,"advertising_id":null,"ad_network":null,"campaign_id":null,"campaign_name":null,)"
+            R"("site_id":null,"referrer":null,"deferred_deeplink_url":null,"clicked_attribution_link":false,)"
+            R"("is_first_session":false})");
+}
+
+TEST_F(MmpManagerTest, BackendSwitchedOffTakesNoPartButInitStillRaises) {
+  config->UseMmpBackend = false;
+  StartRun();
+  Frames(1);
+  MmpManager* mmp = hub->mmpManager().Get();
+  int raised = 0;
+  mmp->OnMmpsInit.Add([&] { ++raised; });
+  mmp->Init();
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(mmp->IsInit());
+  mmp->SendEvent("level_up");
+  EXPECT_TRUE(RecordedAttributionEvents().empty());
+  EXPECT_FALSE(mmp->mmpBackend->gameObject()->activeSelf());
+  EXPECT_FALSE(mmp->mmpBackend->sdk()->IsConnected());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "Net/CurlHttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Support/LocalHttpServer.h"
+
+using Engine::CurlHttpClient;
+using Engine::HttpMethod;
+using Engine::HttpRequest;
+using Engine::HttpResponse;
+using EngineTesting::LocalHttpServer;
+
+namespace {
+
+// Polls like a frame loop would, a millisecond apart, until `id` ends;
+// transfers that end on the way are kept for later calls.
+HttpResponse PollUntilDone(CurlHttpClient& http, std::vector<HttpResponse>& done, Engine::HttpRequestId id,
+                           int* polls = nullptr, double maxSeconds = 5) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  int n = 0;
+  while (true) {
+    for (auto it = done.begin(); it != done.end(); ++it)
+      if (it->id == id) {
+        HttpResponse r = std::move(*it);
+        done.erase(it);
+        if (polls) *polls = n;
+        return r;
+      }
+    if (std::chrono::steady_clock::now() > end) break;
+    http.Poll(done);
+    ++n;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ADD_FAILURE() << "request " << id << " never ended";
+  return {};
+}
+
+HttpRequest Get(const std::string& url, double timeout = 2.0) {
+  HttpRequest r;
+  r.url = url;
+  r.connectTimeoutSeconds = 1.0;
+  r.timeoutSeconds = timeout;
+  return r;
+}
+
+TEST(CurlHttpClientTest, GetAndPostEndWithStatusAndBody) {
+  LocalHttpServer server(LocalHttpServer::Mode::Answer, 200, "hello");
+  CurlHttpClient http;
+  std::vector<HttpResponse> done;
+  HttpRequest post = Get(server.Url("/post"));
+  post.method = HttpMethod::Post;
+  post.body = std::string(3000, 'x');  // long enough that curl would otherwise ask to continue first
+  post.headers = {"Content-Type: application/json"};
+  auto getId = http.Send(Get(server.Url("/get?a=1")));
+  auto postId = http.Send(post);
+  EXPECT_EQ(http.PendingCount(), 2u);
+
+  HttpResponse g = PollUntilDone(http, done, getId);
+  HttpResponse p = PollUntilDone(http, done, postId);
+  EXPECT_TRUE(g.ok);
+  EXPECT_EQ(g.status, 200);
+  EXPECT_EQ(g.body, "hello");
+  EXPECT_TRUE(p.ok);
+  EXPECT_EQ(http.PendingCount(), 0u);
+
+  auto seen = server.Requests();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const auto& r : seen) {
+    if (r.method != "POST") continue;
+    EXPECT_EQ(r.body, post.body);
+    EXPECT_EQ(r.Header("Content-Type"), "application/json");
+    EXPECT_EQ(r.Header("Expect"), "");
+  }
+}
+
+TEST(CurlHttpClientTest, FailuresEndWithAnError) {
+  LocalHttpServer notFound(LocalHttpServer::Mode::Answer, 404, "nope");
+  CurlHttpClient http;
+  std::vector<HttpResponse> done;
+  HttpResponse r = PollUntilDone(http, done, http.Send(Get(notFound.Url("/missing"))));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status, 404);
+  EXPECT_EQ(r.error, "HTTP status 404");
+  EXPECT_EQ(r.body, "nope");
+
+  r = PollUntilDone(http, done,
+                    http.Send(Get("http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/")));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(r.error.empty());
+
+  // Only http and https: nothing reads local files.
+  r = PollUntilDone(http, done, http.Send(Get("file:///etc/hostname")));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.body.empty());
+}
+
+TEST(CurlHttpClientTest, APeerThatNeverAnswersEndsAtTheTimeoutWithoutHoldingAPoll) {
+  LocalHttpServer silent(LocalHttpServer::Mode::NeverAnswer);
+  CurlHttpClient http;
+  std::vector<HttpResponse> done;
+  int polls = 0;
+  HttpResponse r = PollUntilDone(http, done, http.Send(Get(silent.Url("/"), 0.25)), &polls);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+  EXPECT_GT(polls, 20);  // each poll came back while the request was waiting
+}
+
+TEST(CurlHttpClientTest, OversizedAnswersAreCutOff) {
+  LocalHttpServer huge(LocalHttpServer::Mode::Answer, 200, std::string(CurlHttpClient::MAX_RESPONSE_BYTES + 1024, 'y'));
+  CurlHttpClient http;
+  std::vector<HttpResponse> done;
+  HttpResponse r = PollUntilDone(http, done, http.Send(Get(huge.Url("/"))));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("larger than"), std::string::npos) << r.error;
+}
+
+TEST(CurlHttpClientTest, FlushWaitsForTheLastTransfers) {
+  LocalHttpServer server;
+  CurlHttpClient http;
+  std::vector<HttpResponse> done;
+  auto id = http.Send(Get(server.Url("/last")));
+  http.Flush(2.0, done);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].id, id);
+  EXPECT_TRUE(done[0].ok);
+  EXPECT_EQ(http.PendingCount(), 0u);
+}
+
+}  // namespace
