@@ -6,6 +6,7 @@
 #include "Core/Transform.h"
 #include "Render/RenderComponents.h"
 #include "Sdl/SdlAssetLoaders.h"
+#include "UI/UIComponents.h"
 
 namespace Engine {
 
@@ -15,6 +16,7 @@ void RegisterEngineComponents() {
   RegisterAudioComponents();
   RegisterRenderComponents();
   RegisterSdlAssetLoaders();
+  RegisterUIComponents();
 }
 
 }  // namespace Engine

@@ -39,7 +39,35 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
       continue;
     }
     if (!(in >> what)) {
-      bad("missing event (down, move, up or tap)");
+      bad("missing event (down, move, up, tap, type or key)");
+      continue;
+    }
+    if (what == "type") {
+      std::string rest;
+      std::getline(in, rest);
+      if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+      if (rest.empty()) {
+        bad("missing text to type");
+        continue;
+      }
+      e.kind = Event::Kind::Type;
+      e.text = std::move(rest);
+      script._events.push_back(std::move(e));
+      continue;
+    }
+    if (what == "key") {
+      std::string key;
+      in >> key;
+      if (key == "backspace")
+        e.key = TextInputEvent::Kind::Backspace;
+      else if (key == "enter")
+        e.key = TextInputEvent::Kind::Enter;
+      else {
+        bad(fmt::format("unknown key '{}' (backspace or enter)", key));
+        continue;
+      }
+      e.kind = Event::Kind::Key;
+      script._events.push_back(std::move(e));
       continue;
     }
     if (what == "down")
@@ -108,6 +136,8 @@ void InputScript::Feed(Input& input, int64_t frame, int64_t realTimeUs) {
         input.QueueDown(p);
         input.QueueUp(p);
         break;
+      case Event::Kind::Type: input.QueueText(e.text); break;
+      case Event::Kind::Key: input.QueueKey(e.key); break;
     }
   }
 }

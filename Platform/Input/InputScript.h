@@ -20,6 +20,8 @@ namespace Engine {
 //   0.70     up    560 1250
 //   f120     tap   540 1200     frame 120: down and up in the same frame
 //   f200     tap   Canvas/MenuHome/bPlay   a UI object named by its scene path
+//   f210     type  hello world  text for the focused input field (the rest of the line)
+//   f211     key   backspace    or enter
 //
 // Positions are screen pixels with the origin at the bottom-left, y up. An
 // event fires in the first frame whose real clock (after that frame's
@@ -32,9 +34,11 @@ class InputScript {
   struct Event {
     std::optional<int64_t> frame;  // f<N>
     int64_t timeUs = 0;            // otherwise
-    enum class Kind { Down, Move, Up, Tap } kind = Kind::Tap;
+    enum class Kind { Down, Move, Up, Tap, Type, Key } kind = Kind::Tap;
     Vector2 position;
-    std::string targetPath;  // tap on an object instead of a position
+    std::string targetPath;                                  // tap on an object instead of a position
+    std::string text;                                        // Type
+    TextInputEvent::Kind key = TextInputEvent::Kind::Enter;  // Key
     int line = 0;
   };
 

@@ -29,7 +29,6 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
   return std::isfinite(factor) && factor > 0 ? factor : 1.0f;
 }
 
-#if INKDOJO_UI_REFLECT
 }  // namespace Engine
 template <>
 struct Engine::ReflectEnum<Engine::CanvasScaler::ScaleMode> {
@@ -45,18 +44,13 @@ struct Engine::ReflectEnum<Engine::CanvasScaler::ScreenMatchMode> {
       {Engine::CanvasScaler::ScreenMatchMode::Shrink, "Shrink"}};
 };
 namespace Engine {
-#endif
 
 void CanvasScaler::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("uiScaleMode", uiScaleMode);
   r.Field("scaleFactor", scaleFactor);
   r.Field("referenceResolution", referenceResolution);
   r.Field("screenMatchMode", screenMatchMode);
   r.Field("matchWidthOrHeight", matchWidthOrHeight);
-#else
-  (void)r;
-#endif
 }
 
 }  // namespace Engine

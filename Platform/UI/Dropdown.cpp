@@ -82,8 +82,10 @@ void Dropdown::OnPointerClick(const PointerEventData&) {
 }
 
 void Dropdown::Choose(int index) {
+  Ref<Dropdown> self(this);
   SetValue(index);
-  Hide();
+  // A listener may have destroyed the drop-down, list and all.
+  if (self) Hide();
 }
 
 void Dropdown::Show() {
@@ -164,19 +166,14 @@ void Dropdown::Hide() {
 }
 
 void Dropdown::OptionData::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("text", text);
 #if INKDOJO_UI_HAS_SPRITE
   r.Field("image", image);
-#endif
-#else
-  (void)r;
 #endif
 }
 
 void Dropdown::Reflect(Reflector& r) {
   Selectable::Reflect(r);
-#if INKDOJO_UI_REFLECT
   r.Field("options", options);
   r.Field("captionText", captionText);
   r.Field("captionImage", captionImage);
@@ -186,7 +183,6 @@ void Dropdown::Reflect(Reflector& r) {
   r.Field("itemColor", itemColor);
   r.Field("selectedItemColor", selectedItemColor);
   r.Field("itemTextColor", itemTextColor);
-#endif
 }
 
 }  // namespace Engine

@@ -42,14 +42,24 @@ Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) {
 
 Component* EventSystem::HandlerAt(Vector2 screenPoint) { return HandlerFor(RaycastTopmost(screenPoint)); }
 
+namespace {
+EventSystem* FindIn(const GameObject* go) {
+  if (!go->activeInHierarchy()) return nullptr;
+  for (EventSystem* es : go->GetComponents<EventSystem>())
+    if (es->enabled()) return es;
+  for (const auto& child : go->Children())
+    if (EventSystem* es = FindIn(child.get())) return es;
+  return nullptr;
+}
+}  // namespace
+
 EventSystem* EventSystem::Find() {
   EngineLoop* engine = EngineLoop::Current();
   if (!engine) return nullptr;
   for (Scene* scene : {engine->scenes().activeScene(), engine->scenes().persistentScene()}) {
     if (!scene) continue;
     for (const auto& root : scene->Roots())
-      for (EventSystem* es : root->GetComponentsInChildren<EventSystem>())
-        if (es->IsActiveAndEnabled()) return es;
+      if (EventSystem* es = FindIn(root.get())) return es;
   }
   return nullptr;
 }
@@ -68,45 +78,47 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
         break;
       }
   if (handler == _selected.Get()) return;
+  // Handlers run game code (onEndEdit) that may destroy either widget.
+  Ref<Component> next(handler);
   if (Component* old = _selected.Get()) {
     _selected = nullptr;
     AsHandler(old)->OnDeselect();
   }
-  _selected = handler;
-  if (handler) AsHandler(handler)->OnSelect();
+  _selected = next;
+  if (Component* c = next.Get()) AsHandler(c)->OnSelect();
 }
 
 void EventSystem::Update() {
   if (Find() != this) return;
   const Input& in = Input::Current();
   Vector2 p = in.pointerPosition();
-  Graphic* top = RaycastTopmost(p);
-  _overUI = top != nullptr;
-  // Handlers may change the UI; what lies under the pointer is decided now.
-  Ref<Component> under(HandlerFor(top));
+  // Only presses and releases need to know what lies under the pointer; it
+  // is decided now, before handlers change the UI.
+  Ref<Component> under;
+  if (in.GetPointerDown() || in.GetPointerUp()) under = HandlerFor(RaycastTopmost(p));
 
   if (in.GetPointerDown()) {
     Component* handler = under.Get();
     SetSelectedGameObject(handler && AsHandler(handler)->AcceptsSelection() ? handler->gameObject() : nullptr);
-    _pressed = handler;
+    _pressed = under;
     _pressPosition = p;
     _lastPosition = p;
-    if (handler) AsHandler(handler)->OnPointerDown({p, p});
+    if (Component* h = under.Get()) AsHandler(h)->OnPointerDown({p, p});
   }
   if (in.GetPointer() && p != _lastPosition) {
     _lastPosition = p;
     if (Component* h = _pressed.Get(); h && h->IsActiveAndEnabled()) AsHandler(h)->OnDrag({p, _pressPosition});
   }
   if (in.GetPointerUp()) {
-    Component* pressed = _pressed.Get();
+    Ref<Component> pressed = _pressed;
     _pressed = nullptr;
-    if (pressed) {
-      AsHandler(pressed)->OnPointerUp({p, _pressPosition});
-      if (pressed->IsAlive() && pressed->IsActiveAndEnabled() && under.Get() == pressed)
-        AsHandler(pressed)->OnPointerClick({p, _pressPosition});
-    }
+    if (Component* h = pressed.Get()) AsHandler(h)->OnPointerUp({p, _pressPosition});
+    if (Component* h = pressed.Get(); h && h->IsActiveAndEnabled() && under.Get() == h)
+      AsHandler(h)->OnPointerClick({p, _pressPosition});
   }
 }
+
+bool EventSystem::IsPointerOverUI() const { return RaycastTopmost(Input::Current().pointerPosition()) != nullptr; }
 
 void EventSystem::OnDisable() {
   if (Component* h = _pressed.Get()) AsHandler(h)->OnPointerUp({_lastPosition, _pressPosition});

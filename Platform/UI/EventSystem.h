@@ -30,8 +30,8 @@ class EventSystem : public Behaviour {
   // The first enabled event system in the running engine's scenes.
   static EventSystem* Find();
 
-  // Whether the pointer was over a raycast target at this frame's step.
-  bool IsPointerOverUI() const { return _overUI; }
+  // Whether the pointer is over a raycast target now.
+  bool IsPointerOverUI() const;
   GameObject* currentSelectedGameObject() const;
   // Deselects the current selection first; nullptr just deselects.
   void SetSelectedGameObject(GameObject* go);
@@ -51,7 +51,6 @@ class EventSystem : public Behaviour {
   Ref<Component> _selected;
   Vector2 _pressPosition;
   Vector2 _lastPosition;
-  bool _overUI = false;
 };
 
 }  // namespace Engine

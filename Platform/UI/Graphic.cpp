@@ -22,12 +22,8 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
 }
 
 void Graphic::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("color", color);
   r.Field("raycastTarget", raycastTarget);
-#else
-  (void)r;
-#endif
 }
 
 }  // namespace Engine

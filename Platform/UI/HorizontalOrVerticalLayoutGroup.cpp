@@ -134,18 +134,13 @@ void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform
 }
 
 void RectOffset::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("left", left);
   r.Field("right", right);
   r.Field("top", top);
   r.Field("bottom", bottom);
-#else
-  (void)r;
-#endif
 }
 
 void HorizontalOrVerticalLayoutGroup::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("padding", padding);
   r.Field("spacing", spacing);
   r.Field("childAlignment", childAlignment);
@@ -153,9 +148,6 @@ void HorizontalOrVerticalLayoutGroup::Reflect(Reflector& r) {
   r.Field("childControlHeight", childControlHeight);
   r.Field("childForceExpandWidth", childForceExpandWidth);
   r.Field("childForceExpandHeight", childForceExpandHeight);
-#else
-  (void)r;
-#endif
 }
 
 }  // namespace Engine

@@ -35,7 +35,6 @@ bool Image::VisibleQuad(Rect& localRect, Rect& uvFraction) const {
   return localRect.width > 0 && localRect.height > 0;
 }
 
-#if INKDOJO_UI_REFLECT
 }  // namespace Engine
 template <>
 struct Engine::ReflectEnum<Engine::Image::Type> {
@@ -55,11 +54,9 @@ struct Engine::ReflectEnum<Engine::Image::FillOrigin> {
       {Engine::Image::FillOrigin::Start, "Start"}, {Engine::Image::FillOrigin::End, "End"}};
 };
 namespace Engine {
-#endif
 
 void Image::Reflect(Reflector& r) {
   Graphic::Reflect(r);
-#if INKDOJO_UI_REFLECT
 #if INKDOJO_UI_HAS_SPRITE
   r.Field("sprite", sprite);
 #endif
@@ -69,7 +66,6 @@ void Image::Reflect(Reflector& r) {
   r.Field("fillOrigin", fillOrigin);
   r.Field("fillAmount", fillAmount);
   r.Field("preserveAspect", preserveAspect);
-#endif
 }
 
 }  // namespace Engine

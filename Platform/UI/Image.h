@@ -27,7 +27,8 @@ class Image : public Graphic {
   FillOrigin fillOrigin = FillOrigin::Start;
   // Filled: the visible fraction, 0 to 1 (values outside are clamped when used).
   float fillAmount = 1;
-  // Simple: draw the sprite at its aspect ratio, centred in the rectangle.
+  // Simple: draw the sprite at its aspect ratio, centred in the rectangle
+  // (the draw pass applies it; it knows the sprite's size).
   bool preserveAspect = false;
 
   // The part of the local rectangle to draw and the matching part of the

@@ -64,8 +64,10 @@ void InputField::Update() {
     DeactivateInputField();
     return;
   }
+  // Listeners may destroy this field; stop at once if they do.
+  Ref<InputField> self(this);
   for (const TextInputEvent& e : Input::Current().textEvents()) {
-    if (!_focused) break;
+    if (!self || !_focused) break;
     switch (e.kind) {
       case TextInputEvent::Kind::Text:
         if (!readOnly) SetText(_text + e.text);
@@ -79,7 +81,7 @@ void InputField::Update() {
         break;
       case TextInputEvent::Kind::Enter:
         onSubmit.Invoke(_text);
-        DeactivateInputField();
+        if (self) DeactivateInputField();
         break;
     }
   }
@@ -98,7 +100,6 @@ void InputField::UpdateLabel() {
   if (Graphic* p = placeholder.Get()) p->SetEnabled(_text.empty());
 }
 
-#if INKDOJO_UI_REFLECT
 }  // namespace Engine
 template <>
 struct Engine::ReflectEnum<Engine::InputField::ContentType> {
@@ -106,11 +107,9 @@ struct Engine::ReflectEnum<Engine::InputField::ContentType> {
       {Engine::InputField::ContentType::Standard, "Standard"}, {Engine::InputField::ContentType::Password, "Password"}};
 };
 namespace Engine {
-#endif
 
 void InputField::Reflect(Reflector& r) {
   Selectable::Reflect(r);
-#if INKDOJO_UI_REFLECT
   r.Field("textComponent", textComponent);
   r.Field("placeholder", placeholder);
   r.Field("contentType", contentType);
@@ -118,7 +117,6 @@ void InputField::Reflect(Reflector& r) {
   r.Field("readOnly", readOnly);
   r.Field("text", _text);
   if (r.mode() == Reflector::Mode::Read || r.mode() == Reflector::Mode::Apply) _text = Limited(_text);
-#endif
 }
 
 }  // namespace Engine

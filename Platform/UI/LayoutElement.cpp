@@ -5,7 +5,6 @@
 namespace Engine {
 
 void LayoutElement::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("ignoreLayout", ignoreLayout);
   r.Field("minWidth", minWidth);
   r.Field("minHeight", minHeight);
@@ -13,9 +12,6 @@ void LayoutElement::Reflect(Reflector& r) {
   r.Field("preferredHeight", preferredHeight);
   r.Field("flexibleWidth", flexibleWidth);
   r.Field("flexibleHeight", flexibleHeight);
-#else
-  (void)r;
-#endif
 }
 
 }  // namespace Engine

@@ -6,12 +6,10 @@ namespace Engine {
 
 void RawImage::Reflect(Reflector& r) {
   Graphic::Reflect(r);
-#if INKDOJO_UI_REFLECT
 #if INKDOJO_UI_HAS_TEXTURE
   r.Field("texture", texture);
 #endif
   r.Field("uvRect", uvRect);
-#endif
 }
 
 }  // namespace Engine

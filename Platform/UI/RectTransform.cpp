@@ -154,7 +154,6 @@ void RectTransform::Reflect(Reflector& r) {
   Vector2 anchoredBefore = anchoredPosition();
   Vector3 localBefore = localPosition;
   Transform::Reflect(r);
-#if INKDOJO_UI_REFLECT
   _serialAnchored = anchoredBefore;
   r.Field("anchorMin", _anchorMin);
   r.Field("anchorMax", _anchorMax);
@@ -172,10 +171,6 @@ void RectTransform::Reflect(Reflector& r) {
       SetAnchoredPosition(_serialAnchored);
     ResyncChildren();
   }
-#else
-  (void)anchoredBefore;
-  (void)localBefore;
-#endif
 }
 
 }  // namespace Engine

@@ -16,8 +16,8 @@ class RectTransformUtility {
  public:
   // The point of `rect`'s plane under `screenPoint`, in `rect`'s local space
   // (the pivot is the origin), also when it lies outside the rectangle.
-  // `camera` is nullptr for screen-overlay canvases; cameras are not
-  // supported yet and give false with an error. False as well when the
+  // `camera` is nullptr for screen-overlay canvases; for a rectangle in the
+  // world, the camera's ray through the point is used. False when the
   // rectangle is seen edge-on or has a zero scale, and `localPoint` is then
   // left alone.
   static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint, const Camera* camera,

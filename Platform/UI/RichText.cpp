@@ -116,6 +116,10 @@ std::vector<Token> Tokenize(std::string_view text, bool richText) {
   size_t i = 0;
   while (i < text.size()) {
     char c = text[i];
+    if (c == '\r') {  // "\r\n" is one break; a lone carriage return shows nothing
+      ++i;
+      continue;
+    }
     if (c == '\n') {
       Token br;
       br.type = Token::Type::Break;
@@ -144,7 +148,7 @@ std::vector<Token> Tokenize(std::string_view text, bool richText) {
       continue;
     }
     size_t end = i;
-    while (end < text.size() && text[end] != '\n' && !(richText && text[end] == '<')) ++end;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r' && !(richText && text[end] == '<')) ++end;
     AddText(tokens, text.substr(i, end - i));
     i = end;
   }

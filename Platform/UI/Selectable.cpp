@@ -15,6 +15,12 @@ void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
+Graphic* Selectable::Target() {
+  // Code may add the graphic after the widget.
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+  return targetGraphic.Get();
+}
+
 void Selectable::OnDisable() {
   _pressed = false;
   _clickArmed = false;
@@ -39,31 +45,23 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 }
 
 void Selectable::ApplyTint() {
-  Graphic* g = targetGraphic.Get();
+  Graphic* g = Target();
   if (!g) return;
   Color c = !interactable ? colors.disabledColor : _pressed ? colors.pressedColor : colors.normalColor;
   g->tint = c * colors.colorMultiplier;
 }
 
 void Selectable::ColorBlock::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("normalColor", normalColor);
   r.Field("pressedColor", pressedColor);
   r.Field("disabledColor", disabledColor);
   r.Field("colorMultiplier", colorMultiplier);
-#else
-  (void)r;
-#endif
 }
 
 void Selectable::Reflect(Reflector& r) {
-#if INKDOJO_UI_REFLECT
   r.Field("interactable", interactable);
   r.Field("targetGraphic", targetGraphic);
   r.Field("colors", colors);
-#else
-  (void)r;
-#endif
 }
 
 }  // namespace Engine

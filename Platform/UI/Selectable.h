@@ -48,6 +48,7 @@ class Selectable : public Behaviour, public PointerHandler {
   void OnDisable() override;
   void LateUpdate() override { ApplyTint(); }
   void ApplyTint();
+  Graphic* Target();
   // For OnPointerClick: true once per press that began while interactable,
   // if the widget is still interactable.
   bool TakeClick();

@@ -124,7 +124,6 @@ void Slider::OnDrag(const PointerEventData& e) {
   if (IsInteractable() && isPressed()) DragTo(e.position);
 }
 
-#if INKDOJO_UI_REFLECT
 }  // namespace Engine
 template <>
 struct Engine::ReflectEnum<Engine::Slider::Direction> {
@@ -135,11 +134,9 @@ struct Engine::ReflectEnum<Engine::Slider::Direction> {
       {Engine::Slider::Direction::TopToBottom, "TopToBottom"}};
 };
 namespace Engine {
-#endif
 
 void Slider::Reflect(Reflector& r) {
   Selectable::Reflect(r);
-#if INKDOJO_UI_REFLECT
   r.Field("fillRect", fillRect);
   r.Field("handleRect", handleRect);
   r.Field("direction", direction);
@@ -148,7 +145,6 @@ void Slider::Reflect(Reflector& r) {
   r.Field("wholeNumbers", _wholeNumbers);
   r.Field("value", _value);
   if (r.mode() == Reflector::Mode::Read || r.mode() == Reflector::Mode::Apply) Set(_value, false);
-#endif
 }
 
 }  // namespace Engine

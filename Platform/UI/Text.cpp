@@ -63,7 +63,6 @@ Vector2 Text::PreferredSize(const FontMetrics& metrics) const {
   return TextLayout::Build(Runs(), s, metrics).size;
 }
 
-#if INKDOJO_UI_REFLECT
 }  // namespace Engine
 template <>
 struct Engine::ReflectEnum<Engine::Text::FontStyle> {
@@ -84,11 +83,9 @@ struct Engine::ReflectEnum<Engine::Text::VerticalWrapMode> {
       {Engine::Text::VerticalWrapMode::Truncate, "Truncate"}, {Engine::Text::VerticalWrapMode::Overflow, "Overflow"}};
 };
 namespace Engine {
-#endif
 
 void Text::Reflect(Reflector& r) {
   Graphic::Reflect(r);
-#if INKDOJO_UI_REFLECT
   r.Field("text", text);
   r.Field("font", font);
   r.Field("fontSize", fontSize);
@@ -101,7 +98,6 @@ void Text::Reflect(Reflector& r) {
   r.Field("resizeTextForBestFit", resizeTextForBestFit);
   r.Field("resizeTextMinSize", resizeTextMinSize);
   r.Field("resizeTextMaxSize", resizeTextMaxSize);
-#endif
 }
 
 }  // namespace Engine

@@ -26,10 +26,8 @@ void Toggle::OnPointerClick(const PointerEventData&) {
 
 void Toggle::Reflect(Reflector& r) {
   Selectable::Reflect(r);
-#if INKDOJO_UI_REFLECT
   r.Field("graphic", graphic);
   r.Field("isOn", _isOn);
-#endif
 }
 
 }  // namespace Engine

@@ -1,6 +1,5 @@
 #include "UI/UIComponents.h"
 
-#if __has_include("Core/ComponentRegistry.h")
 #include "Core/ComponentRegistry.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
@@ -17,12 +16,10 @@
 #include "UI/Text.h"
 #include "UI/Toggle.h"
 #include "UI/VerticalLayoutGroup.h"
-#endif
 
 namespace Engine {
 
 void RegisterUIComponents() {
-#if __has_include("Core/ComponentRegistry.h")
   ComponentRegistry::RegisterTransform<RectTransform>("RectTransform");
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
@@ -38,7 +35,6 @@ void RegisterUIComponents() {
   ComponentRegistry::Register<LayoutElement>("LayoutElement");
   ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
-#endif
 }
 
 }  // namespace Engine

@@ -1,14 +1,13 @@
 #pragma once
 
-// The reflection of the UI components' fields, for the .cpp files that
-// implement their Reflect methods. Compiles to nothing until the engine's
-// reflection (Core/Reflector.h) is part of the tree.
-#if __has_include("Core/Reflector.h")
+// What the UI components' Reflect methods need: the reflector, and names for
+// the enumerations they share.
 #include "Core/ReflectEnum.h"
 #include "Core/Reflector.h"
 #include "UI/TextAnchor.h"
-#define INKDOJO_UI_REFLECT 1
-// Sprites and textures are the render layer's assets.
+
+// Sprites and textures are the render layer's assets; their fields are
+// reflected once that layer is in the tree.
 #if __has_include("Render/Sprite.h")
 #include "Render/Sprite.h"
 #define INKDOJO_UI_HAS_SPRITE 1
@@ -31,6 +30,3 @@ struct Engine::ReflectEnum<Engine::TextAnchor> {
       {Engine::TextAnchor::LowerLeft, "LowerLeft"},       {Engine::TextAnchor::LowerCenter, "LowerCenter"},
       {Engine::TextAnchor::LowerRight, "LowerRight"}};
 };
-#else
-#define INKDOJO_UI_REFLECT 0
-#endif

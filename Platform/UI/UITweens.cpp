@@ -1,6 +1,5 @@
 #include "UI/UITweens.h"
 
-#if INKDOJO_UI_TWEENS
 #include "App/Debug.h"
 #include "Core/Ref.h"
 #include "Tween/Tweens.h"
@@ -55,4 +54,3 @@ TweenHandle UITweens::Counter(Text* label, int from, int to, float duration) {
 }
 
 }  // namespace Engine
-#endif

@@ -4,14 +4,8 @@
 
 #include "Core/Color.h"
 
-#if __has_include("Tween/TweenHandle.h")
 #include "Tween/TweenHandle.h"
-#define INKDOJO_UI_TWEENS 1
-#else
-#define INKDOJO_UI_TWEENS 0
-#endif
 
-#if INKDOJO_UI_TWEENS
 namespace Engine {
 
 class Graphic;
@@ -36,4 +30,3 @@ class UITweens {
 };
 
 }  // namespace Engine
-#endif

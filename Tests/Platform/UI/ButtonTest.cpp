@@ -123,6 +123,12 @@ TEST_F(ButtonTest, ListenersRunInOrderAndCanBeRemoved) {
   Tap({25, 25});
   EXPECT_EQ(order.size(), 3u);
   EXPECT_EQ(clicks.size(), 2u);  // the fixture's listener went with them
+
+  // A listener that destroys the button at once: the later ones still run.
+  b->onClick.AddListener([b] { Object::DestroyImmediate(b->gameObject()); });
+  b->onClick.AddListener([&] { order.push_back(4); });
+  Tap({25, 25});
+  EXPECT_EQ(order.back(), 4);
 }
 
 TEST_F(ButtonTest, AScriptedTapOnAScenePathClicksThatButton) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Input/InputScript.h"
 #include "Platform/UI/UITestSupport.h"
+#include "UI/Button.h"
+#include "UI/RectTransformUtility.h"
 #include "UI/Text.h"
 
 using namespace Engine;
@@ -61,6 +64,24 @@ TEST_F(InputFieldTest, ScriptedTypingEditsAndEnterConfirms) {
                                               "end:abc"}));
 }
 
+TEST_F(InputFieldTest, TheInputScriptTypesIntoTheFieldItTapped) {
+  auto script = InputScript::Parse(
+      "f1 tap Canvas/ifPassword\n"
+      "f2 type Trelvo Id\n"
+      "f3 key backspace\n"
+      "f3 type d!\n"
+      "f4 key enter\n"
+      "f5 key tab\n");
+  script.SetResolver(RectTransformUtility::ScreenCenterOf);
+  engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
+  Frames(4);
+  EXPECT_EQ(field->text(), "Trelvo Id!");
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(events.back(), "end:Trelvo Id!");
+  EXPECT_TRUE(
+      Debug::HasLogged(LogLevel::Error, "input script:6: unknown key 'tab' (backspace or enter); line skipped"));
+}
+
 TEST_F(InputFieldTest, LimitMaskingAndLosingFocus) {
   field->characterLimit = 4;
   field->contentType = InputField::ContentType::Password;
@@ -87,6 +108,17 @@ TEST_F(InputFieldTest, ANonInteractableFieldTakesNoFocus) {
   Type("x");
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(InputFieldTest, EndingAnEditMayDestroyTheWidgetThatEndedIt) {
+  auto* ok = UITest::Box("bPwdOk", 100, 20, 100, 40);
+  Add<Image>(ok);
+  Add<Button>(ok)->onClick.AddListener([] { ADD_FAILURE() << "the button was destroyed before its press"; });
+  field->onEndEdit.AddListener([ok](const std::string&) { Object::DestroyImmediate(ok->gameObject()); });
+  Tap({150, 120});
+  Tap({150, 40});  // the press on the button ends the edit, which destroys the button
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(events.back(), "end:");
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 #include "App/Debug.h"
 #include "Platform/UI/UITestSupport.h"
 
+#if __has_include("Render/Camera.h")
+#include "Render/Camera.h"
+#define INKDOJO_TEST_CAMERA 1
+#endif
+
 using namespace Engine;
 
 namespace EngineTesting {
@@ -73,6 +78,24 @@ TEST_F(RectTransformUtilityTest, ScreenCentreOfAScenePath) {
   EXPECT_NEAR(centre->y, 50, 1e-3f);
   EXPECT_FALSE(RectTransformUtility::ScreenCenterOf("Canvas/Menu/bNone").has_value());
 }
+
+#ifdef INKDOJO_TEST_CAMERA
+TEST_F(RectTransformUtilityTest, AWorldRectangleSeenThroughACamera) {
+  auto* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->transform()->localPosition = {0, 0, -10};
+  auto* camera = cameraObject->AddComponent<Camera>();
+  auto* bar = GameObject::CreateWith<RectTransform>("HealthBar");
+  auto* rt = static_cast<RectTransform*>(bar->transform());
+  rt->SetSizeDelta({2, 0.5f});
+  rt->SetAnchoredPosition({1, 2});
+  Vector3 screen = camera->WorldToScreenPoint(rt->TransformPoint({0.5f, -0.1f, 0}));
+  Vector2 local;
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {screen.x, screen.y}, camera, local));
+  EXPECT_NEAR(local.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(local.y, -0.1f, 1e-3f);
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {screen.x, screen.y}, camera));
+}
+#endif
 
 }  // namespace
 }  // namespace EngineTesting

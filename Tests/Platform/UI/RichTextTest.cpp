@@ -45,6 +45,7 @@ TEST(RichTextTest, ParsesTagsIntoRuns) {
       {"<COLOR=\"Yellow\">x</COLOR>", "#FFFF00FF:x"},
       {"a<br>b\nc<br/>", "a|/|b|/|c|/"},
       {"\n\n", "/|/"},
+      {"a\r\nb\rc", "a|/|bc"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Describe(RichText::Parse(c.source)), c.runs) << c.source;

@@ -1,6 +1,4 @@
 // Loading and cloning UI objects through the engine's reflection.
-#if __has_include("Core/Reflector.h")
-
 #include <gtest/gtest.h>
 
 #include "App/Debug.h"
@@ -8,21 +6,19 @@
 #include "Core/Prefab.h"
 #include "Platform/UI/UITestSupport.h"
 #include "UI/Button.h"
+#include "UI/CanvasScaler.h"
+#include "UI/Dropdown.h"
 #include "UI/Slider.h"
 #include "UI/Text.h"
-#include "UI/UIComponents.h"
 
 using namespace Engine;
 
 namespace EngineTesting {
 namespace {
 
+// The engine registers the UI types itself.
 class UIReflectTest : public UITest {
  protected:
-  void SetUp() override {
-    UITest::SetUp();
-    RegisterUIComponents();
-  }
   std::vector<std::string> Errors() const {
     std::vector<std::string> out;
     for (const auto& e : Debug::Captured())
@@ -81,6 +77,37 @@ TEST_F(UIReflectTest, APrefabOfWidgetsLoadsItsRectanglesAndReferences) {
   EXPECT_EQ(slider->fillRect->anchorMax(), (Vector2{1, 1}));
 }
 
+TEST_F(UIReflectTest, ACanvasWithItsScalerAndADropDownFromContent) {
+  Screen::SetResolution(2340, 1080);
+  Prefab prefab(Json::parse(R"({ "name": "SettingCanvas",
+    "rectTransform": {},
+    "components": [ { "type": "Canvas", "sortingOrder": 20 },
+                    { "type": "CanvasScaler", "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 0.69 } ],
+    "children": [
+      { "name": "abDropdown", "rectTransform": { "sizeDelta": [300, 40] },
+        "components": [ { "type": "Image" },
+                        { "type": "Dropdown", "captionText": { "ref": "abDropdown/Label" }, "value": 1,
+                          "options": [ { "text": "control" }, { "text": "B" } ] } ],
+        "children": [ { "name": "Label", "rectTransform": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                        "components": [ { "type": "Text", "fontSize": 28 } ] } ] } ] })"),
+                "SettingCanvas.prefab.json");
+  GameObject* root = Instantiate(prefab);
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  auto* c = root->GetComponent<Canvas>();
+  EXPECT_EQ(c->sortingOrder, 20);
+  EXPECT_NEAR(c->scaleFactor(), 0.6477189f, 1e-5f);
+  EXPECT_NEAR(c->rectTransform()->rect().width, 2340 / 0.6477189f, 0.05f);
+  auto* dd = root->transform()->Find("abDropdown")->gameObject()->GetComponent<Dropdown>();
+  ASSERT_EQ(dd->options.size(), 2u);
+  EXPECT_EQ(dd->value(), 1);
+  EXPECT_EQ(dd->captionText->text, "B");
+  // The drop-down sits at the screen's centre, in pixels.
+  Rect r = dd->rectTransform()->worldRect();
+  EXPECT_NEAR(r.center().x, 1170, 1e-2f);
+  EXPECT_NEAR(r.width, 300 * 0.6477189f, 1e-2f);
+}
+
 TEST_F(UIReflectTest, AClonedDabKeepsItsAnchoredPlacementUnderANewParent) {
   auto* container = UITest::Box("brushContainer", 100, 100, 0, 0);
   auto* dab = UITest::Box("BrushDot", container, 0, 0, 30, 30);
@@ -102,5 +129,3 @@ TEST_F(UIReflectTest, AClonedDabKeepsItsAnchoredPlacementUnderANewParent) {
 
 }  // namespace
 }  // namespace EngineTesting
-
-#endif

@@ -1,7 +1,5 @@
 #include "UI/UITweens.h"
 
-#if INKDOJO_UI_TWEENS
-
 #include <gtest/gtest.h>
 
 #include "Platform/UI/UITestSupport.h"
@@ -70,5 +68,3 @@ TEST_F(UITweensTest, CounterWritesThousandsSeparators) {
 
 }  // namespace
 }  // namespace EngineTesting
-
-#endif
