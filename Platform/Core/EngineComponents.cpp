@@ -12,11 +12,11 @@ namespace Engine {
 
 void RegisterEngineComponents() {
   ComponentRegistry::RegisterTransform<Transform>("Transform");
-  RegisterRenderComponents();
-  RegisterUIComponents();
-  RegisterSdlAssetLoaders();
   RegisterAnimComponents();
   RegisterAudioComponents();
+  RegisterRenderComponents();
+  RegisterSdlAssetLoaders();
+  RegisterUIComponents();
 }
 
 }  // namespace Engine
