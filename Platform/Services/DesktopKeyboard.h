@@ -11,10 +11,12 @@ namespace Engine {
 // and hands out keyboards that stay Visible until someone types into them and
 // closes them (a test, or the window's text-entry overlay). One keyboard is
 // open at a time, as on phones: opening another closes the previous one with
-// LostFocus.
+// LostFocus. Pumped with the frame's text input, typed text goes into the
+// open keyboard, backspace takes the last character off and enter confirms.
 class DesktopKeyboard : public Keyboard {
  public:
   std::shared_ptr<OnScreenKeyboard> Open(const KeyboardRequest& request) override;
+  void Pump(const std::vector<TextInputEvent>& events) override;
 
   // False makes Open return nullptr, as on a device without text entry.
   bool available = true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "Input/Input.h"
 #include "Services/OnScreenKeyboard.h"
 
 namespace Engine {
@@ -16,6 +18,9 @@ class Keyboard {
   // Shows a keyboard; nullptr when none can be shown (no text entry on this
   // device, or one is already open and the platform allows only one).
   virtual std::shared_ptr<OnScreenKeyboard> Open(const KeyboardRequest& request) = 0;
+  // Once per frame with the frame's typed text and keys (the window's text
+  // input, or a script's type and key lines). Phones type on their own.
+  virtual void Pump(const std::vector<TextInputEvent>& events) { (void)events; }
 
   // The installed keyboard; a DesktopKeyboard until something else is installed.
   static Keyboard& Current();

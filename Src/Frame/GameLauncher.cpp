@@ -16,6 +16,7 @@
 #include "CorvaneComponents.h"
 #include "Frame/GameComponents.h"
 #include "Resources/Resources.h"
+#include "Services/Keyboard.h"
 #include "Store/Prefs.h"
 #include "UI/RectTransformUtility.h"
 
@@ -104,6 +105,8 @@ bool GameLauncher::Start(Engine::EngineLoop& engine) {
       _script.Feed(engine.input(), frame, realTimeUs);
     };
   }
+  // The desktop keyboard takes the window's (or the script's) typing.
+  engine.afterFrame.push_back([&engine] { Engine::Keyboard::Current().Pump(engine.input().textEvents()); });
   if (!_options.dumpScenes.empty()) engine.afterFrame.push_back([this, &engine] { DumpScenesAfterFrame(engine); });
 
   RegisterGameComponents();

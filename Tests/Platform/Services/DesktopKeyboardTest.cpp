@@ -48,4 +48,19 @@ TEST(DesktopKeyboardTest, TheCharacterLimitCountsCodePoints) {
   EXPECT_EQ(unlimited->text(), "any length at all");
 }
 
+TEST(DesktopKeyboardTest, TheFramesTypingGoesIntoTheOpenKeyboard) {
+  using Kind = Engine::TextInputEvent::Kind;
+  DesktopKeyboard keyboard;
+  keyboard.Pump({{Kind::Text, "lost"}});  // nothing open: nothing happens
+  KeyboardRequest request;
+  request.text = "Ink";
+  auto k = keyboard.Open(request);
+  keyboard.Pump({{Kind::Text, " Doj\xC5\x8D"}, {Kind::Backspace, ""}, {Kind::Text, "o"}});
+  EXPECT_EQ(k->text(), "Ink Dojo") << "backspace takes off a whole character";
+  EXPECT_TRUE(k->active());
+  keyboard.Pump({{Kind::Enter, ""}, {Kind::Text, "!"}});
+  EXPECT_EQ(k->status(), Status::Done);
+  EXPECT_EQ(k->text(), "Ink Dojo");
+}
+
 }  // namespace
