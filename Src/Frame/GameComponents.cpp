@@ -6,6 +6,7 @@
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
+#include "Frame/GameResults.h"
 #include "Frame/GameStateMachine.h"
 #include "Frame/MenuGame.h"
 #include "Frame/MenuHome.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MenuGame>("MenuGame");
   ComponentRegistry::Register<MenuWin>("MenuWin");
   ComponentRegistry::Register<MenuLose>("MenuLose");
+  ComponentRegistry::Register<GameResults>("GameResults");
 }
 
 }  // namespace InkDojo
