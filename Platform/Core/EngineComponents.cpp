@@ -1,5 +1,7 @@
 #include "Core/EngineComponents.h"
 
+#include "Anim/AnimComponents.h"
+#include "Audio/AudioComponents.h"
 #include "Core/ComponentRegistry.h"
 #include "Core/Transform.h"
 #include "UI/UIComponents.h"
@@ -8,6 +10,8 @@ namespace Engine {
 
 void RegisterEngineComponents() {
   ComponentRegistry::RegisterTransform<Transform>("Transform");
+  RegisterAnimComponents();
+  RegisterAudioComponents();
   RegisterUIComponents();
 }
 

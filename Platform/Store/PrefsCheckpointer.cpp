@@ -144,10 +144,11 @@ bool PrefsCheckpointer::Round(bool background, std::string* error) {
     return false;
   }
   if (rc == SQLITE_OK && copiedFrames >= logFrames) {
-    _completed.fetch_add(1);
     // Everything is in the file: past the limit, the next commit may start
     // the log over.
     if (logFrames > _logFramesLimit) ReleaseSnapshots();
+    // Counted last, so whoever waits for the round sees all of it done.
+    _completed.fetch_add(1);
     return true;
   }
   // Another connection holds frames back; what is left goes next round.

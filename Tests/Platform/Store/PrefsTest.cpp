@@ -466,40 +466,35 @@ int LogFrames(const std::string& path) {
   return logFrames;
 }
 
-// Two rounds asked for one after the other: the second starts after every write.
-void WaitForTwoRounds(PrefsStore& store) {
-  for (int round = 0; round < 2; ++round) {
-    int64_t before = store.checkpointCount();
-    store.Save();
-    for (int i = 0; i < 500 && store.checkpointCount() == before; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GT(store.checkpointCount(), before);
-  }
+// These two drive the checkpoint rounds by hand (no background round can run:
+// no burst or period is reached), so what they pin does not depend on timing.
+PrefsStore::Options HandDrivenRounds() {
+  PrefsStore::Options options;
+  options.checkpointBurstWrites = 1 << 30;
+  options.checkpointPeriodMs = 3'600'000;
+  return options;
 }
 
 TEST_F(PrefsTest, LogNeverStartsOverInACommitBelowItsLimit) {
   // The commit that starts the log over syncs its header; that must not be a Set.
-  PrefsStore::Options options;
-  options.checkpointBurstWrites = 16;
-  options.checkpointPeriodMs = 60000;
-  PrefsStore store(path, options);
+  PrefsStore store(path, HandDrivenRounds());
   for (int i = 0; i < 40; ++i) store.SetInt("k", i);
-  WaitForTwoRounds(store);
+  store.Checkpoint();
+  store.Checkpoint();
   int before = LogFrames(path);
   store.SetInt("k", 100);
   EXPECT_EQ(LogFrames(path), before + 1) << "appended, not started over";
 }
 
 TEST_F(PrefsTest, LogStartsOverPastItsLimitAndIsCutBack) {
-  PrefsStore::Options options;
-  options.checkpointBurstWrites = 64;
-  options.checkpointPeriodMs = 60000;
+  PrefsStore::Options options = HandDrivenRounds();
   options.logFramesLimit = 200;
   options.logSizeLimitBytes = 64 * 1024;
   PrefsStore store(path, options);
   for (int i = 0; i < 600; ++i) store.SetInt(fmt::format("k{}", i % 50), i);
   ASSERT_GT(fs::file_size(path + "-wal"), static_cast<uintmax_t>(options.logSizeLimitBytes));
-  WaitForTwoRounds(store);
+  store.Checkpoint();
+  store.Checkpoint();
   store.SetInt("next", 1);
   EXPECT_LE(fs::file_size(path + "-wal"), static_cast<uintmax_t>(options.logSizeLimitBytes));
   EXPECT_LT(LogFrames(path), 10);

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "Core/Color.h"
+#include "Core/GameObject.h"
+#include "Core/Ref.h"
+
+namespace Engine {
+
+// A float property of one object that a clip drives: how to write it and how
+// to read it (the animator keeps the value it found, to put it back).
+struct FloatBinding {
+  std::function<void(float)> set;
+  std::function<float()> get;
+};
+
+// A property that takes an asset by path (a sprite swap): how to switch it and
+// how to put back what was there before the animator touched it.
+struct ReferenceBinding {
+  std::function<void(const std::string& assetPath)> set;
+  std::function<void()> restore;
+};
+
+// The properties animation clips can key, by component type name and property
+// name ("Transform", "localPosition.x"). Each layer registers its own from its
+// type-registration step, so the animator names no render or UI class:
+//
+//   AnimationBindings::Instance().RegisterColor<SpriteRenderer>("SpriteRenderer", "color",
+//       [](SpriteRenderer& r) { return r.color; }, [](SpriteRenderer& r, Color c) { r.color = c; });
+//
+// Built in: Transform localPosition.{x,y,z}, localEulerAngles.{x,y,z} and
+// localScale.{x,y,z}; GameObject active (a value above 0.5 is active).
+// A binder returns nothing when the object lacks the component. Bound
+// setters hold Refs, so a destroyed target is skipped, never touched.
+class AnimationBindings {
+ public:
+  using FloatBinder = std::function<std::optional<FloatBinding>(GameObject&)>;
+  using ReferenceBinder = std::function<std::optional<ReferenceBinding>(GameObject&)>;
+
+  static AnimationBindings& Instance();
+
+  void RegisterFloat(std::string type, std::string property, FloatBinder binder);
+  void RegisterReference(std::string type, std::string property, ReferenceBinder binder);
+
+  // A float field of component T.
+  template <class T>
+  void RegisterComponentFloat(std::string type, std::string property, std::function<float(T&)> get,
+                              std::function<void(T&, float)> set) {
+    RegisterFloat(std::move(type), std::move(property), [get, set](GameObject& go) -> std::optional<FloatBinding> {
+      T* c = go.GetComponent<T>();
+      if (!c) return std::nullopt;
+      Ref<T> ref(c);
+      return FloatBinding{[ref, set](float v) {
+                            if (T* t = ref.Get()) set(*t, v);
+                          },
+                          [ref, get]() {
+                            T* t = ref.Get();
+                            return t ? get(*t) : 0.0f;
+                          }};
+    });
+  }
+
+  // A colour of component T as four keyable channels: property.r, .g, .b, .a.
+  template <class T>
+  void RegisterColor(const std::string& type, const std::string& property, std::function<Color(T&)> get,
+                     std::function<void(T&, Color)> set) {
+    static constexpr float Color::*CHANNELS[] = {&Color::r, &Color::g, &Color::b, &Color::a};
+    static constexpr const char* SUFFIX[] = {".r", ".g", ".b", ".a"};
+    for (int i = 0; i < 4; ++i) {
+      float Color::*channel = CHANNELS[i];
+      RegisterComponentFloat<T>(
+          type, property + SUFFIX[i], [get, channel](T& c) { return get(c).*channel; },
+          [get, set, channel](T& c, float v) {
+            Color col = get(c);
+            col.*channel = v;
+            set(c, col);
+          });
+    }
+  }
+
+  const FloatBinder* FindFloat(std::string_view type, std::string_view property) const;
+  const ReferenceBinder* FindReference(std::string_view type, std::string_view property) const;
+
+ private:
+  AnimationBindings();
+  using Key = std::pair<std::string, std::string>;
+  std::map<Key, FloatBinder, std::less<>> _floats;
+  std::map<Key, ReferenceBinder, std::less<>> _references;
+};
+
+}  // namespace Engine

@@ -1,0 +1,225 @@
+#include "Anim/AnimationCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "App/Debug.h"
+#include "Core/Reflector.h"
+
+namespace Engine {
+
+namespace {
+constexpr float INF = std::numeric_limits<float>::infinity();
+
+float PositiveMod(float x, float m) {
+  float r = std::fmod(x, m);
+  return r < 0 ? r + m : r;
+}
+
+bool ReadNumber(const nlohmann::json& j, float& out) {
+  if (j.is_number()) {
+    out = j.get<float>();
+    return true;
+  }
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (s == "Infinity" || s == "inf") return out = INF, true;
+    if (s == "-Infinity" || s == "-inf") return out = -INF, true;
+  }
+  return false;
+}
+
+nlohmann::json WriteNumber(float v) {
+  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  return v;
+}
+}  // namespace
+
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(keys)) { Sort(); }
+
+AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+  if (timeStart == timeEnd) return AnimationCurve({Keyframe(timeStart, valueStart)});
+  return AnimationCurve({Keyframe(timeStart, valueStart), Keyframe(timeEnd, valueEnd)});
+}
+
+AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+  if (timeStart == timeEnd) return AnimationCurve({Keyframe(timeStart, valueStart)});
+  float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
+  return AnimationCurve({Keyframe(timeStart, valueStart, slope, slope), Keyframe(timeEnd, valueEnd, slope, slope)});
+}
+
+AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {
+  if (timeStart == timeEnd) return AnimationCurve({Keyframe(timeStart, value)});
+  return AnimationCurve({Keyframe(timeStart, value), Keyframe(timeEnd, value)});
+}
+
+void AnimationCurve::Sort() {
+  std::stable_sort(_keys.begin(), _keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
+  _keys = std::move(keys);
+  Sort();
+}
+
+int AnimationCurve::AddKey(Keyframe key) {
+  auto it =
+      std::lower_bound(_keys.begin(), _keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
+  if (it != _keys.end() && it->time == key.time) {
+    *it = key;
+  } else {
+    it = _keys.insert(it, key);
+  }
+  return static_cast<int>(it - _keys.begin());
+}
+
+void AnimationCurve::RemoveKey(int index) {
+  if (index < 0 || index >= length()) return;
+  _keys.erase(_keys.begin() + index);
+}
+
+float AnimationCurve::WrapTime(float time) const {
+  float first = _keys.front().time;
+  float last = _keys.back().time;
+  float span = last - first;
+  if (time >= first && time <= last) return time;
+  WrapMode mode = time < first ? preWrapMode : postWrapMode;
+  if (span <= 0 || mode == WrapMode::Clamp) return std::clamp(time, first, last);
+  if (mode == WrapMode::Loop) return first + PositiveMod(time - first, span);
+  float m = PositiveMod(time - first, 2 * span);
+  return first + (m > span ? 2 * span - m : m);
+}
+
+float AnimationCurve::Segment(const Keyframe& k0, const Keyframe& k1, float time) {
+  float dt = k1.time - k0.time;
+  if (dt <= 0) return k1.value;
+  if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;
+  float s = (time - k0.time) / dt;
+  float s2 = s * s;
+  float s3 = s2 * s;
+  float h00 = 2 * s3 - 3 * s2 + 1;
+  float h10 = s3 - 2 * s2 + s;
+  float h01 = s2 * (3 - 2 * s);
+  float h11 = s3 - s2;
+  return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
+}
+
+float AnimationCurve::Evaluate(float time) const {
+  if (_keys.empty()) return 0;
+  if (_keys.size() == 1) return _keys.front().value;
+  float t = WrapTime(time);
+  if (t <= _keys.front().time) return _keys.front().value;
+  if (t >= _keys.back().time) return _keys.back().value;
+  auto hi = std::upper_bound(_keys.begin(), _keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+  return Segment(*(hi - 1), *hi, t);
+}
+
+const char* AnimationCurve::WrapModeName(WrapMode mode) {
+  switch (mode) {
+    case WrapMode::Clamp: return "Clamp";
+    case WrapMode::Loop: return "Loop";
+    case WrapMode::PingPong: return "PingPong";
+  }
+  return "Clamp";
+}
+
+bool AnimationCurve::ParseWrapMode(std::string_view name, WrapMode& out) {
+  if (name == "Clamp" || name == "ClampForever" || name == "Once" || name == "Default")
+    return out = WrapMode::Clamp, true;
+  if (name == "Loop") return out = WrapMode::Loop, true;
+  if (name == "PingPong") return out = WrapMode::PingPong, true;
+  return false;
+}
+
+AnimationCurve AnimationCurve::FromJson(const nlohmann::json& j, std::string_view where) {
+  AnimationCurve curve;
+  if (!j.is_object()) {
+    Debug::LogError(fmt::format("{}: a curve must be an object with \"keys\"", where));
+    return curve;
+  }
+  auto keys = j.find("keys");
+  if (keys != j.end() && !keys->is_array()) {
+    Debug::LogError(fmt::format("{}.keys: must be an array of keys", where));
+  } else if (keys != j.end()) {
+    std::vector<Keyframe> read;
+    for (size_t i = 0; i < keys->size(); ++i) {
+      const auto& k = (*keys)[i];
+      Keyframe key;
+      bool ok = false;
+      if (k.is_array() && (k.size() == 2 || k.size() == 4)) {
+        ok = ReadNumber(k[0], key.time) && ReadNumber(k[1], key.value);
+        if (ok && k.size() == 4) ok = ReadNumber(k[2], key.inTangent) && ReadNumber(k[3], key.outTangent);
+      } else if (k.is_object() && k.contains("time") && k.contains("value")) {
+        ok = ReadNumber(k["time"], key.time) && ReadNumber(k["value"], key.value);
+        if (ok && k.contains("inTangent")) ok = ReadNumber(k["inTangent"], key.inTangent);
+        if (ok && k.contains("outTangent")) ok = ReadNumber(k["outTangent"], key.outTangent);
+      }
+      if (ok && !std::isfinite(key.time)) ok = false;
+      if (!ok) {
+        Debug::LogError(
+            fmt::format("{}.keys[{}]: expected [time, value] or [time, value, inTangent, outTangent]", where, i));
+        continue;
+      }
+      read.push_back(key);
+    }
+    curve.SetKeys(std::move(read));
+  }
+  for (auto [field, mode] : {std::pair{"preWrapMode", &curve.preWrapMode}, {"postWrapMode", &curve.postWrapMode}}) {
+    auto it = j.find(field);
+    if (it == j.end()) continue;
+    if (!it->is_string() || !ParseWrapMode(it->get_ref<const std::string&>(), *mode))
+      Debug::LogError(fmt::format("{}.{}: unknown wrap mode {} (Clamp, Loop or PingPong)", where, field, it->dump()));
+  }
+  return curve;
+}
+
+nlohmann::json AnimationCurve::ToJson() const {
+  nlohmann::json keys = nlohmann::json::array();
+  for (const Keyframe& k : _keys)
+    keys.push_back({WriteNumber(k.time), WriteNumber(k.value), WriteNumber(k.inTangent), WriteNumber(k.outTangent)});
+  return {{"keys", keys}, {"preWrapMode", WrapModeName(preWrapMode)}, {"postWrapMode", WrapModeName(postWrapMode)}};
+}
+
+void Keyframe::Reflect(Reflector& r) {
+  r.Field("time", time);
+  r.Field("value", value);
+  r.Field("inTangent", inTangent);
+  r.Field("outTangent", outTangent);
+}
+
+void AnimationCurve::Reflect(Reflector& r) {
+  using Mode = Reflector::Mode;
+  if (r.mode() == Mode::Capture || r.mode() == Mode::Apply) {
+    // Cloning copies the keys as they are; the pointers it keeps must outlive this call.
+    r.Field("keys", _keys);
+  } else if (r.IsReading()) {
+    std::optional<std::vector<std::vector<float>>> keys;
+    r.Field("keys", keys);
+    if (keys) {
+      std::vector<Keyframe> read;
+      for (size_t i = 0; i < keys->size(); ++i) {
+        const auto& k = (*keys)[i];
+        if (k.size() == 2 || k.size() == 4) {
+          read.emplace_back(k[0], k[1], k.size() == 4 ? k[2] : 0.0f, k.size() == 4 ? k[3] : 0.0f);
+        } else {
+          Debug::LogError(
+              fmt::format("AnimationCurve key {} has {} numbers; expected [time, value] or [time, value, "
+                          "inTangent, outTangent]",
+                          i, k.size()));
+        }
+      }
+      SetKeys(std::move(read));
+    }
+  } else {
+    std::vector<std::vector<float>> keys;
+    for (const Keyframe& k : _keys) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    r.Field("keys", keys);
+  }
+  r.Field("preWrapMode", preWrapMode);
+  r.Field("postWrapMode", postWrapMode);
+}
+
+}  // namespace Engine

@@ -1,0 +1,323 @@
+#include "Anim/Animator.h"
+
+#include <cmath>
+
+#include "App/Debug.h"
+#include "App/EngineLoop.h"
+#include "Core/GameObject.h"
+#include "Core/Reflector.h"
+#include "Core/Transform.h"
+
+namespace Engine {
+
+using ParameterType = AnimatorController::ParameterType;
+using ConditionMode = AnimatorController::ConditionMode;
+
+namespace {
+constexpr int64_t EMPTY_STATE_US = 1000000;
+
+const char* ParameterTypeName(ParameterType t) {
+  switch (t) {
+    case ParameterType::Float: return "Float";
+    case ParameterType::Int: return "Int";
+    case ParameterType::Bool: return "Bool";
+    case ParameterType::Trigger: return "Trigger";
+  }
+  return "?";
+}
+}  // namespace
+
+int Animator::StringToHash(std::string_view name) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return static_cast<int>(h);
+}
+
+void Animator::Reflect(Reflector& r) {
+  r.Field("controller", controller);
+  r.Field("speed", speed);
+  r.Field("unscaledTime", unscaledTime);
+  r.Field("keepStateOnDisable", keepStateOnDisable);
+}
+
+void Animator::WarnOnce(const std::string& message) {
+  if (_warned.insert(message).second) Debug::LogWarning(message, gameObject());
+}
+
+bool Animator::EnsureReady() {
+  if (_ready && _active == controller) return _state >= 0;
+  if (_ready) RestoreDefaults(nullptr);  // the controller was swapped
+  _ready = true;
+  _active = controller;
+  _bound.clear();
+  _defaults.clear();
+  _state = -1;
+  if (!_active) {
+    WarnOnce("Animator has no controller; it animates nothing");
+    return false;
+  }
+  if (_active->states.empty() || _active->defaultState < 0) {
+    WarnOnce(fmt::format("Animator controller {} has no states; it animates nothing", _active->name));
+    return false;
+  }
+  _bound.resize(_active->clips.size());
+  ResetParameters();
+  Enter(_active->defaultState, 0);
+  return true;
+}
+
+void Animator::ResetParameters() {
+  _values.assign(_active ? _active->parameters.size() : 0, Value{});
+  for (size_t i = 0; i < _values.size(); ++i) {
+    const auto& p = _active->parameters[i];
+    _values[i] = {p.defaultFloat, p.defaultInt, p.type == ParameterType::Bool && p.defaultBool};
+  }
+}
+
+int Animator::Parameter(int id, std::string_view name, ParameterType type) {
+  EnsureReady();
+  int p = _active ? _active->FindParameter(id) : -1;
+  std::string label = name.empty() ? fmt::format("#{}", id) : std::string(name);
+  if (p < 0) {
+    if (_active) WarnOnce(fmt::format("Animator: parameter {} does not exist", label));
+    return -1;
+  }
+  if (_active->parameters[p].type != type) {
+    WarnOnce(fmt::format("Animator: parameter {} is a {}, not a {}", label,
+                         ParameterTypeName(_active->parameters[p].type), ParameterTypeName(type)));
+    return -1;
+  }
+  return p;
+}
+
+void Animator::SetTrigger(int id, std::string_view name) {
+  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) _values[p].b = true;
+}
+void Animator::ResetTrigger(int id, std::string_view name) {
+  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) _values[p].b = false;
+}
+void Animator::SetInteger(int id, int value, std::string_view name) {
+  if (int p = Parameter(id, name, ParameterType::Int); p >= 0) _values[p].i = value;
+}
+int Animator::GetInteger(int id, std::string_view name) {
+  int p = Parameter(id, name, ParameterType::Int);
+  return p >= 0 ? _values[p].i : 0;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+  if (int p = Parameter(StringToHash(name), name, ParameterType::Float); p >= 0) _values[p].f = value;
+}
+float Animator::GetFloat(std::string_view name) {
+  int p = Parameter(StringToHash(name), name, ParameterType::Float);
+  return p >= 0 ? _values[p].f : 0.0f;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+  if (int p = Parameter(StringToHash(name), name, ParameterType::Bool); p >= 0) _values[p].b = value;
+}
+bool Animator::GetBool(std::string_view name) {
+  int p = Parameter(StringToHash(name), name, ParameterType::Bool);
+  return p >= 0 && _values[p].b;
+}
+
+int64_t Animator::LengthUs(int state) const {
+  if (!_active || state < 0) return EMPTY_STATE_US;
+  int clip = _active->states[state].clip;
+  if (clip < 0 || _active->clips[clip].length <= 0) return EMPTY_STATE_US;
+  return Clock::ToMicros(_active->clips[clip].length);
+}
+
+void Animator::Enter(int state, float normalizedTime) {
+  bool changed = state != _state;
+  _state = state;
+  _stateUs = static_cast<int64_t>(std::llround(static_cast<double>(normalizedTime) * LengthUs(state)));
+  int clip = _active->states[state].clip;
+  BoundClip* bound = clip >= 0 ? &Bind(clip) : nullptr;
+  if (bound)
+    for (auto& r : bound->references) r.last = -1;
+  if (changed) {
+    static const std::set<std::string> NONE;
+    RestoreDefaults(bound ? &bound->keys : &NONE);
+  }
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+  if (!EnsureReady()) return;
+  int s = _active->FindState(stateName);
+  if (s < 0) {
+    WarnOnce(fmt::format("Animator.Play: no state named {} in controller {}", stateName, _active->name));
+    return;
+  }
+  Enter(s, normalizedTime);
+}
+
+void Animator::Rebind() {
+  RestoreDefaults(nullptr);
+  _ready = false;
+  _needsReset = false;
+  EnsureReady();
+}
+
+std::string Animator::GetCurrentStateName() {
+  EnsureReady();
+  return _active && _state >= 0 ? _active->states[_state].name : std::string();
+}
+
+bool Animator::IsInState(std::string_view stateName) {
+  EnsureReady();
+  return _active && _state >= 0 && _active->states[_state].name == stateName;
+}
+
+float Animator::normalizedTime() {
+  EnsureReady();
+  if (_state < 0) return 0;
+  return static_cast<float>(static_cast<double>(_stateUs) / static_cast<double>(LengthUs(_state)));
+}
+
+float Animator::stateTime() const { return static_cast<float>(Clock::ToSeconds(_stateUs)); }
+
+bool Animator::Passes(const AnimatorController::Transition& t, bool fromAnyState) const {
+  if (fromAnyState && !t.canTransitionToSelf && t.to == _state) return false;
+  if (t.hasExitTime && _stateUs < std::llround(static_cast<double>(t.exitTime) * LengthUs(_state))) return false;
+  for (const auto& c : t.conditions) {
+    const Value& v = _values[c.parameter];
+    bool isInt = _active->parameters[c.parameter].type == ParameterType::Int;
+    float x = isInt ? static_cast<float>(v.i) : v.f;
+    bool ok = false;
+    switch (c.mode) {
+      case ConditionMode::If: ok = v.b; break;
+      case ConditionMode::IfNot: ok = !v.b; break;
+      case ConditionMode::Equals: ok = x == c.threshold; break;
+      case ConditionMode::NotEqual: ok = x != c.threshold; break;
+      case ConditionMode::Greater: ok = x > c.threshold; break;
+      case ConditionMode::Less: ok = x < c.threshold; break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void Animator::Fire(const AnimatorController::Transition& t) {
+  for (const auto& c : t.conditions)
+    if (_active->parameters[c.parameter].type == ParameterType::Trigger) _values[c.parameter].b = false;
+  Enter(t.to, 0);
+}
+
+void Animator::Advance(int64_t dtUs) {
+  if (!EnsureReady()) return;
+  double rate = static_cast<double>(speed) * _active->states[_state].speed;
+  _stateUs += std::max<int64_t>(0, std::llround(static_cast<double>(dtUs) * rate));
+  const AnimatorController::Transition* fire = nullptr;
+  for (const auto& t : _active->anyStateTransitions)
+    if (Passes(t, true)) {
+      fire = &t;
+      break;
+    }
+  if (!fire)
+    for (const auto& t : _active->states[_state].transitions)
+      if (Passes(t, false)) {
+        fire = &t;
+        break;
+      }
+  if (fire) Fire(*fire);
+  Apply();
+}
+
+GameObject* Animator::Target(const std::string& path) const {
+  if (path.empty()) return gameObject();
+  Transform* t = transform() ? transform()->Find(path) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
+Animator::BoundClip& Animator::Bind(int clipIndex) {
+  auto& slot = _bound[clipIndex];
+  if (slot) return *slot;
+  slot.emplace();
+  const AnimationClip& clip = _active->clips[clipIndex];
+  const AnimationBindings& registry = AnimationBindings::Instance();
+  auto locate = [&](const std::string& path, const std::string& type, const std::string& property,
+                    bool known) -> GameObject* {
+    if (!known) {
+      WarnOnce(fmt::format("Animator: clip {} keys {}.{}, which nothing can animate", clip.name, type, property));
+      return nullptr;
+    }
+    GameObject* go = Target(path);
+    if (!go) WarnOnce(fmt::format("Animator: clip {} animates {}, which is not there", clip.name, path));
+    return go;
+  };
+  for (const auto& track : clip.curves) {
+    const auto* binder = registry.FindFloat(track.type, track.property);
+    GameObject* go = locate(track.path, track.type, track.property, binder != nullptr);
+    if (!go) continue;
+    std::optional<FloatBinding> b = (*binder)(*go);
+    if (!b) {
+      WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
+                           track.path.empty() ? go->name : track.path));
+      continue;
+    }
+    std::string key = fmt::format("{}/{}/{}", go->GetInstanceID(), track.type, track.property);
+    if (!_defaults.contains(key)) _defaults[key] = {*b, b->get(), nullptr};
+    slot->keys.insert(key);
+    slot->floats.push_back({std::move(*b), &track.curve});
+  }
+  for (const auto& track : clip.references) {
+    const auto* binder = registry.FindReference(track.type, track.property);
+    GameObject* go = locate(track.path, track.type, track.property, binder != nullptr);
+    if (!go) continue;
+    std::optional<ReferenceBinding> b = (*binder)(*go);
+    if (!b) {
+      WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
+                           track.path.empty() ? go->name : track.path));
+      continue;
+    }
+    std::string key = fmt::format("{}/{}/{}", go->GetInstanceID(), track.type, track.property);
+    if (!_defaults.contains(key)) _defaults[key] = {{}, 0, b->restore};
+    slot->keys.insert(key);
+    slot->references.push_back({std::move(*b), &track});
+  }
+  return *slot;
+}
+
+void Animator::RestoreDefaults(const std::set<std::string>* keep) {
+  for (auto& [key, d] : _defaults) {
+    if (keep && keep->contains(key)) continue;
+    if (d.floatBinding.set) d.floatBinding.set(d.value);
+    if (d.restoreReference) d.restoreReference();
+  }
+}
+
+void Animator::Apply() {
+  int clipIndex = _active->states[_state].clip;
+  if (clipIndex < 0) return;
+  const AnimationClip& clip = _active->clips[clipIndex];
+  BoundClip& bound = Bind(clipIndex);
+  float t = clip.LocalTime(stateTime());
+  for (auto& f : bound.floats) f.binding.set(f.curve->Evaluate(t));
+  for (auto& r : bound.references) {
+    int k = r.track->KeyAt(t);
+    if (k == r.last) continue;
+    r.last = k;
+    r.binding.set(r.track->keys[k].asset);
+  }
+}
+
+void Animator::OnEnable() {
+  if (_needsReset && _active && !_active->states.empty()) {
+    _needsReset = false;
+    ResetParameters();
+    Enter(_active->defaultState, 0);
+  }
+  // Without a controller yet (a loader sets it after adding the component),
+  // the missing-controller line waits for the first frame.
+  if (controller) EnsureReady();
+}
+
+void Animator::OnDisable() {
+  if (!keepStateOnDisable) _needsReset = true;
+}
+
+void Animator::LateUpdate() {
+  EngineLoop* e = EngineLoop::Current();
+  if (!e) return;
+  Advance(unscaledTime ? e->clock.unscaledDeltaUs : e->clock.deltaUs);
+}
+
+}  // namespace Engine

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Anim/AnimationBindings.h"
+#include "Anim/AnimatorController.h"
+#include "Core/Behaviour.h"
+
+namespace Engine {
+
+// Runs an AnimatorController on its game object and the children its clips
+// name. Once a frame, in LateUpdate (so triggers set during Update, tweens and
+// routines of the frame count at once):
+//   1. the state's time advances by the frame's game time × speed × state speed
+//      (in whole microseconds, so exit times land on exact frames);
+//   2. the first transition whose conditions hold fires, any-state
+//      transitions before the state's own: the triggers it tested are
+//      consumed and the target state starts at time 0; one transition a frame;
+//   3. the current state's clip is sampled at its time and written.
+// A transition with hasExitTime waits until the state's normalised time
+// reaches exitTime. A state without a clip, or with a clip of length 0,
+// counts as one second long. Entering a state puts back the values of
+// properties that earlier states animated and this one does not.
+//
+// Disabling the animator (or its object) resets it to the default state and
+// parameter defaults when it is enabled again, unless keepStateOnDisable.
+// A missing controller gives one log line; the animator then does nothing.
+class Animator : public Behaviour {
+ public:
+  std::shared_ptr<AnimatorController> controller;
+  float speed = 1;
+  bool unscaledTime = false;  // advance on real time, through a time scale of 0
+  bool keepStateOnDisable = false;
+
+  static int StringToHash(std::string_view name);
+
+  void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name), name); }
+  void SetTrigger(int id) { SetTrigger(id, {}); }
+  void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name), name); }
+  void ResetTrigger(int id) { ResetTrigger(id, {}); }
+  void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value, name); }
+  void SetInteger(int id, int value) { SetInteger(id, value, {}); }
+  int GetInteger(std::string_view name) { return GetInteger(StringToHash(name), name); }
+  int GetInteger(int id) { return GetInteger(id, {}); }
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name);
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name);
+
+  // Jumps to a state (normalised time from 0 to 1 into its clip).
+  void Play(std::string_view stateName, float normalizedTime = 0);
+  // Back to the initial state: every animated property gets the value it had
+  // before the animator first touched it, parameters get their defaults, and
+  // the default state starts again.
+  void Rebind();
+
+  // These read the state as of now: a controller just assigned is already in its default state.
+  std::string GetCurrentStateName();
+  bool IsInState(std::string_view stateName);
+  // Time in the state over the length of its clip; above 1 once past the end.
+  float normalizedTime();
+  float stateTime() const;  // seconds
+
+  // Steps 1 to 3 above for `dtUs` microseconds; LateUpdate calls it with the frame's delta.
+  void Advance(int64_t dtUs);
+
+  // controller ({ "asset": "Anims/Fighter" }, a .controller.json file), speed,
+  // unscaledTime, keepStateOnDisable.
+  void Reflect(Reflector& r) override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+ private:
+  struct Value {
+    float f = 0;
+    int i = 0;
+    bool b = false;
+  };
+  struct BoundFloat {
+    FloatBinding binding;
+    const AnimationCurve* curve;
+  };
+  struct BoundReference {
+    ReferenceBinding binding;
+    const AnimationClip::ReferenceTrack* track;
+    int last = -1;
+  };
+  struct BoundClip {
+    std::vector<BoundFloat> floats;
+    std::vector<BoundReference> references;
+    std::set<std::string> keys;  // the defaults this clip overrides
+  };
+  struct Default {
+    FloatBinding floatBinding;
+    float value = 0;
+    std::function<void()> restoreReference;
+  };
+
+  void SetTrigger(int id, std::string_view name);
+  void ResetTrigger(int id, std::string_view name);
+  void SetInteger(int id, int value, std::string_view name);
+  int GetInteger(int id, std::string_view name);
+  // Index of the parameter, or -1 after one warning per name.
+  int Parameter(int id, std::string_view name, AnimatorController::ParameterType type);
+
+  bool EnsureReady();
+  void ResetParameters();
+  void Enter(int state, float normalizedTime);
+  bool Passes(const AnimatorController::Transition& t, bool fromAnyState) const;
+  void Fire(const AnimatorController::Transition& t);
+  int64_t LengthUs(int state) const;
+  BoundClip& Bind(int clip);
+  void Apply();
+  void RestoreDefaults(const std::set<std::string>* keep);
+  void WarnOnce(const std::string& message);
+  GameObject* Target(const std::string& path) const;
+
+  std::shared_ptr<AnimatorController> _active;  // the controller the state below belongs to
+  bool _ready = false;
+  bool _needsReset = false;
+  int _state = -1;
+  int64_t _stateUs = 0;
+  std::vector<Value> _values;
+  std::vector<std::optional<BoundClip>> _bound;  // by clip index
+  std::map<std::string, Default> _defaults;      // by "object id/type/property"
+  std::set<std::string> _warned;
+};
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Audio/AudioBackend.h"
+#include "Core/Ref.h"
+
+namespace Engine {
+
+class AudioListener;
+
+// The sound output of a run: the back end and the listeners. The program (or
+// a test) makes one and it is current until it is destroyed, like an
+// EngineLoop; AudioSource and AudioListener reach it through Current(). With
+// none made, Current() is a null back end that records into nowhere in
+// particular, so components never need a check.
+class AudioSystem {
+ public:
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  static AudioSystem& Current();
+
+  // A sound device through OpenAL; without one (or with `headless`), OpenAL's
+  // loopback device, which mixes without a sound card; if OpenAL cannot make
+  // even that, the null back end. Each fallback writes one log line.
+  static std::unique_ptr<AudioBackend> CreateDefaultBackend(bool headless = false);
+
+  AudioBackend& backend() { return *_backend; }
+
+  // The first enabled listener registered, or nullptr.
+  AudioListener* listener() const;
+  void AddListener(AudioListener* listener);
+  void RemoveListener(AudioListener* listener);
+
+  // Runs the back end's Update once per engine frame, however many
+  // components ask.
+  void FrameUpdate();
+
+ private:
+  struct FallbackTag {};
+  AudioSystem(std::unique_ptr<AudioBackend> backend, FallbackTag);
+
+  std::unique_ptr<AudioBackend> _backend;
+  std::vector<Ref<AudioListener>> _listeners;
+  AudioSystem* _previous = nullptr;
+  int64_t _updatedFrame = -1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,253 @@
+#include "Audio/OpenAl/OpenAlBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "App/Debug.h"
+#include "Audio/AudioClip.h"
+#include "Time/Time.h"
+
+namespace Engine {
+
+struct OpenAlBackend::Impl {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  bool loopback = false;
+  int frequency = 44100;
+  std::string deviceName;
+  LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+
+  struct Voice {
+    ALuint source = 0;
+    std::shared_ptr<const AudioClip> clip;
+  };
+  struct Buffer {
+    std::weak_ptr<const AudioClip> clip;
+    ALuint buffer = 0;
+  };
+  std::unordered_map<VoiceId, Voice> voices;
+  std::unordered_map<int64_t, Buffer> buffers;  // by clip instance id
+  VoiceId next = 1;
+  bool loggedSourceLimit = false;
+
+  // Loopback: real time already mixed away by Update.
+  int64_t pumpedUs = -1;
+  std::vector<float> scratch;
+
+  ~Impl() {
+    if (context) {
+      MakeCurrent();
+      for (auto& [id, v] : voices) alDeleteSources(1, &v.source);
+      for (auto& [id, b] : buffers) alDeleteBuffers(1, &b.buffer);
+      alcMakeContextCurrent(nullptr);
+      alcDestroyContext(context);
+    }
+    if (device) alcCloseDevice(device);
+  }
+
+  // Several back ends may live at once (tests); each call works on its own context.
+  void MakeCurrent() const {
+    if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+  }
+
+  const Voice* Find(VoiceId id) const {
+    auto it = voices.find(id);
+    return it == voices.end() ? nullptr : &it->second;
+  }
+
+  ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
+    auto it = buffers.find(clip->GetInstanceID());
+    if (it != buffers.end() && !it->second.clip.expired()) return it->second.buffer;
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const auto& data = clip->data();
+    alBufferData(buffer, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(int16_t)), clip->frequency());
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &buffer);
+      Debug::LogError(fmt::format("OpenAL could not take the data of audio clip {}", clip->name));
+      return 0;
+    }
+    buffers[clip->GetInstanceID()] = {clip, buffer};
+    return buffer;
+  }
+
+  void Pump() {
+    if (!loopback) return;
+    int64_t now = Time::NowUs(TimeKind::Real);
+    if (pumpedUs < 0 || now < pumpedUs) pumpedUs = now;
+    int64_t elapsed = std::min<int64_t>(now - pumpedUs, 1000000);
+    int frames = static_cast<int>(elapsed * frequency / 1000000);
+    if (frames <= 0) return;
+    pumpedUs += static_cast<int64_t>(frames) * 1000000 / frequency;
+    scratch.resize(static_cast<size_t>(frames) * 2);
+    MakeCurrent();
+    renderSamples(device, scratch.data(), frames);
+  }
+};
+
+OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {
+  _impl->MakeCurrent();
+  // Gains arrive attenuated; OpenAL must not attenuate again.
+  alDistanceModel(AL_NONE);
+}
+
+OpenAlBackend::~OpenAlBackend() = default;
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& deviceName) {
+  ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  if (!device) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->device = device;
+  impl->context = alcCreateContext(device, nullptr);
+  if (!impl->context) return nullptr;
+  const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  impl->deviceName = name ? name : "default";
+  ALCint freq = 0;
+  alcGetIntegerv(device, ALC_FREQUENCY, 1, &freq);
+  if (freq > 0) impl->frequency = freq;
+  return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
+}
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency) {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto supported =
+      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!open || !supported || !render) return nullptr;
+  ALCdevice* device = open(nullptr);
+  if (!device) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->device = device;
+  impl->loopback = true;
+  impl->frequency = frequency;
+  impl->deviceName = "loopback";
+  impl->renderSamples = render;
+  if (!supported(device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) return nullptr;
+  ALCint attrs[] = {
+      ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, 0};
+  impl->context = alcCreateContext(device, attrs);
+  if (!impl->context) return nullptr;
+  return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
+}
+
+std::string OpenAlBackend::Name() const { return "OpenAL " + _impl->deviceName; }
+bool OpenAlBackend::isLoopback() const { return _impl->loopback; }
+int OpenAlBackend::frequency() const { return _impl->frequency; }
+
+bool OpenAlBackend::RenderSamples(float* out, int frames) {
+  if (!_impl->loopback || frames <= 0) return false;
+  _impl->MakeCurrent();
+  _impl->renderSamples(_impl->device, out, frames);
+  return true;
+}
+
+VoiceId OpenAlBackend::Play(const VoiceRequest& request) {
+  if (!request.clip) return 0;
+  _impl->MakeCurrent();
+  ALuint buffer = _impl->BufferFor(request.clip);
+  if (!buffer) return 0;
+  ALuint source = 0;
+  alGetError();
+  alGenSources(1, &source);
+  if (alGetError() != AL_NO_ERROR) {
+    if (!_impl->loggedSourceLimit)
+      Debug::LogError(fmt::format("OpenAL has no source left to play {}; the sound is dropped", request.clip->name));
+    _impl->loggedSourceLimit = true;
+    return 0;
+  }
+  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(source, AL_POSITION, 0, 0, 0);
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcef(source, AL_GAIN, std::max(0.0f, request.gain));
+  alSourcef(source, AL_PITCH, std::max(0.01f, request.pitch));
+  alSourcei(source, AL_LOOPING, request.loop ? AL_TRUE : AL_FALSE);
+  if (request.offsetSeconds > 0) alSourcef(source, AL_SEC_OFFSET, static_cast<float>(request.offsetSeconds));
+  alSourcePlay(source);
+  VoiceId id = _impl->next++;
+  _impl->voices[id] = {source, request.clip};
+  return id;
+}
+
+void OpenAlBackend::Pause(VoiceId voice) {
+  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), alSourcePause(v->source);
+}
+
+void OpenAlBackend::Resume(VoiceId voice) {
+  if (auto* v = _impl->Find(voice); v && State(voice) == VoiceState::Paused) alSourcePlay(v->source);
+}
+
+void OpenAlBackend::Stop(VoiceId voice) {
+  auto it = _impl->voices.find(voice);
+  if (it == _impl->voices.end()) return;
+  _impl->MakeCurrent();
+  alSourceStop(it->second.source);
+  alDeleteSources(1, &it->second.source);
+  _impl->voices.erase(it);
+}
+
+void OpenAlBackend::SetGain(VoiceId voice, float gain) {
+  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), alSourcef(v->source, AL_GAIN, std::max(0.0f, gain));
+}
+
+void OpenAlBackend::SetPitch(VoiceId voice, float pitch) {
+  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), alSourcef(v->source, AL_PITCH, std::max(0.01f, pitch));
+}
+
+void OpenAlBackend::SetLoop(VoiceId voice, bool loop) {
+  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+VoiceState OpenAlBackend::State(VoiceId voice) const {
+  const auto* v = _impl->Find(voice);
+  if (!v) return VoiceState::Stopped;
+  _impl->MakeCurrent();
+  ALint state = AL_STOPPED;
+  alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+  if (state == AL_PLAYING) return VoiceState::Playing;
+  if (state == AL_PAUSED) return VoiceState::Paused;
+  return VoiceState::Stopped;
+}
+
+double OpenAlBackend::Position(VoiceId voice) const {
+  const auto* v = _impl->Find(voice);
+  if (!v) return 0;
+  _impl->MakeCurrent();
+  ALfloat seconds = 0;
+  alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+  return seconds;
+}
+
+void OpenAlBackend::SetPosition(VoiceId voice, double seconds) {
+  if (auto* v = _impl->Find(voice))
+    _impl->MakeCurrent(), alSourcef(v->source, AL_SEC_OFFSET, static_cast<float>(std::max(0.0, seconds)));
+}
+
+void OpenAlBackend::Update() {
+  _impl->Pump();
+  _impl->MakeCurrent();
+  for (auto it = _impl->voices.begin(); it != _impl->voices.end();) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) {
+      alDeleteSources(1, &it->second.source);
+      it = _impl->voices.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(_impl->buffers, [](auto& entry) {
+    if (!entry.second.clip.expired()) return false;
+    alDeleteBuffers(1, &entry.second.buffer);
+    return true;
+  });
+}
+
+}  // namespace Engine

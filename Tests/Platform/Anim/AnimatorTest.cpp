@@ -1,0 +1,248 @@
+#include "Anim/Animator.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Anim/AnimationBindings.h"
+#include "Anim/AnimatorController.h"
+#include "Core/GameObject.h"
+#include "Core/Transform.h"
+#include "Support/EngineTest.h"
+
+using Engine::Animator;
+using Engine::AnimatorController;
+using Engine::GameObject;
+using Engine::LogLevel;
+
+namespace {
+
+// Stands in for a renderer: a colour and a sprite path, bound the way the
+// render layer binds its own components.
+class Tint : public Engine::Behaviour {
+ public:
+  Engine::Color color = Engine::Color::White();
+  std::string sprite = "Sprites/Idle";
+};
+
+void RegisterTint() {
+  auto& reg = Engine::AnimationBindings::Instance();
+  reg.RegisterColor<Tint>(
+      "Tint", "color", [](Tint& t) { return t.color; }, [](Tint& t, Engine::Color c) { t.color = c; });
+  reg.RegisterReference("Tint", "sprite", [](GameObject& go) -> std::optional<Engine::ReferenceBinding> {
+    Tint* t = go.GetComponent<Tint>();
+    if (!t) return std::nullopt;
+    Engine::Ref<Tint> ref(t);
+    std::string before = t->sprite;
+    return Engine::ReferenceBinding{[ref](const std::string& path) {
+                                      if (ref) ref->sprite = path;
+                                    },
+                                    [ref, before] {
+                                      if (ref) ref->sprite = before;
+                                    }};
+  });
+}
+
+constexpr const char* FIGHTER = R"({
+  "parameters": [ {"name": "Attack", "type": "Trigger"}, {"name": "AttackType", "type": "Int", "default": 0},
+                  {"name": "Hurt", "type": "Trigger"} ],
+  "clips": {
+    "Idle": { "loop": true, "length": 1,
+              "curves": [ {"path": "Body", "property": "localPosition.y", "keys": [[0, 0], [0.5, 1], [1, 0]]} ] },
+    "Strike": { "length": 0.5,
+                "curves": [ {"path": "Body", "property": "localEulerAngles.z", "keys": [[0, 0], [0.25, 30], [0.5, 0]]},
+                            {"path": "", "type": "Tint", "property": "color.g", "keys": [[0, 0], [0.5, 0]]} ],
+                "references": [ {"path": "", "type": "Tint", "property": "sprite",
+                                 "keys": [[0, "Sprites/Windup"], [0.2, "Sprites/Strike"]]} ] },
+    "Kick": { "curves": [ {"path": "Body/Leg", "property": "localScale.x", "keys": [[0, 1], [0.3, 2]]},
+                          {"path": "Fx", "property": "active", "keys": [[0, 1], [0.3, 1]]} ] }
+  },
+  "defaultState": "Idle",
+  "states": [
+    { "name": "Idle", "clip": "Idle", "transitions": [
+        { "to": "Strike", "conditions": [ {"parameter": "Attack"}, {"parameter": "AttackType", "mode": "Equals", "threshold": 1} ] },
+        { "to": "Kick", "conditions": [ {"parameter": "Attack"}, {"parameter": "AttackType", "mode": "Greater", "threshold": 1} ] } ] },
+    { "name": "Strike", "clip": "Strike", "transitions": [ { "to": "Idle", "hasExitTime": true, "exitTime": 1 } ] },
+    { "name": "Kick", "clip": "Kick", "transitions": [ { "to": "Idle", "hasExitTime": true, "exitTime": 1 } ] },
+    { "name": "Hurt", "transitions": [ { "to": "Idle", "hasExitTime": true, "exitTime": 0.5 } ] }
+  ],
+  "anyStateTransitions": [ { "to": "Hurt", "canTransitionToSelf": false, "conditions": [ {"parameter": "Hurt"} ] } ]
+})";
+
+class AnimatorTest : public EngineTesting::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterTint();
+    root = GameObject::Create("Fighter");
+    body = GameObject::Create("Body", root->transform());
+    leg = GameObject::Create("Leg", body->transform());
+    fx = GameObject::Create("Fx", root->transform());
+    fx->SetActive(false);
+    tint = root->AddComponent<Tint>();
+    animator = root->AddComponent<Animator>();
+    animator->controller = AnimatorController::FromJson(nlohmann::json::parse(FIGHTER), "Fighter", "Fighter.json");
+  }
+  float BodyAngle() const {
+    float z = body->transform()->localEulerAngles().z;
+    return z > 180 ? z - 360 : z;
+  }
+
+  GameObject *root, *body, *leg, *fx;
+  Tint* tint;
+  Animator* animator;
+};
+
+TEST_F(AnimatorTest, ControllerLoadsCleanly) {
+  EXPECT_TRUE(Engine::Debug::Captured().empty());
+  EXPECT_EQ(animator->controller->states.size(), 4u);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, TriggerReachesItsStateAndReturnsAfterExitTime) {
+  Frames(10);
+  // Idle bob at 0.1 s: s = 0.2 into the first half, 3s^2 - 2s^3 = 0.104
+  EXPECT_NEAR(body->transform()->localPosition.y, 0.104f, 1e-6f);
+  animator->SetTrigger("Attack");
+  animator->SetInteger("AttackType", 1);
+  Frames(1);
+  ASSERT_TRUE(animator->IsInState("Strike"));
+  EXPECT_EQ(animator->normalizedTime(), 0.0f);
+  EXPECT_EQ(tint->sprite, "Sprites/Windup");
+  EXPECT_EQ(tint->color.g, 0.0f);
+  EXPECT_EQ(body->transform()->localPosition.y, 0.0f);  // Idle's property put back on entering Strike
+
+  Frames(25);  // 0.25 s into a 0.5 s clip
+  EXPECT_NEAR(BodyAngle(), 30.0f, 1e-3f);
+  EXPECT_NEAR(animator->normalizedTime(), 0.5f, 1e-6f);
+  EXPECT_EQ(tint->sprite, "Sprites/Strike");
+  Frames(24);
+  EXPECT_TRUE(animator->IsInState("Strike"));
+  Frames(1);  // exactly 0.5 s: exit time 1 reached
+  EXPECT_TRUE(animator->IsInState("Idle"));
+  EXPECT_EQ(tint->color, Engine::Color::White());  // Strike's properties put back
+  EXPECT_EQ(tint->sprite, "Sprites/Idle");
+  EXPECT_NEAR(BodyAngle(), 0.0f, 1e-4f);
+  Frames(60);
+  EXPECT_TRUE(animator->IsInState("Idle"));  // the trigger was consumed
+}
+
+TEST_F(AnimatorTest, IntegerParameterPicksTheTransitionAndTriggersWaitUntilUsed) {
+  animator->SetTrigger("Attack");  // AttackType 0: neither transition holds
+  Frames(5);
+  EXPECT_TRUE(animator->IsInState("Idle"));
+  animator->SetInteger("AttackType", 2);
+  EXPECT_EQ(animator->GetInteger("AttackType"), 2);
+  Frames(1);  // the pending trigger fires now
+  ASSERT_TRUE(animator->IsInState("Kick"));
+  EXPECT_TRUE(fx->activeSelf());
+  Frames(15);
+  EXPECT_NEAR(leg->transform()->localScale.x, 1.5f, 1e-5f);
+  Frames(15);  // Kick lasts until its last key, 0.3 s
+  EXPECT_TRUE(animator->IsInState("Idle"));
+  EXPECT_FALSE(fx->activeSelf());
+  EXPECT_EQ(leg->transform()->localScale.x, 1.0f);
+
+  animator->SetTrigger("Attack");
+  animator->ResetTrigger("Attack");
+  Frames(1);
+  EXPECT_TRUE(animator->IsInState("Idle"));
+}
+
+TEST_F(AnimatorTest, AnyStateTransitionPlayAndRebind) {
+  animator->SetInteger(Animator::StringToHash("AttackType"), 1);
+  animator->SetTrigger(Animator::StringToHash("Attack"));
+  Frames(20);
+  animator->SetTrigger("Hurt");
+  Frames(1);
+  EXPECT_TRUE(animator->IsInState("Hurt"));
+  animator->SetTrigger("Hurt");  // cannot transition to itself: stays pending, Hurt runs on
+  Frames(49);
+  EXPECT_TRUE(animator->IsInState("Hurt"));
+  Frames(1);  // an empty state lasts 1 s: exit time 0.5 after 0.5 s
+  EXPECT_TRUE(animator->IsInState("Idle"));
+  Frames(1);  // the pending Hurt fires from Idle
+  EXPECT_TRUE(animator->IsInState("Hurt"));
+  EXPECT_EQ(animator->normalizedTime(), 0.0f);
+
+  animator->Play("Strike", 0.5f);
+  Frames(1);
+  EXPECT_NEAR(animator->stateTime(), 0.26f, 1e-6f);
+  EXPECT_NE(BodyAngle(), 0.0f);
+  animator->Rebind();
+  EXPECT_TRUE(animator->IsInState("Idle"));
+  EXPECT_EQ(animator->GetInteger("AttackType"), 0);
+  EXPECT_NEAR(BodyAngle(), 0.0f, 1e-4f);
+  EXPECT_EQ(tint->sprite, "Sprites/Idle");
+  EXPECT_EQ(tint->color, Engine::Color::White());
+}
+
+TEST_F(AnimatorTest, ReenablingResetsToTheDefaultState) {
+  animator->SetInteger("AttackType", 1);
+  animator->SetTrigger("Attack");
+  Frames(3);
+  ASSERT_TRUE(animator->IsInState("Strike"));
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_TRUE(animator->IsInState("Idle"));
+  EXPECT_EQ(animator->GetInteger("AttackType"), 0);
+  animator->SetTrigger("Attack");
+  animator->SetInteger("AttackType", 1);
+  Frames(1);
+  EXPECT_TRUE(animator->IsInState("Strike"));  // a trigger right after activation is honoured
+}
+
+TEST_F(AnimatorTest, FaultsAreLoggedOnceAndNothingIsAnimated) {
+  Engine::Debug::ClearCaptured();
+  auto* lone = GameObject::Create("Lone")->AddComponent<Animator>();
+  Frames(3);
+  lone->SetTrigger("Attack");
+  EXPECT_EQ(Engine::Debug::Captured().size(), 1u);
+  EXPECT_TRUE(Engine::Debug::HasLogged(LogLevel::Warning, "Animator has no controller; it animates nothing"));
+  EXPECT_EQ(lone->GetCurrentStateName(), "");
+
+  animator->SetTrigger("Jump");
+  animator->SetTrigger("Jump");
+  animator->SetInteger("Attack", 3);
+  EXPECT_TRUE(Engine::Debug::HasLogged(LogLevel::Warning, "Animator: parameter Jump does not exist"));
+  EXPECT_TRUE(Engine::Debug::HasLogged(LogLevel::Warning, "Animator: parameter Attack is a Trigger, not a Int"));
+  EXPECT_EQ(Engine::Debug::Captured().size(), 3u);
+
+  Engine::Debug::ClearCaptured();
+  auto bad = AnimatorController::FromJson(nlohmann::json::parse(R"({
+      "parameters": [ {"name": "Go", "type": "Trigger"} ],
+      "states": [ { "name": "A", "clip": "Missing", "transitions": [ {"to": "B"}, {"to": "A", "conditions": [{"parameter": "Nope"}]} ] } ],
+      "defaultState": "Z" })"),
+                                          "Bad", "Anims/Bad.json");
+  EXPECT_TRUE(Engine::Debug::HasLogged(
+      LogLevel::Error, "Anims/Bad.json.states[0].clip: no clip named Missing; the state animates nothing"));
+  EXPECT_TRUE(
+      Engine::Debug::HasLogged(LogLevel::Error, "Anims/Bad.json.states[0].transitions[0].to: no state named B"));
+  EXPECT_TRUE(Engine::Debug::HasLogged(
+      LogLevel::Error, "Anims/Bad.json.states[0].transitions[1].conditions[0].parameter: no parameter named Nope"));
+  EXPECT_TRUE(Engine::Debug::HasLogged(
+      LogLevel::Error, "Anims/Bad.json.defaultState: no state named Z; the first state is the default"));
+  EXPECT_TRUE(bad->states[0].transitions.empty());
+  EXPECT_EQ(bad->defaultState, 0);
+
+  Engine::Debug::ClearCaptured();
+  auto wrongKind = AnimatorController::FromJson(
+      nlohmann::json::parse(R"({"states": [{"name": "A", "speed": "fast"}]})"), "W", "W.json");
+  EXPECT_EQ(Engine::Debug::CountLogged(LogLevel::Error), 1u);
+  EXPECT_EQ(AnimatorController::LoadFile("/nonexistent/Anim.json"), nullptr);
+  EXPECT_TRUE(
+      Engine::Debug::HasLogged(LogLevel::Error, "Animator controller /nonexistent/Anim.json could not be read"));
+}
+
+TEST_F(AnimatorTest, MissingChildPathIsLoggedOnceAndSkipped) {
+  Engine::Debug::ClearCaptured();
+  Engine::Object::DestroyImmediate(leg);
+  animator->SetInteger("AttackType", 2);
+  animator->SetTrigger("Attack");
+  Frames(40);
+  EXPECT_TRUE(Engine::Debug::HasLogged(LogLevel::Warning, "Animator: clip Kick animates Body/Leg, which is not there"));
+  EXPECT_EQ(Engine::Debug::Captured().size(), 1u);
+  EXPECT_TRUE(animator->IsInState("Idle"));
+}
+
+}  // namespace

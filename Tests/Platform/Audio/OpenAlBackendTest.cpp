@@ -1,0 +1,89 @@
+#include "Audio/OpenAl/OpenAlBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "App/Debug.h"
+#include "Audio/AudioClip.h"
+#include "Audio/AudioSource.h"
+#include "Audio/AudioSystem.h"
+#include "Core/GameObject.h"
+#include "Support/EngineTest.h"
+
+namespace {
+
+float Peak(const std::vector<float>& samples) {
+  float peak = 0;
+  for (float v : samples) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+class OpenAlLoopbackTest : public EngineTesting::EngineTest {};
+
+// Mixes through OpenAL Soft's loopback device: real OpenAL, no sound card.
+TEST_F(OpenAlLoopbackTest, RendersAPlayingClipAsNonSilentSamples) {
+  auto backend = Engine::OpenAlBackend::OpenLoopback(22050);
+  if (!backend) GTEST_SKIP() << "OpenAL cannot open its loopback device here";
+  Engine::OpenAlBackend* al = backend.get();
+  Engine::AudioSystem audio(std::move(backend));
+  EXPECT_TRUE(al->isLoopback());
+
+  std::vector<float> mix(2 * 1024);
+  ASSERT_TRUE(al->RenderSamples(mix.data(), 1024));
+  EXPECT_EQ(Peak(mix), 0.0f);
+
+  auto clip = Engine::AudioClip::LoadFile(INKDOJO_SOURCE_DIR "/Src/Resources/Sounds/Effects/Hit.wav");
+  ASSERT_NE(clip, nullptr);
+  auto* s = Engine::GameObject::Create("Sfx")->AddComponent<Engine::AudioSource>();
+  s->PlayOneShot(clip);
+  EXPECT_TRUE(s->isPlaying());
+  al->RenderSamples(mix.data(), 1024);
+  EXPECT_GT(Peak(mix), 0.05f);
+
+  s->Pause();
+  al->RenderSamples(mix.data(), 1024);
+  EXPECT_EQ(Peak(mix), 0.0f);
+  s->UnPause();
+  s->volume = 0;  // reaches the voice in LateUpdate
+  Frames(1);
+  al->RenderSamples(mix.data(), 1024);  // OpenAL ramps a gain change over the next mix
+  al->RenderSamples(mix.data(), 1024);
+  EXPECT_LT(Peak(mix), 1e-4f);
+
+  // 0.15 s of clip at 22050 Hz: after enough mixing the voice has ended.
+  std::vector<float> rest(2 * 4096);
+  al->RenderSamples(rest.data(), 4096);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever this machine has, the default back end is usable and says how it
+// got there: a device (one info line), else the loopback device or the null
+// back end (one warning each).
+TEST(AudioSystemDefault, FallsBackWithOneLogLine) {
+  Engine::Debug::ClearCaptured();
+  auto backend = Engine::AudioSystem::CreateDefaultBackend();
+  ASSERT_NE(backend, nullptr);
+  std::string name = backend->Name();
+  const auto& log = Engine::Debug::Captured();
+  ASSERT_EQ(log.size(), 1u) << name;
+  if (name == "OpenAL loopback") {
+    EXPECT_EQ(log[0].message, "No sound device; sound is mixed by OpenAL's loopback device and not heard");
+  } else if (name == "null") {
+    EXPECT_EQ(log[0].message,
+              "OpenAL cannot open a sound device or its loopback device; sound goes to the null back end");
+  } else {
+    EXPECT_EQ(log[0].message, "Sound plays on " + name);
+  }
+
+  Engine::Debug::ClearCaptured();
+  auto headless = Engine::AudioSystem::CreateDefaultBackend(true);
+  EXPECT_TRUE(headless->Name() == "OpenAL loopback" || headless->Name() == "null") << headless->Name();
+}
+
+}  // namespace
