@@ -7,6 +7,14 @@
 #include "Core/Scene.h"
 #include "UI/RectTransform.h"
 
+// World-space rectangles are seen through the render layer's cameras.
+#if __has_include("Render/Camera.h")
+#include "Render/Camera.h"
+#define INKDOJO_UI_HAS_CAMERA 1
+#else
+#define INKDOJO_UI_HAS_CAMERA 0
+#endif
+
 namespace Engine {
 
 bool RectTransformUtility::RayToLocalPointInRectangle(const RectTransform* rect, Vector3 origin, Vector3 direction,
@@ -24,8 +32,13 @@ bool RectTransformUtility::RayToLocalPointInRectangle(const RectTransform* rect,
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
                                                               const Camera* camera, Vector2& localPoint) {
   if (camera) {
-    Debug::LogError("ScreenPointToLocalPointInRectangle: only screen-overlay canvases (no camera) are supported", rect);
+#if INKDOJO_UI_HAS_CAMERA
+    Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0});
+    return RayToLocalPointInRectangle(rect, ray.origin, ray.direction, localPoint);
+#else
+    Debug::LogError("ScreenPointToLocalPointInRectangle: no camera type in this build", rect);
     return false;
+#endif
   }
   // Overlay canvases live in the screen's plane with z towards the viewer;
   // a ray straight into the screen finds the point on a tilted rectangle too.
