@@ -130,7 +130,8 @@ void CanvasRenderer::DrawGraphic(const Graphic& g, const Node& node, DrawList& o
   }
 }
 
-void CanvasRenderer::AddRect(const Node& node, Rect local, Rect uv, Texture2D* texture, Color color, DrawList& out) {
+void CanvasRenderer::AddRect(const Node& node, Rect local, Rect uv, Texture2D* texture, Color color, DrawList& out,
+                             bool snap) {
   const Vector3 corners[4] = {{local.xMin(), local.yMax(), 0},
                               {local.xMax(), local.yMax(), 0},
                               {local.xMax(), local.yMin(), 0},
@@ -139,6 +140,12 @@ void CanvasRenderer::AddRect(const Node& node, Rect local, Rect uv, Texture2D* t
   for (int i = 0; i < 4; ++i) {
     Vector3 w = node.world.Apply(corners[i]);
     target[i] = {w.x, _height - w.y};
+  }
+  // Text rasterised at its on-screen size lands on whole pixels when it is
+  // not turned, so each glyph pixel maps to one screen pixel and stays crisp.
+  if (snap && node.world.x.y == 0 && node.world.y.x == 0) {
+    Vector2 shift{std::round(target[0].x) - target[0].x, std::round(target[0].y) - target[0].y};
+    for (auto& p : target) p += shift;
   }
   float vTop = 1 - uv.yMax(), vBottom = 1 - uv.yMin();
   const Vector2 uvs[4] = {{uv.xMin(), vTop}, {uv.xMax(), vTop}, {uv.xMax(), vBottom}, {uv.xMin(), vBottom}};
@@ -181,7 +188,7 @@ void CanvasRenderer::DrawText(const Text& text, const Node& node, DrawList& out)
     float ascent = metrics.Ascent(font, pixelSize) * toLocal;
     float w = static_cast<float>(img.width) * toLocal, h = static_cast<float>(img.height) * toLocal;
     Rect local(run.x, run.baseline + ascent - h, w, h);
-    AddRect(node, local, img.uv, img.texture, text.RunColor(run), out);
+    AddRect(node, local, img.uv, img.texture, text.RunColor(run), out, true);
   }
 }
 

@@ -60,7 +60,8 @@ class CanvasRenderer {
   void DrawGraphic(const Graphic& g, const Node& node, DrawList& out);
   void DrawImage(const Image& image, const Node& node, DrawList& out);
   void DrawText(const Text& text, const Node& node, DrawList& out);
-  void AddRect(const Node& node, Rect local, Rect uv, Texture2D* texture, Color color, DrawList& out);
+  void AddRect(const Node& node, Rect local, Rect uv, Texture2D* texture, Color color, DrawList& out,
+               bool snap = false);
 
   std::vector<Canvas*> _canvases;
   float _height = 0;
