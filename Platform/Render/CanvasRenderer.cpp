@@ -6,6 +6,7 @@
 
 #include "Core/GameObject.h"
 #include "Core/Transform.h"
+#include "Render/Camera.h"
 #include "Render/Screen.h"
 #include "Render/Sprite.h"
 #include "Render/TextRasterizer.h"
@@ -44,18 +45,35 @@ void CanvasRenderer::Build(DrawList& out, std::vector<Canvas*>& canvases) {
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* canvas : canvases) {
     canvas->Refresh();
-    Node root{nullptr, Affine{}, Rect()};
-    // The canvas object's own parent placement (normally none).
-    if (const Transform* p = canvas->transform()->parent()) {
-      root.world.t = p->position();
-      Quaternion r = p->rotation();
-      Vector3 s = p->lossyScale();
-      root.world.x = r * Vector3(s.x, 0, 0);
-      root.world.y = r * Vector3(0, s.y, 0);
-      root.world.z = r * Vector3(0, 0, s.z);
-    }
-    Walk(*canvas->gameObject(), root, out);
+    DrawTree(*canvas, Affine{}, out);
   }
+}
+
+void CanvasRenderer::DrawWorld(const Canvas& canvas, const Camera& camera, DrawList& out) {
+  _height = static_cast<float>(Screen::height());
+  // World to screen pixels (y up) through the camera, as one affine map.
+  Quaternion inverse = camera.transform()->rotation().Inverse();
+  float ppu = camera.pixelsPerUnit();
+  Affine view;
+  view.x = inverse * Vector3(ppu, 0, 0);
+  view.y = inverse * Vector3(0, ppu, 0);
+  view.z = inverse * Vector3(0, 0, ppu);
+  view.t = Vector3(Screen::width() * 0.5f, Screen::height() * 0.5f, 0) - view.Direction(camera.transform()->position());
+  DrawTree(canvas, view, out);
+}
+
+void CanvasRenderer::DrawTree(const Canvas& canvas, const Affine& outer, DrawList& out) {
+  Node root{nullptr, outer, Rect()};
+  // The canvas object's own parent placement (normally none).
+  if (const Transform* p = canvas.transform()->parent()) {
+    Quaternion r = p->rotation();
+    Vector3 s = p->lossyScale();
+    root.world.x = outer.Direction(r * Vector3(s.x, 0, 0));
+    root.world.y = outer.Direction(r * Vector3(0, s.y, 0));
+    root.world.z = outer.Direction(r * Vector3(0, 0, s.z));
+    root.world.t = outer.Apply(p->position());
+  }
+  Walk(*canvas.gameObject(), root, out);
 }
 
 void CanvasRenderer::Walk(const GameObject& go, const Node& parent, DrawList& out) {
@@ -112,7 +130,8 @@ void CanvasRenderer::DrawGraphic(const Graphic& g, const Node& node, DrawList& o
   }
 }
 
-void CanvasRenderer::AddRect(const Node& node, Rect local, Rect uv, Texture2D* texture, Color color, DrawList& out) {
+void CanvasRenderer::AddRect(const Node& node, Rect local, Rect uv, Texture2D* texture, Color color, DrawList& out,
+                             bool snap) {
   const Vector3 corners[4] = {{local.xMin(), local.yMax(), 0},
                               {local.xMax(), local.yMax(), 0},
                               {local.xMax(), local.yMin(), 0},
@@ -121,6 +140,12 @@ void CanvasRenderer::AddRect(const Node& node, Rect local, Rect uv, Texture2D* t
   for (int i = 0; i < 4; ++i) {
     Vector3 w = node.world.Apply(corners[i]);
     target[i] = {w.x, _height - w.y};
+  }
+  // Text rasterised at its on-screen size lands on whole pixels when it is
+  // not turned, so each glyph pixel maps to one screen pixel and stays crisp.
+  if (snap && node.world.x.y == 0 && node.world.y.x == 0) {
+    Vector2 shift{std::round(target[0].x) - target[0].x, std::round(target[0].y) - target[0].y};
+    for (auto& p : target) p += shift;
   }
   float vTop = 1 - uv.yMax(), vBottom = 1 - uv.yMin();
   const Vector2 uvs[4] = {{uv.xMin(), vTop}, {uv.xMax(), vTop}, {uv.xMax(), vBottom}, {uv.xMin(), vBottom}};
@@ -163,7 +188,7 @@ void CanvasRenderer::DrawText(const Text& text, const Node& node, DrawList& out)
     float ascent = metrics.Ascent(font, pixelSize) * toLocal;
     float w = static_cast<float>(img.width) * toLocal, h = static_cast<float>(img.height) * toLocal;
     Rect local(run.x, run.baseline + ascent - h, w, h);
-    AddRect(node, local, img.uv, img.texture, text.RunColor(run), out);
+    AddRect(node, local, img.uv, img.texture, text.RunColor(run), out, true);
   }
 }
 

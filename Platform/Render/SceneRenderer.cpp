@@ -44,6 +44,7 @@ void SceneRenderer::Build(DrawList& out, const std::vector<const Scene*>& scenes
 
   _quads.clear();
   _canvasList.clear();
+  _worldCanvases.clear();
   _scopeCount = 0;
   _seq = 0;
   int root = NewScope();
@@ -72,12 +73,18 @@ void SceneRenderer::Walk(const GameObject& go, int scope, bool underCanvas) {
       auto* g = static_cast<const SortingGroup*>(c);
       if (!g->enabled() || !g->IsAlive()) continue;
       int inner = NewScope();
-      _scopes[scope].entries.push_back({g->sortingLayer, g->sortingOrder, _seq++, inner, true});
+      _scopes[scope].entries.push_back({g->sortingLayer, g->sortingOrder, _seq++, inner, Entry::Kind::Group});
       scope = inner;
     } else if (type == &typeid(Canvas)) {
       auto* canvas = const_cast<Canvas*>(static_cast<const Canvas*>(c));
       if (!canvas->enabled() || !canvas->IsAlive()) continue;
-      if (!underCanvas && canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) _canvasList.push_back(canvas);
+      if (!underCanvas && canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) {
+        _canvasList.push_back(canvas);
+      } else if (!underCanvas && _camera) {
+        _scopes[scope].entries.push_back(
+            {0, canvas->sortingOrder, _seq++, static_cast<int>(_worldCanvases.size()), Entry::Kind::Canvas});
+        _worldCanvases.push_back(canvas);
+      }
       underCanvas = true;
     }
   }
@@ -125,7 +132,8 @@ void SceneRenderer::AddSprite(const SpriteRenderer& r, int scope) {
   q.uvs[2] = {u1, vBottom};
   q.uvs[3] = {u0, vBottom};
 
-  _scopes[scope].entries.push_back({r.sortingLayer, r.sortingOrder, _seq++, static_cast<int>(_quads.size()), false});
+  _scopes[scope].entries.push_back(
+      {r.sortingLayer, r.sortingOrder, _seq++, static_cast<int>(_quads.size()), Entry::Kind::Quad});
   _quads.push_back(q);
 }
 
@@ -137,8 +145,12 @@ void SceneRenderer::EmitScope(int scope, DrawList& out) {
     return a.seq < b.seq;
   });
   for (const Entry& e : entries) {
-    if (e.group) {
+    if (e.kind == Entry::Kind::Group) {
       EmitScope(e.index, out);
+      continue;
+    }
+    if (e.kind == Entry::Kind::Canvas) {
+      canvases.DrawWorld(*_worldCanvases[e.index], *_camera, out);
       continue;
     }
     const Quad& q = _quads[e.index];

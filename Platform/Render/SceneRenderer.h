@@ -40,13 +40,15 @@ class SceneRenderer {
     Vector2 uvs[4];
     Color32 color;
   };
-  // A renderer, or a sorting group whose own entries sort inside it.
+  // A renderer, a sorting group whose own entries sort inside it, or a
+  // world-space canvas drawn as one unit.
   struct Entry {
+    enum class Kind { Quad, Group, Canvas };
     int layer;
     int order;
     int seq;
-    int index;  // into _quads, or into _scopes for a group
-    bool group;
+    int index;  // into _quads, _scopes or _worldCanvases
+    Kind kind;
   };
   struct Scope {
     std::vector<Entry> entries;
@@ -65,7 +67,8 @@ class SceneRenderer {
   float _halfWidth = 0, _halfHeight = 0, _height = 0;
 
   std::vector<Quad> _quads;
-  std::vector<Canvas*> _canvasList;  // root overlay canvases met on the walk
+  std::vector<Canvas*> _canvasList;     // root overlay canvases met on the walk
+  std::vector<Canvas*> _worldCanvases;  // root world-space canvases
   std::vector<Scope> _scopes;
   int _scopeCount = 0;
   int _seq = 0;

@@ -120,6 +120,12 @@ void SdlWindowBackend::Handle(const SDL_Event& e, EngineLoop& loop) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!_minimised) loop.SetPaused(false);
           break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          // At once, so this frame's layout and pointer positions agree.
+          int w = 0, h = 0;
+          if (DrawableSize(w, h)) Screen::SetResolution(w, h);
+          break;
+        }
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           _minimised = false;

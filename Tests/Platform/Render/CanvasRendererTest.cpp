@@ -170,4 +170,30 @@ TEST_F(CanvasRendererTest, AnImageWithoutSpriteIsAPanelAndWithAnEmptyStandInNoth
   EXPECT_FLOAT_EQ(v[5].uv.x, 0.25f);
 }
 
+TEST_F(CanvasRendererTest, AWorldSpaceCanvasIsSeenThroughTheCameraAndSortsAmongSprites) {
+  auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+  cam->orthographicSize = 2;  // 100 px per unit on the 200 x 400 screen
+  cam->transform()->localPosition = {0, 0, -10};
+  auto tex = std::make_shared<Texture2D>(2, 2);
+  for (int order : {-1, 1}) {
+    auto* s = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    s->sprite = Sprite::Create(tex);
+    s->sortingOrder = order;
+    s->color = Color((order + 2) / 255.0f, 0, 0, 1);  // tags 1 and 3
+  }
+  Canvas* world = MakeCanvas(0);
+  world->renderMode = Canvas::RenderMode::WorldSpace;
+  auto* rt = static_cast<RectTransform*>(world->transform());
+  rt->SetSizeDelta({1, 1});
+  rt->localPosition = {0.5f, 1, 0};  // a health bar over a fighter
+  world->gameObject()->AddComponent<RawImage>()->color = Color(2 / 255.0f, 0, 0, 1);
+  Add<Image>(MakeCanvas(-5), 9);  // overlays stay on top whatever their order
+
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 9}));
+  const auto& v = list.vertices();
+  // The same 1 x 1 unit square a sprite there would cover.
+  EXPECT_EQ(v[4].position, Vector2(100, 50));
+  EXPECT_EQ(v[6].position, Vector2(200, 150));
+}
+
 }  // namespace
