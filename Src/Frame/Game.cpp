@@ -70,8 +70,12 @@ void Game::Reset() {
     std::shared_ptr<Engine::Prefab> stage = chooser->GetMap();
     if (Engine::GameObject* clone = stage ? Engine::Instantiate(stage, transform()) : nullptr) {
       map = clone->GetComponent<Map>();
-      if (!map)
-        Engine::Debug::LogError(fmt::format("Game: stage template '{}' has no Map component", stage->file), this);
+      if (!map) {
+        // Without its Map nothing would ever remove it again.
+        Engine::Debug::LogError(fmt::format("Game: stage template '{}' has no Map component; not placed", stage->file),
+                                this);
+        Engine::Object::Destroy(clone);
+      }
     }
   } else {
     Engine::Debug::LogError("Game: no ResourcesManager in the scene; no stage placed", this);
