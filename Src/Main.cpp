@@ -33,23 +33,23 @@ int Run(int argc, char** argv) {
   bool headless = false;
   int64_t frames = 0;
   double dt = 1.0 / 60.0;
-  std::vector<std::string> screenshotSpecs;
+  std::vector<std::string> screenshotRequests;
   int width = 0, height = 0;  // headless: 720 x 1280; window: fit the display
   std::string resources;
   app.add_flag("--headless", headless, "Run the same game without a window (no display needed)");
   app.add_option("--frames", frames, "Stop after N frames (headless: 120 unless given)")->check(CLI::NonNegativeNumber);
   app.add_option("--dt", dt, "Fixed step in seconds for headless frames")->check(CLI::PositiveNumber);
-  app.add_option("--screenshot", screenshotSpecs, "FRAME:FILE.png: save frame FRAME as a PNG (repeatable)");
+  app.add_option("--screenshot", screenshotRequests, "FRAME:FILE.png: save frame FRAME as a PNG (repeatable)");
   app.add_option("--width", width, "Screen width in pixels")->check(CLI::Range(1, 8192));
   app.add_option("--height", height, "Screen height in pixels")->check(CLI::Range(1, 8192));
   app.add_option("--resources", resources, "Folder with the game's content (default: beside the binary)");
   CLI11_PARSE(app, argc, argv);
 
   std::map<int64_t, std::string> shots;
-  for (const auto& spec : screenshotSpecs) {
+  for (const auto& request : screenshotRequests) {
     int64_t frame = 0;
     std::string path, error;
-    if (!Engine::SdlHeadlessRenderer::ParseScreenshot(spec, frame, path, error)) {
+    if (!Engine::SdlHeadlessRenderer::ParseScreenshot(request, frame, path, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
