@@ -16,8 +16,9 @@ class Counter : public Behaviour {
   void Update() override { ++ticks; }
 };
 
-// One frame of Update dispatch over N active components, reported per component.
-void BM_UpdateDispatch(benchmark::State& state) {
+// A whole frame over N active components (Update and LateUpdate passes and
+// every other step), reported per component.
+void BM_FrameWithComponents(benchmark::State& state) {
   EngineLoop engine;
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n / 10; ++i) {
@@ -28,7 +29,21 @@ void BM_UpdateDispatch(benchmark::State& state) {
   for (auto _ : state) engine.Step(0.016);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_UpdateDispatch)->Arg(10000);
+BENCHMARK(BM_FrameWithComponents)->Arg(10000);
+
+// The Update pass alone (what the dispatch goal is about), per component.
+void BM_UpdatePass(benchmark::State& state) {
+  EngineLoop engine;
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n / 10; ++i) {
+    auto* go = GameObject::Create("Go");
+    for (int j = 0; j < 10; ++j) go->AddComponent<Counter>();
+  }
+  engine.Step(0.016);
+  for (auto _ : state) Lifecycle::RunUpdates();
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_UpdatePass)->Arg(10000);
 
 class Waiter : public Behaviour {
  public:

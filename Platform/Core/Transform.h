@@ -58,8 +58,9 @@ class Transform : public Component {
   friend class GameObject;
   bool HasLifecycle() const override { return false; }
   void DestroyNow() override;
-  // When this object got its parent: at creation and after SetParent has
-  // placed it under another one; lets derived transforms re-read what they measure from the parent.
+  // When this object got its parent: at creation, and after SetParent has
+  // placed it under another one. Lets a derived transform re-read what it
+  // measures from its parent (a RectTransform, its parent's rectangle).
   virtual void OnTransformParentChanged() {}
 };
 
