@@ -23,6 +23,7 @@
 #include "Render/Sprite.h"
 #include "Render/SpriteRenderer.h"
 #include "Render/Texture2D.h"
+#include "Sdl/SdlOffscreenBackend.h"
 #include "Sdl/SdlWindowBackend.h"
 #include "Sdl/TtfText.h"
 #include "UI/Canvas.h"
@@ -99,6 +100,24 @@ void BM_RenderFrameNullBackend(benchmark::State& state) {
   state.counters["quads"] = backend.lastQuads;
 }
 BENCHMARK(BM_RenderFrameNullBackend)->Unit(benchmark::kMicrosecond);
+
+// For reference: the software renderer behind headless screenshots drawing
+// the same frame at 720 x 1280 (pictures only, never the yardstick).
+void BM_SoftwareFrame(benchmark::State& state) {
+  Debug::SetStderrEnabled(false);
+  Screen::SetResolution(720, 1280);
+  EngineLoop engine;
+  TtfText text;
+  SdlOffscreenBackend offscreen(720, 1280);
+  RenderPipeline pipeline(offscreen);
+  text.Install(pipeline.sceneRenderer());
+  BuildScene();
+  engine.Step(1.0 / 60);
+  pipeline.RenderFrame();
+  for (auto _ : state) pipeline.RenderFrame();
+  state.counters["geometryCalls"] = offscreen.geometryCalls();
+}
+BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
 
 // For reference: a whole windowed frame (events, engine step, draw list, SDL
 // replay and present) without vsync. Needs a display: run under xvfb-run.

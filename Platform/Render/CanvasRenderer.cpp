@@ -24,6 +24,7 @@ namespace Engine {
 namespace {
 // The engine's default font when a label names none.
 constexpr const char* DEFAULT_FONT = "DejaVuSans";
+constexpr int MAX_TEXT_PIXELS = 1024;
 
 // The engine is linked statically, so each type has one type_info object;
 // comparing addresses avoids the name comparison typeid equality falls back
@@ -178,7 +179,9 @@ void CanvasRenderer::DrawText(const Text& text, const Node& node, DrawList& out)
   float scale = node.world.y.Magnitude();
   if (scale <= 1e-4f) return;
   for (const TextGlyphRun& run : layout.runs) {
-    int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
+    // Capped so a label zoomed far past the screen does not rasterise glyphs
+    // of unbounded size; beyond the cap it is stretched instead.
+    int pixelSize = std::clamp(static_cast<int>(std::lround(run.fontSize * scale)), 1, MAX_TEXT_PIXELS);
     int style = (run.bold ? TextRasterizer::BOLD : 0) | (run.italic ? TextRasterizer::ITALIC : 0);
     TextRasterizer::Image img = textRasterizer->Rasterize(font, pixelSize, run.text, style);
     if (!img) continue;

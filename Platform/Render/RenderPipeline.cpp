@@ -15,7 +15,6 @@ void RenderPipeline::RenderFrame() {
   int w = 0, h = 0;
   if (_backend.DrawableSize(w, h)) Screen::SetResolution(w, h);
   _scene.Build(_list);
-  if (afterScene) afterScene(_list);
   _backend.Present(_list);
   if (auto* text = _scene.canvases.textRasterizer) text->EndFrame();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "Render/DrawList.h"
 #include "Render/SceneRenderer.h"
 
@@ -20,10 +18,6 @@ class RenderPipeline {
 
   void Attach(EngineLoop& loop);
   void RenderFrame();
-
-  // Runs after the scene's own draws are laid out, before presenting: extra
-  // passes (overlays drawn by other layers) append to the list here.
-  std::function<void(DrawList&)> afterScene;
 
   const DrawList& drawList() const { return _list; }
   SceneRenderer& sceneRenderer() { return _scene; }

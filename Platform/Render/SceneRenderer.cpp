@@ -110,9 +110,18 @@ void SceneRenderer::AddSprite(const SpriteRenderer& r, int scope) {
   Vector2 pivot = sprite.pivot();
   float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
   float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
-  // Flipping mirrors the picture through the pivot.
-  if (r.flipX) std::swap(x0, x1), x0 = -x0, x1 = -x1;
-  if (r.flipY) std::swap(y0, y1), y0 = -y0, y1 = -y1;
+  // Flipping mirrors the picture through the pivot: the corners mirror
+  // (left stays left) and the texture coordinates swap below.
+  if (r.flipX) {
+    float left = -x1;
+    x1 = -x0;
+    x0 = left;
+  }
+  if (r.flipY) {
+    float bottom = -y1;
+    y1 = -y0;
+    y0 = bottom;
+  }
   const Vector2 local[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
 
   Quad q;

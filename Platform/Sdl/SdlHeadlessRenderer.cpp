@@ -15,17 +15,17 @@ SdlHeadlessRenderer::SdlHeadlessRenderer(int width, int height)
   _text.Install(_pictures.sceneRenderer());
 }
 
-bool SdlHeadlessRenderer::ParseScreenshot(const std::string& spec, int64_t& frame, std::string& path,
+bool SdlHeadlessRenderer::ParseScreenshot(const std::string& request, int64_t& frame, std::string& path,
                                           std::string& error) {
-  auto colon = spec.find(':');
+  auto colon = request.find(':');
   char* end = nullptr;
-  long long n = colon == std::string::npos ? 0 : std::strtoll(spec.c_str(), &end, 10);
-  if (colon == std::string::npos || end != spec.c_str() + colon || n < 1 || colon + 1 == spec.size()) {
-    error = fmt::format("--screenshot wants FRAME:FILE.png with FRAME >= 1, got '{}'", spec);
+  long long n = colon == std::string::npos ? 0 : std::strtoll(request.c_str(), &end, 10);
+  if (colon == std::string::npos || end != request.c_str() + colon || n < 1 || colon + 1 == request.size()) {
+    error = fmt::format("--screenshot wants FRAME:FILE.png with FRAME >= 1, got '{}'", request);
     return false;
   }
   frame = n;
-  path = spec.substr(colon + 1);
+  path = request.substr(colon + 1);
   return true;
 }
 

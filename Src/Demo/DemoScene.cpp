@@ -5,12 +5,10 @@
 #include "Demo/DemoMotion.h"
 #include "Demo/DemoRoundButton.h"
 #include "Demo/DemoStroke.h"
-#include "UI/UIComponents.h"
 
 namespace InkDojo {
 
 void DemoScene::RegisterComponents() {
-  Engine::RegisterUIComponents();
   Engine::ComponentRegistry::Register<DemoMotion>("DemoMotion");
   Engine::ComponentRegistry::Register<DemoStroke>("DemoStroke");
   Engine::ComponentRegistry::Register<DemoRoundButton>("DemoRoundButton");

@@ -10,7 +10,7 @@ class DemoScene {
  public:
   static constexpr const char* NAME = "Demo";
 
-  // Registers the demo's component types (and the UI's) with the registry.
+  // Registers the demo's component types with the registry.
   static void RegisterComponents();
   // Registers the components and loads the scene into the running engine;
   // false (logged) when the scene file is missing or broken.

@@ -13,7 +13,7 @@ using namespace Engine;
 
 TEST(SdlHeadlessRendererTest, ScreenshotSpecsAreFrameColonFile) {
   struct Case {
-    const char* spec;
+    const char* request;
     bool ok;
     int64_t frame;
     const char* path;
@@ -26,15 +26,15 @@ TEST(SdlHeadlessRendererTest, ScreenshotSpecsAreFrameColonFile) {
                         {"60:", false, 0, ""},
                         {"shot.png", false, 0, ""}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.request);
     int64_t frame = 0;
     std::string path, error;
-    EXPECT_EQ(SdlHeadlessRenderer::ParseScreenshot(c.spec, frame, path, error), c.ok);
+    EXPECT_EQ(SdlHeadlessRenderer::ParseScreenshot(c.request, frame, path, error), c.ok);
     if (c.ok) {
       EXPECT_EQ(frame, c.frame);
       EXPECT_EQ(path, c.path);
     } else {
-      EXPECT_EQ(error, std::string("--screenshot wants FRAME:FILE.png with FRAME >= 1, got '") + c.spec + "'");
+      EXPECT_EQ(error, std::string("--screenshot wants FRAME:FILE.png with FRAME >= 1, got '") + c.request + "'");
     }
   }
 }
