@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "Support/EngineTest.h"
 
 using namespace Engine;
@@ -14,7 +16,7 @@ namespace {
 class TraceTest : public EngineTesting::EngineTest {};
 
 TEST_F(TraceTest, LinesCarryFrameTimeKindAndLogLinesJoinWhileOpen) {
-  auto path = std::filesystem::temp_directory_path() / "inkdojo-trace-test.jsonl";
+  auto path = std::filesystem::temp_directory_path() / ("inkdojo-trace-test-" + std::to_string(::getpid()) + ".jsonl");
   ASSERT_TRUE(Trace::Open(path.string()));
   Frames(3);
   Trace::Write("state", {{"to", "Home"}});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -173,7 +175,8 @@ class ResourceTest : public EngineTesting::EngineTest {
     EngineTest::SetUp();
     RegisterTestComponents();
     root = std::filesystem::temp_directory_path() /
-           ("inkdojo-reflect-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("inkdojo-reflect-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     Engine::Resources::ClearCache();

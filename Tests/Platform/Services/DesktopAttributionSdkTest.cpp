@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace {
 
 TEST(DesktopAttributionSdkTest, RecordsEventsOnceConnectedAndAnswersAnEmptyAttribution) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "attribution-sdk-test";
+  fs::path dir = fs::temp_directory_path() / ("attribution-sdk-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   {
     Engine::DesktopAttributionSdk sdk(dir.string());
