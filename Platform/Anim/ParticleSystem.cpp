@@ -8,6 +8,7 @@
 #include "App/Random.h"
 #include "Core/Reflector.h"
 #include "Core/Transform.h"
+#include "Render/Sprite.h"
 
 namespace Engine {
 
@@ -54,6 +55,7 @@ void ParticleSystem::Reflect(Reflector& r) {
   r.Field("colorOverLifetime", colorOverLifetime);
   r.Field("sizeOverLifetimeEnabled", sizeOverLifetimeEnabled);
   r.Field("sizeOverLifetime", sizeOverLifetime);
+  r.Field("sprite", sprite);
   r.Field("sortingOrder", sortingOrder);
 }
 

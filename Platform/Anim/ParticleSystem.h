@@ -98,8 +98,7 @@ class ParticleSystem : public Behaviour {
   // Steps 1 and 2 for `dtUs` microseconds; LateUpdate calls it with the frame's delta.
   void Advance(int64_t dtUs);
 
-  // Every field above but `sprite`, which the render layer's Sprite type
-  // must be complete to reflect.
+  // Every field above.
   void Reflect(Reflector& r) override;
 
  protected:

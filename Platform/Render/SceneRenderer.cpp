@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "Anim/ParticleSystem.h"
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Core/Scene.h"
@@ -92,6 +93,8 @@ void SceneRenderer::Walk(const GameObject& go, int scope, bool underCanvas) {
   for (size_t i = 1; i < components.size(); ++i)
     if (const Component* c = components[i].get(); &typeid(*c) == &typeid(SpriteRenderer))
       AddSprite(*static_cast<const SpriteRenderer*>(c), scope);
+    else if (&typeid(*c) == &typeid(ParticleSystem))
+      AddParticles(*static_cast<const ParticleSystem*>(c), scope);
   for (const auto& child : go.Children()) Walk(*child, scope, underCanvas);
 }
 
@@ -144,6 +147,48 @@ void SceneRenderer::AddSprite(const SpriteRenderer& r, int scope) {
   _scopes[scope].entries.push_back(
       {r.sortingLayer, r.sortingOrder, _seq++, static_cast<int>(_quads.size()), Entry::Kind::Quad});
   _quads.push_back(q);
+}
+
+void SceneRenderer::AddParticles(const ParticleSystem& ps, int scope) {
+  if (!_camera || !ps.enabled() || !ps.Object::IsAlive()) return;
+  const auto& particles = ps.particles();
+  if (particles.empty()) return;
+  // A particle is drawn square, p.size units a side, turned about the axis
+  // out of the screen; without a sprite it is a plain white square tinted.
+  Sprite* sprite = ps.sprite && !ps.sprite->IsEmpty() ? ps.sprite.get() : nullptr;
+  for (const Particle& p : particles) {
+    if (p.color.a <= 0 || p.size <= 0) continue;
+    Texture2D* texture = nullptr;
+    Rect uv(0, 0, 1, 1);
+    if (sprite) {
+      float side = p.size * _ppu;
+      Sprite::Source src = sprite->SourceFor(side, side);
+      if (!src.texture) continue;
+      texture = src.texture;
+      uv = src.uv;
+    }
+    Vector3 centre = ps.WorldPosition(p);
+    float half = p.size * 0.5f;
+    float radians = p.rotation * 0.017453292519943295f;
+    float c = std::cos(radians), s = std::sin(radians);
+    const Vector2 local[4] = {{-half, half}, {half, half}, {half, -half}, {-half, -half}};
+    Quad q;
+    q.texture = texture;
+    q.color = Color32::From(p.color);
+    for (int i = 0; i < 4; ++i) {
+      Vector3 world = centre + Vector3(local[i].x * c - local[i].y * s, local[i].x * s + local[i].y * c, 0);
+      Vector3 view = _cameraInverse * (world - _cameraPosition);
+      q.corners[i] = {view.x * _ppu + _halfWidth, _height - (view.y * _ppu + _halfHeight)};
+    }
+    float u0 = uv.xMin(), u1 = uv.xMax();
+    float vTop = 1 - uv.yMax(), vBottom = 1 - uv.yMin();
+    q.uvs[0] = {u0, vTop};
+    q.uvs[1] = {u1, vTop};
+    q.uvs[2] = {u1, vBottom};
+    q.uvs[3] = {u0, vBottom};
+    _scopes[scope].entries.push_back({0, ps.sortingOrder, _seq++, static_cast<int>(_quads.size()), Entry::Kind::Quad});
+    _quads.push_back(q);
+  }
 }
 
 void SceneRenderer::EmitScope(int scope, DrawList& out) {

@@ -12,6 +12,7 @@ namespace Engine {
 class Camera;
 class Canvas;
 class GameObject;
+class ParticleSystem;
 class Scene;
 class SpriteRenderer;
 class SortingGroup;
@@ -19,9 +20,8 @@ class SortingGroup;
 // The engine's side of drawing a frame, independent of any back end: walks
 // the loaded scenes, places every visible sprite through the main camera,
 // sorts (sorting layer, then sorting order, then hierarchy; sorting groups
-// as units), lays the result into a batched draw list, then adds the overlay
-// canvases on top. Reuses its
-// buffers, so a steady scene allocates nothing per frame.
+// as units; particles as quads among the sprites, oldest first), lays the result into a batched draw list, then adds
+// the overlay canvases on top. Reuses its buffers, so a steady scene allocates nothing per frame.
 class SceneRenderer {
  public:
   // Draws the active scene, then the persistent one, at Screen's size.
@@ -56,6 +56,7 @@ class SceneRenderer {
 
   void Walk(const GameObject& go, int scope, bool underCanvas);
   void AddSprite(const SpriteRenderer& r, int scope);
+  void AddParticles(const ParticleSystem& ps, int scope);
   int NewScope();
   void EmitScope(int scope, DrawList& out);
 

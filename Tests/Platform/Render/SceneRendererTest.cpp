@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Anim/ParticleSystem.h"
 #include "Core/GameObject.h"
 #include "Core/Transform.h"
 #include "Render/Camera.h"
@@ -223,6 +224,49 @@ TEST_F(SceneRendererTest, ThePipelineDrawsEachFrameThroughTheBackEndItIsGiven) {
   EXPECT_EQ(backend.lastDrawCalls, 2);
   EXPECT_EQ(backend.lastQuads, 2);
   engine->render = nullptr;
+}
+
+TEST_F(SceneRendererTest, ABurstDrawsOneQuadPerLiveParticleSortedAmongTheSprites) {
+  Add(1, nullptr, -1);
+  Add(3, nullptr, 1);
+  auto* go = GameObject::Create("Splash");
+  go->transform()->localPosition = {0.5f, -1, 0};
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->shape = ParticleSystem::Shape::Point;
+  ps->startSpeed = 0.0f;
+  ps->startSize = 0.5f;
+  ps->startLifetime = 1.0f;
+  ps->rateOverTime = 0;
+  ps->bursts = {{0, 3}};
+  ps->startColor = Color(2 / 255.0f, 0, 0, 1);
+  ps->sortingOrder = 0;
+  ps->Stop(true);
+  ps->Play();
+  Frames(1);
+  ASSERT_EQ(ps->particleCount(), 3);
+
+  // Without a sprite each particle is a plain square, 0.5 units (50 px) a side, on the system.
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 2, 2, 3}));
+  const auto& v = list.vertices();
+  EXPECT_EQ(v[4].position, Vector2(125, 275));
+  EXPECT_EQ(v[5].position, Vector2(175, 275));
+  EXPECT_EQ(v[6].position, Vector2(175, 325));
+  EXPECT_EQ(v[7].position, Vector2(125, 325));
+  EXPECT_EQ(list.batches()[1].texture, nullptr);
+
+  // Turned a quarter: the top-left corner moves to the bottom-left.
+  ps->Stop(true);
+  ps->startRotation = 90.0f;
+  ps->bursts = {{0, 1}};
+  ps->Play();
+  Frames(1);
+  Order();
+  EXPECT_NEAR(list.vertices()[4].position.x, 125, 1e-3);
+  EXPECT_NEAR(list.vertices()[4].position.y, 325, 1e-3);
+
+  // Once the particles have died nothing more is drawn for them.
+  Frames(100);
+  EXPECT_EQ(Order(), (std::vector<int>{1, 3}));
 }
 
 }  // namespace
