@@ -10,6 +10,7 @@
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "Audio/AudioSystem.h"
 #include "Demo/DemoScene.h"
 #include "Frame/GameLauncher.h"
 #include "Render/RenderPipeline.h"
@@ -87,6 +88,9 @@ int Run(int argc, char** argv) {
   if (*dumpPrefsOption) options.dumpPrefs = dumpPrefs.empty() ? std::string("-") : dumpPrefs;
 
   if (!options.resources.empty()) Engine::Resources::SetRoot(options.resources);
+  // Made before the engine so that it outlives every audio source the
+  // scenes hold: they stop their voices through it when destroyed.
+  Engine::AudioSystem audio(Engine::AudioSystem::CreateDefaultBackend(headless));
   Engine::EngineLoop engine;
   Engine::TtfText text;
   InkDojo::GameLauncher launcher(options);

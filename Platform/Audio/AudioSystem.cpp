@@ -37,14 +37,18 @@ AudioSystem& AudioSystem::Current() {
 }
 
 std::unique_ptr<AudioBackend> AudioSystem::CreateDefaultBackend(bool headless) {
-  if (!headless) {
-    if (auto device = OpenAlBackend::OpenDevice()) {
-      Debug::Log(fmt::format("Sound plays on {}", device->Name()));
-      return device;
-    }
+  if (headless) {
+    // A run without a window is a test, a screenshot or a server: nobody
+    // listens, and the null back end keeps it independent of the machine.
+    Debug::Log("Headless run; sound goes to the null back end");
+    return std::make_unique<NullAudioBackend>();
+  }
+  if (auto device = OpenAlBackend::OpenDevice()) {
+    Debug::Log(fmt::format("Sound plays on {}", device->Name()));
+    return device;
   }
   if (auto loopback = OpenAlBackend::OpenLoopback()) {
-    if (!headless) Debug::LogWarning("No sound device; sound is mixed by OpenAL's loopback device and not heard");
+    Debug::LogWarning("No sound device; sound is mixed by OpenAL's loopback device and not heard");
     return loopback;
   }
   Debug::LogWarning("OpenAL cannot open a sound device or its loopback device; sound goes to the null back end");

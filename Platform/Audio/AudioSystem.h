@@ -25,9 +25,10 @@ class AudioSystem {
 
   static AudioSystem& Current();
 
-  // A sound device through OpenAL; without one (or with `headless`), OpenAL's
-  // loopback device, which mixes without a sound card; if OpenAL cannot make
-  // even that, the null back end. Each fallback writes one log line.
+  // A sound device through OpenAL; without one, OpenAL's loopback device,
+  // which mixes without a sound card; if OpenAL cannot make even that, the
+  // null back end. `headless` goes straight to the null back end. Each
+  // choice writes one log line.
   static std::unique_ptr<AudioBackend> CreateDefaultBackend(bool headless = false);
 
   AudioBackend& backend() { return *_backend; }

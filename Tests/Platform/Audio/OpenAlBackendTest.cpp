@@ -83,7 +83,8 @@ TEST(AudioSystemDefault, FallsBackWithOneLogLine) {
 
   Engine::Debug::ClearCaptured();
   auto headless = Engine::AudioSystem::CreateDefaultBackend(true);
-  EXPECT_TRUE(headless->Name() == "OpenAL loopback" || headless->Name() == "null") << headless->Name();
+  EXPECT_EQ(headless->Name(), "null");
+  EXPECT_TRUE(Engine::Debug::HasLogged(Engine::LogLevel::Info, "Headless run; sound goes to the null back end"));
 }
 
 }  // namespace
