@@ -1,6 +1,8 @@
 #include "Demo/DemoRoundButton.h"
 
+#include "Anim/Animator.h"
 #include "App/Debug.h"
+#include "Audio/AudioSource.h"
 #include "Core/Reflector.h"
 #include "UI/Button.h"
 #include "UI/Text.h"
@@ -12,6 +14,9 @@ using namespace Engine;
 void DemoRoundButton::Reflect(Reflector& r) {
   Behaviour::Reflect(r);
   r.Field("label", label);
+  r.Field("fighter", fighter);
+  r.Field("trigger", trigger);
+  r.Field("click", click);
   r.Field("round", round);
   r.Field("rounds", rounds);
 }
@@ -31,9 +36,13 @@ void DemoRoundButton::Awake() {
   }
   Ref<DemoRoundButton> self(this);
   button->onClick.AddListener([self] {
-    if (!self || !self->label) return;
-    self->round = self->round % std::max(self->rounds, 1) + 1;
-    self->label->text = RoundText(self->round, self->rounds);
+    if (!self) return;
+    if (self->label) {
+      self->round = self->round % std::max(self->rounds, 1) + 1;
+      self->label->text = RoundText(self->round, self->rounds);
+    }
+    if (self->fighter && !self->trigger.empty()) self->fighter->SetTrigger(self->trigger);
+    if (self->click) self->click->PlayOneShot(self->click->clip);
   });
 }
 

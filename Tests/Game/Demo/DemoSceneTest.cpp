@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Anim/Animator.h"
+#include "Anim/ParticleSystem.h"
+#include "Audio/AudioSystem.h"
+#include "Audio/NullAudioBackend.h"
 #include "Render/RenderPipeline.h"
 #include "Render/Screen.h"
 #include "Render/Texture2D.h"
@@ -44,6 +48,9 @@ class DemoSceneTest : public EngineTesting::EngineTest {
     Resources::SetRoot(previousRoot);
   }
   std::string previousRoot;
+  // Destroyed after TearDown has ended the engine, so the scene's sources
+  // go before the system they play on.
+  std::unique_ptr<AudioSystem> audio;
 };
 
 // The software renderer gives the same bytes on every run of one machine,
@@ -95,14 +102,27 @@ TEST_F(DemoSceneTest, RenderedHeadlessItMatchesTheReferenceImage) {
   EXPECT_LE(pipeline.drawList().drawCalls(), 60);
 }
 
-TEST_F(DemoSceneTest, ATapOnFightMovesTheRoundTextOnAndWrapsAfterTheLast) {
+TEST_F(DemoSceneTest, ATapOnFightMovesTheRoundTextOnStrikesAndClicks) {
+  auto backend = std::make_unique<NullAudioBackend>();
+  NullAudioBackend* sound = backend.get();
+  audio = std::make_unique<AudioSystem>(std::move(backend));
   Screen::SetResolution(WIDTH, HEIGHT);
   ASSERT_TRUE(InkDojo::DemoScene::Load());
   Frames(2);
   auto* scene = engine->scenes().activeScene();
   auto* button = scene->Find("Canvas/bFight");
   auto* label = scene->Find("Canvas/tRich")->GetComponent<Text>();
-  ASSERT_TRUE(button && label);
+  auto* fighter = scene->Find("Aiko")->GetComponent<Animator>();
+  ASSERT_TRUE(button && label && fighter);
+  EXPECT_TRUE(fighter->IsInState("Idle"));
+  EXPECT_GT(scene->Find("InkSplash")->GetComponent<ParticleSystem>()->particleCount(), 0);
+  // The theme loops from the start; nothing else has played yet.
+  auto plays = sound->EventsOf(NullAudioBackend::EventKind::Play);
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].clip, "Theme");
+  EXPECT_TRUE(plays[0].loop);
+  EXPECT_TRUE(sound->EventsOf(NullAudioBackend::EventKind::OneShot).empty());
+
   Vector2 centre = static_cast<RectTransform*>(button->transform())->worldRect().center();
   for (int expected : {3, 1}) {
     engine->input().QueueDown(centre);
@@ -110,7 +130,14 @@ TEST_F(DemoSceneTest, ATapOnFightMovesTheRoundTextOnAndWrapsAfterTheLast) {
     engine->input().QueueUp(centre);
     Frames(1);
     EXPECT_EQ(label->text, InkDojo::DemoRoundButton::RoundText(expected, 3));
+    EXPECT_TRUE(fighter->IsInState("Strike"));
+    Frames(40);  // the 0.4 s strike has played out
+    EXPECT_TRUE(fighter->IsInState("Idle"));
   }
+  auto clicks = sound->EventsOf(NullAudioBackend::EventKind::OneShot);
+  ASSERT_EQ(clicks.size(), 2u);
+  EXPECT_EQ(clicks[0].clip, "Click");
+  EXPECT_EQ(clicks[0].source, "bFight");
   EXPECT_EQ(scene->Find("Canvas/Stroke")->Children().size(), 500u);
 }
 
