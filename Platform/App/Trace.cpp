@@ -28,7 +28,7 @@ bool Trace::Open(const std::string& path) {
   }
   State().out = std::move(out);
   State().listener = Debug::AddListener([](const LogEntry& e) {
-    nlohmann::json fields{{"level", Debug::LevelName(e.level)}, {"message", e.message}};
+    nlohmann::ordered_json fields{{"level", Debug::LevelName(e.level)}, {"message", e.message}};
     if (!e.context.empty()) fields["context"] = e.context;
     Write("log", fields);
   });
@@ -44,7 +44,7 @@ void Trace::Close() {
 
 bool Trace::IsOpen() { return State().out != nullptr; }
 
-void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
+void Trace::Write(std::string_view kind, const nlohmann::ordered_json& fields) {
   TraceState& s = State();
   if (!s.out) return;
   nlohmann::ordered_json line;

@@ -19,8 +19,8 @@ class Trace {
   static void Close();
   static bool IsOpen();
 
-  // Writes {"frame":F,"time":T,"kind":kind, ...fields}.
-  static void Write(std::string_view kind, const nlohmann::json& fields = nlohmann::json::object());
+  // Writes {"frame":F,"time":T,"kind":kind, ...fields}, fields in their own order.
+  static void Write(std::string_view kind, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 };
 
 }  // namespace Engine
