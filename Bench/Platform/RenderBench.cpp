@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "Anim/ParticleSystem.h"
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
@@ -100,6 +101,37 @@ void BM_RenderFrameNullBackend(benchmark::State& state) {
   state.counters["quads"] = backend.lastQuads;
 }
 BENCHMARK(BM_RenderFrameNullBackend)->Unit(benchmark::kMicrosecond);
+
+// The draw pass's share of particles: a burst of 500 turning, untextured
+// particles placed, sorted and batched (one geometry call), with the null back end.
+void BM_ParticleQuadsNullBackend(benchmark::State& state) {
+  Debug::SetStderrEnabled(false);
+  Screen::SetResolution(1080, 2340);
+  EngineLoop engine;
+  NullRenderBackend backend;
+  RenderPipeline pipeline(backend);
+  {
+    Lifecycle::CreationScope scope;
+    auto* cam = GameObject::Create(Camera::MAIN_NAME)->AddComponent<Camera>();
+    cam->orthographicSize = 6.4f;
+    cam->transform()->localPosition = {0, 0, -10};
+    auto* ps = GameObject::Create("Splash")->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 0;
+    ps->startLifetime = 100.0f;
+    ps->startRotation = MinMaxFloat::Between(0, 360);
+    ps->maxParticles = 500;
+    ps->playOnAwake = false;
+    ps->Emit(500);
+  }
+  engine.Step(1.0 / 60);
+  for (auto _ : state) {
+    pipeline.RenderFrame();
+    benchmark::DoNotOptimize(pipeline.drawList().vertices().data());
+  }
+  state.counters["drawCalls"] = backend.lastDrawCalls;
+  state.counters["quads"] = backend.lastQuads;
+}
+BENCHMARK(BM_ParticleQuadsNullBackend)->Unit(benchmark::kMicrosecond);
 
 // For reference: the software renderer behind headless screenshots drawing
 // the same frame at 720 x 1280 (pictures only, never the yardstick).
