@@ -52,8 +52,7 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
   // A long session must not grow without bound: past the cap the oldest
   // half goes (tests clear the capture long before that).
   constexpr size_t CAPTURE_CAP = 100000;
-  if (s.captured.size() >= CAPTURE_CAP)
-    s.captured.erase(s.captured.begin(), s.captured.begin() + CAPTURE_CAP / 2);
+  if (s.captured.size() >= CAPTURE_CAP) s.captured.erase(s.captured.begin(), s.captured.begin() + CAPTURE_CAP / 2);
   s.captured.push_back(entry);
   // A listener that logs would recurse without end; its lines reach the other sinks only.
   if (!s.writing) {
