@@ -103,9 +103,4 @@ void Behaviour::CancelAllTimed() {
   CancelInvoke();
 }
 
-void Behaviour::DestroyNow() {
-  if (!IsAlive()) return;
-  Component::DestroyNow();  // runs OnDisable/OnDestroy, then removes this
-}
-
 }  // namespace Engine

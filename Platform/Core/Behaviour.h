@@ -45,8 +45,6 @@ class Behaviour : public Component {
   // Makes a method callable by name through Invoke(name, delay).
   void RegisterInvokable(std::string name, std::function<void()> fn);
 
-  void DestroyNow() override;
-
  private:
   friend class Lifecycle;
   void CancelAllTimed();

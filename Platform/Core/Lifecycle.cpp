@@ -1,6 +1,7 @@
 #include "Core/Lifecycle.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
@@ -266,7 +267,9 @@ void Lifecycle::RunDestroys() {
   }
 }
 
-void Lifecycle::SendApplicationPause(bool paused) {
+// Every enabled component gets the notice, in tick order; handles keep a
+// handler that destroys others from touching them.
+void Lifecycle::ForEachEnabled(const std::function<void(Component*)>& fn) {
   State* s = Current();
   if (!s) return;
   JoinPendingTicks(*s);
@@ -274,18 +277,15 @@ void Lifecycle::SendApplicationPause(bool paused) {
   for (auto& e : s->ticks)
     if (e.component) refs.emplace_back(e.component);
   for (auto& r : refs)
-    if (Component* c = r.Get()) c->OnApplicationPause(paused);
+    if (Component* c = r.Get()) fn(c);
+}
+
+void Lifecycle::SendApplicationPause(bool paused) {
+  ForEachEnabled([paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Lifecycle::SendApplicationQuit() {
-  State* s = Current();
-  if (!s) return;
-  JoinPendingTicks(*s);
-  std::vector<Ref<Component>> refs;
-  for (auto& e : s->ticks)
-    if (e.component) refs.emplace_back(e.component);
-  for (auto& r : refs)
-    if (Component* c = r.Get()) c->OnApplicationQuit();
+  ForEachEnabled([](Component* c) { c->OnApplicationQuit(); });
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Core/Ref.h"
@@ -82,6 +83,7 @@ class Lifecycle {
   static void Enable(Component* c);
   static void Disable(Component* c);
   static void JoinPendingTicks(State& s);
+  static void ForEachEnabled(const std::function<void(Component*)>& fn);
   static void Compact(State& s);
 };
 
