@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Selectable.h"
-#include "UI/UIEvent.h"
+#include "Core/Event.h"
 
 namespace Engine {
 
@@ -11,7 +11,7 @@ class Reflector;
 // over it while it is still interactable.
 class Button : public Selectable {
  public:
-  UIEvent<> onClick;
+  Event<> onClick;
 
   void OnPointerClick(const PointerEventData& e) override;
 

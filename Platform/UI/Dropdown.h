@@ -7,7 +7,7 @@
 #include "Core/Color.h"
 #include "Core/Ref.h"
 #include "UI/Selectable.h"
-#include "UI/UIEvent.h"
+#include "Core/Event.h"
 
 namespace Engine {
 
@@ -37,7 +37,7 @@ class Dropdown : public Selectable {
   Ref<Text> captionText;
   Ref<Image> captionImage;
   // Raised with the new index when the value changes.
-  UIEvent<int> onValueChanged;
+  Event<int> onValueChanged;
 
   // The look of the pop-up list. An item height of 0 uses the drop-down's.
   float itemHeight = 0;

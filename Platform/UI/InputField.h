@@ -4,7 +4,7 @@
 
 #include "Core/Ref.h"
 #include "UI/Selectable.h"
-#include "UI/UIEvent.h"
+#include "Core/Event.h"
 
 namespace Engine {
 
@@ -33,9 +33,9 @@ class InputField : public Selectable {
   char asteriskChar = '*';
   bool readOnly = false;
 
-  UIEvent<const std::string&> onValueChanged;
-  UIEvent<const std::string&> onEndEdit;
-  UIEvent<const std::string&> onSubmit;
+  Event<const std::string&> onValueChanged;
+  Event<const std::string&> onEndEdit;
+  Event<const std::string&> onSubmit;
 
   const std::string& text() const { return _text; }
   // Cut to characterLimit; raises onValueChanged when the text changes.

@@ -2,7 +2,7 @@
 
 #include "Core/Ref.h"
 #include "UI/Selectable.h"
-#include "UI/UIEvent.h"
+#include "Core/Event.h"
 
 namespace Engine {
 
@@ -24,7 +24,7 @@ class Slider : public Selectable {
   Ref<RectTransform> handleRect;
   Direction direction = Direction::LeftToRight;
   // Raised with the new value whenever SetValue (or a drag) changes it.
-  UIEvent<float> onValueChanged;
+  Event<float> onValueChanged;
 
   float minValue() const { return _minValue; }
   float maxValue() const { return _maxValue; }

@@ -2,7 +2,7 @@
 
 #include "Core/Ref.h"
 #include "UI/Selectable.h"
-#include "UI/UIEvent.h"
+#include "Core/Event.h"
 
 namespace Engine {
 
@@ -15,7 +15,7 @@ class Graphic;
 class Toggle : public Selectable {
  public:
   Ref<Graphic> graphic;
-  UIEvent<bool> onValueChanged;
+  Event<bool> onValueChanged;
 
   bool isOn() const { return _isOn; }
   void SetIsOn(bool v);

@@ -50,7 +50,7 @@ class MenuGame : public TrelvoBehaviour {
  private:
   void TweenGaugeTo(float value, float duration);
 
-  Engine::UIEvent<>::ListenerId _backListener = 0;
+  Engine::Event<>::ListenerId _backListener = 0;
 };
 
 }  // namespace InkDojo

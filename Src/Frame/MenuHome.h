@@ -4,7 +4,7 @@
 #include "Frame/TrelvoBehaviour.h"
 #include "UI/Button.h"
 #include "UI/Text.h"
-#include "UI/UIEvent.h"
+#include "Core/Event.h"
 
 namespace InkDojo {
 
@@ -29,7 +29,7 @@ class MenuHome : public TrelvoBehaviour {
  private:
   void Play();
 
-  Engine::UIEvent<>::ListenerId _playListener = 0;
+  Engine::Event<>::ListenerId _playListener = 0;
 };
 
 }  // namespace InkDojo

@@ -20,7 +20,7 @@ class MenuLose : public TrelvoBehaviour {
   void OnDestroy() override;
 
  private:
-  Engine::UIEvent<>::ListenerId _retryListener = 0;
+  Engine::Event<>::ListenerId _retryListener = 0;
 };
 
 }  // namespace InkDojo

@@ -23,7 +23,7 @@ class MenuWin : public TrelvoBehaviour {
   void OnDestroy() override;
 
  private:
-  Engine::UIEvent<>::ListenerId _nextListener = 0;
+  Engine::Event<>::ListenerId _nextListener = 0;
 };
 
 }  // namespace InkDojo
