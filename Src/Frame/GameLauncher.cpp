@@ -9,6 +9,7 @@
 #include "App/Application.h"
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "App/PrivateFile.h"
 #include "App/Trace.h"
 #include "Core/GameObject.h"
 #include "Core/JsonText.h"
@@ -89,8 +90,7 @@ bool GameLauncher::Start(Engine::EngineLoop& engine) {
   _started = true;
   if (_options.developer) Engine::Application::SetInstallMode(Engine::InstallMode::Developer);
   const std::string dataDir = _options.dataDir.empty() ? Engine::Application::DefaultDataPath() : _options.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+  Engine::PrivateFile::CreateDirectories(dataDir);
   Engine::Application::SetDataPath(dataDir);
   Engine::Debug::SetLogFile((std::filesystem::path(dataDir) / "inkdojo.log").string());
   // The trace opens first, so it holds every line of start-up.
