@@ -19,7 +19,8 @@ class Application {
   // Tests stand in for the other kind of build; nullopt restores the real flag.
   static void OverrideDebugBuild(std::optional<bool> value);
 
-  // Quit hooks run at once, then the frame loop ends.
+  // Quit hooks run (at once, or at the quit step of the frame when asked for
+  // inside one: see EngineLoop), then the frame loop ends.
   static void Quit();
   static bool isQuitting();
 

@@ -159,6 +159,7 @@ void Lifecycle::Forget(Component* c) {
 // ------------------------------------------------------------------- frame
 
 void Lifecycle::JoinPendingTicks(State& s) {
+  if (s.walking > 0) return;  // never reshape the list under a walk
   if (s.ticksDirty) Compact(s);
   if (s.pendingTicks.empty()) return;
   std::vector<TickEntry> incoming;
@@ -205,30 +206,33 @@ void Lifecycle::RunStarts() {
   }
 }
 
+// Indexed over the entries present when the pass began: entries may be
+// cleared meanwhile, never moved, and what joins waits for the next pass.
+template <class Hook>
+void Lifecycle::Walk(State& s, Hook hook) {
+  ++s.walking;
+  struct Done {
+    State& s;
+    ~Done() { --s.walking; }
+  } done{s};
+  const size_t n = s.ticks.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = s.ticks[i].component;
+    if (c && c->_started) hook(c);
+  }
+}
+
 void Lifecycle::RunUpdates() {
   State* s = Current();
   if (!s) return;
   JoinPendingTicks(*s);
-  s->ticking = true;
-  // Indexed: entries may be cleared (never moved) while the pass runs.
-  const size_t n = s->ticks.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = s->ticks[i].component;
-    if (c && c->_started) c->Update();
-  }
-  s->ticking = false;
+  Walk(*s, [](Component* c) { c->Update(); });
 }
 
 void Lifecycle::RunLateUpdates() {
   State* s = Current();
   if (!s) return;
-  s->ticking = true;
-  const size_t n = s->ticks.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = s->ticks[i].component;
-    if (c && c->_started) c->LateUpdate();
-  }
-  s->ticking = false;
+  Walk(*s, [](Component* c) { c->LateUpdate(); });
 }
 
 void Lifecycle::ScheduleDestroy(Object* obj, float delay) {
@@ -267,17 +271,34 @@ void Lifecycle::RunDestroys() {
   }
 }
 
-// Every enabled component gets the notice, in tick order; handles keep a
-// handler that destroys others from touching them.
+bool Lifecycle::HasPendingDestroys() {
+  State* s = Current();
+  return s && !s->destroyQueue.empty();
+}
+
+// Every enabled component gets the notice, in tick order, those enabled but
+// not yet joined included. A snapshot of handles: a handler may add, destroy
+// or disable others; the added wait for the next notice, the gone are skipped.
 void Lifecycle::ForEachEnabled(const std::function<void(Component*)>& fn) {
   State* s = Current();
   if (!s) return;
-  JoinPendingTicks(*s);
+  std::vector<TickEntry> entries;
+  entries.reserve(s->ticks.size() + s->pendingTicks.size());
+  for (const auto& e : s->ticks)
+    if (e.component) entries.push_back(e);
+  const auto joined = static_cast<std::ptrdiff_t>(entries.size());
+  for (const auto& e : s->pendingTicks)
+    if (e.component) entries.push_back(e);
+  auto less = [](const TickEntry& a, const TickEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  };
+  std::sort(entries.begin() + joined, entries.end(), less);
+  std::inplace_merge(entries.begin(), entries.begin() + joined, entries.end(), less);
   std::vector<Ref<Component>> refs;
-  for (auto& e : s->ticks)
-    if (e.component) refs.emplace_back(e.component);
+  refs.reserve(entries.size());
+  for (const auto& e : entries) refs.emplace_back(e.component);
   for (auto& r : refs)
-    if (Component* c = r.Get()) fn(c);
+    if (Component* c = r.Get(); c && c->_enabledState) fn(c);
 }
 
 void Lifecycle::SendApplicationPause(bool paused) {

@@ -307,9 +307,9 @@ TEST_F(FrameWalkTest, PauseFromUpdateAfterAddingALowerOrderComponentTicksEveryCo
     engine->SetPaused(true);
     EXPECT_TRUE(engine->paused()) << "the state changes at once, the notice waits";
   };
-  EXPECT_THAT(FrameLog(), ElementsAre("a.Update", "early.Awake", "early.OnEnable", "b.Update", "c.Update",
-                                      "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "early.pause", "a.pause",
-                                      "b.pause", "c.pause"));
+  EXPECT_THAT(FrameLog(),
+              ElementsAre("a.Update", "early.Awake", "early.OnEnable", "b.Update", "c.Update", "a.LateUpdate",
+                          "b.LateUpdate", "c.LateUpdate", "early.pause", "a.pause", "b.pause", "c.pause"));
   EXPECT_THAT(FrameLog(), ElementsAre("early.Start", "early.Update", "a.Update", "b.Update", "c.Update",
                                       "early.LateUpdate", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
 }
@@ -334,9 +334,8 @@ TEST_F(FrameWalkTest, AdditionsAndPauseFromLateUpdateJoinTheNextFrame) {
     AddActor("late", -5);
     engine->SetPaused(true);
   };
-  EXPECT_THAT(FrameLog(), ElementsAre("a.Update", "b.Update", "c.Update", "a.LateUpdate", "late.Awake",
-                                      "late.OnEnable", "b.LateUpdate", "c.LateUpdate", "late.pause", "a.pause",
-                                      "b.pause", "c.pause"));
+  EXPECT_THAT(FrameLog(), ElementsAre("a.Update", "b.Update", "c.Update", "a.LateUpdate", "late.Awake", "late.OnEnable",
+                                      "b.LateUpdate", "c.LateUpdate", "late.pause", "a.pause", "b.pause", "c.pause"));
   EXPECT_THAT(FrameLog(), ElementsAre("late.Start", "late.Update", "a.Update", "b.Update", "c.Update",
                                       "late.LateUpdate", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
 }
@@ -347,9 +346,9 @@ TEST_F(FrameWalkTest, AComponentAddedFromStartStartsInTheSameStepAndTicksThatFra
     AddActor("early", -5);
     engine->SetPaused(true);
   };
-  EXPECT_THAT(FrameLog(), ElementsAre("first.Start", "early.Awake", "early.OnEnable", "early.Start", "early.Update",
-                                      "first.Update", "early.LateUpdate", "first.LateUpdate", "early.pause",
-                                      "first.pause"));
+  EXPECT_THAT(FrameLog(),
+              ElementsAre("first.Start", "early.Awake", "early.OnEnable", "early.Start", "early.Update", "first.Update",
+                          "early.LateUpdate", "first.LateUpdate", "early.pause", "first.pause"));
 }
 
 TEST_F(FrameWalkTest, NoticesAskedForInsideAFrameGoOutAfterLateUpdateBeforeDeferredDestroys) {
@@ -370,7 +369,9 @@ TEST_F(FrameWalkTest, NoticesAskedForInsideAFrameGoOutAfterLateUpdateBeforeDefer
       {"tween completion",
        [](FrameWalkTest& t, std::function<void()> act) {
          t.c->onUpdate = [act = std::move(act), c = t.c] {
-           Tweens::To(c, [] { return 0.0f; }, [](float) {}, 1, 0).OnComplete(act);
+           Tweens::To(
+               c, [] { return 0.0f; }, [](float) {}, 1, 0)
+               .OnComplete(act);
          };
        }},
       {"routine", [](FrameWalkTest& t, std::function<void()> act) { t.c->StartRoutine(t.c->ActAfter(0.01, act)); }},
@@ -396,8 +397,8 @@ TEST_F(FrameWalkTest, NoticesAskedForInsideAFrameGoOutAfterLateUpdateBeforeDefer
     ASSERT_LT(at("asked"), static_cast<long>(ours.size()));
     EXPECT_GT(at("a.pause"), at("c.LateUpdate"));
     EXPECT_THAT(std::vector<std::string>(ours.begin() + at("a.pause"), ours.end()),
-                ElementsAreArray({"a.pause", "b.pause", "c.pause", "a.quit", "b.quit", "c.quit", "b.OnDisable",
-                                  "b.OnDestroy"}));
+                ElementsAreArray(
+                    {"a.pause", "b.pause", "c.pause", "a.quit", "b.quit", "c.quit", "b.OnDisable", "b.OnDestroy"}));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "App/EngineLoop.h"
 #include "Core/Behaviour.h"
 #include "Core/GameObject.h"
+#include "Core/Lifecycle.h"
 #include "Core/Scene.h"
 #include "Support/EngineTest.h"
 
@@ -47,6 +48,7 @@ class SceneManagerTest : public EngineTesting::EngineTest {
     engine->scenes().SetBuilder([this](const std::string& name, Scene&) {
       built.push_back(name);
       if (name == "Missing") return false;
+      Lifecycle::CreationScope batch;  // as a scene file's load: hooks once it is built
       auto* root = GameObject::Create(name + "Root");
       auto* loader = root->AddComponent<Loader>();
       loader->journal = &log;

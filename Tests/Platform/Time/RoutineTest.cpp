@@ -10,6 +10,7 @@
 #include "Core/GameObject.h"
 #include "Support/EngineTest.h"
 #include "Time/Time.h"
+#include "Tween/Tweens.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -181,11 +182,17 @@ TEST_F(RoutineTest, WaitUntilSeesWhatTheFramesUpdatesAndTweenCompletionsDidFirst
       if (Time::frameCount() == 4) *flag = true;
     }
   };
-  bool flag = false;
-  GameObject::Create("S")->AddComponent<Setter>()->flag = &flag;
-  t->StartRoutine(t->Until([&] { return flag; }, "seen"));
+  bool updated = false, tweened = false;
+  GameObject::Create("S")->AddComponent<Setter>()->flag = &updated;
+  // 50 ms from frame 0: completes in frame 5's tween step.
+  Tweens::To(
+      t, [] { return 0.0f; }, [](float) {}, 1, 0.05f)
+      .OnComplete([&] { tweened = true; });
+  t->StartRoutine(t->Until([&] { return updated; }, "updated"));
+  t->StartRoutine(t->Until([&] { return tweened; }, "tweened"));
   Frames(6);
-  EXPECT_THAT(t->frames, ElementsAre(4));
+  EXPECT_THAT(t->events, ElementsAre("updated", "tweened"));
+  EXPECT_THAT(t->frames, ElementsAre(4, 5));
 }
 
 TEST_F(RoutineTest, WaitUntilStopsWithItsOwnerAndItsConditionIsNeverAskedAgain) {
