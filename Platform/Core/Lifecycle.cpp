@@ -1,12 +1,14 @@
 #include "Core/Lifecycle.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Core/Behaviour.h"
 #include "Core/GameObject.h"
+#include "Core/HookGuard.h"
 #include "Core/Scene.h"
 #include "Core/SceneManager.h"
 #include "Core/Transform.h"
@@ -118,7 +120,7 @@ void Lifecycle::SetComponentEnabled(Component* c, bool enabled) {
 
 void Lifecycle::Awaken(Component* c) {
   c->_awoken = true;
-  c->Awake();
+  HookGuard::Run(c, "Awake", [c] { c->Awake(); });
 }
 
 void Lifecycle::Enable(Component* c) {
@@ -132,13 +134,13 @@ void Lifecycle::Enable(Component* c) {
       s->startQueue.emplace_back(c);
     }
   }
-  c->OnEnable();
+  HookGuard::Run(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Lifecycle::Disable(Component* c) {
   c->_enabledState = false;
   Forget(c);
-  c->OnDisable();
+  HookGuard::Run(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void Lifecycle::Forget(Component* c) {
@@ -201,24 +203,40 @@ void Lifecycle::RunStarts() {
       if (c->_started) continue;
       if (!c->_enabledState) continue;  // queued again on its next OnEnable
       c->_started = true;
-      c->Start();
+      HookGuard::Run(c, "Start", [c] { c->Start(); });
     }
   }
 }
 
 // Indexed over the entries present when the pass began: entries may be
 // cleared meanwhile, never moved, and what joins waits for the next pass.
+// One try block covers the run of hooks up to a throw (no handle per call on
+// this hot path); a throwing hook is reported as HookGuard does, with its
+// component unless the hook took it out of the list, and the walk goes on.
 template <class Hook>
-void Lifecycle::Walk(State& s, Hook hook) {
+void Lifecycle::Walk(State& s, const char* name, Hook hook) {
   ++s.walking;
   struct Done {
     State& s;
     ~Done() { --s.walking; }
   } done{s};
   const size_t n = s.ticks.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = s.ticks[i].component;
-    if (c && c->_started) hook(c);
+  size_t i = 0;
+  while (i < n) {
+    const char* what = nullptr;
+    try {
+      for (; i < n; ++i) {
+        Component* c = s.ticks[i].component;
+        if (c && c->_started) hook(c);
+      }
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+      what = "an exception of unknown type";
+    }
+    if (!what) break;
+    HookGuard::Report(s.ticks[i].component, name, what);
+    ++i;
   }
 }
 
@@ -226,13 +244,13 @@ void Lifecycle::RunUpdates() {
   State* s = Current();
   if (!s) return;
   JoinPendingTicks(*s);
-  Walk(*s, [](Component* c) { c->Update(); });
+  Walk(*s, "Update", [](Component* c) { c->Update(); });
 }
 
 void Lifecycle::RunLateUpdates() {
   State* s = Current();
   if (!s) return;
-  Walk(*s, [](Component* c) { c->LateUpdate(); });
+  Walk(*s, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
 void Lifecycle::ScheduleDestroy(Object* obj, float delay) {
@@ -302,11 +320,13 @@ void Lifecycle::ForEachEnabled(const std::function<void(Component*)>& fn) {
 }
 
 void Lifecycle::SendApplicationPause(bool paused) {
-  ForEachEnabled([paused](Component* c) { c->OnApplicationPause(paused); });
+  ForEachEnabled([paused](Component* c) {
+    HookGuard::Run(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+  });
 }
 
 void Lifecycle::SendApplicationQuit() {
-  ForEachEnabled([](Component* c) { c->OnApplicationQuit(); });
+  ForEachEnabled([](Component* c) { HookGuard::Run(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }); });
 }
 
 }  // namespace Engine

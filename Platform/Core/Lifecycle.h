@@ -93,7 +93,7 @@ class Lifecycle {
   static void ForEachEnabled(const std::function<void(Component*)>& fn);
   static void Compact(State& s);
   template <class Hook>
-  static void Walk(State& s, Hook hook);
+  static void Walk(State& s, const char* name, Hook hook);
 };
 
 }  // namespace Engine
