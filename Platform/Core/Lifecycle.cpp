@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <string>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
@@ -223,19 +224,21 @@ void Lifecycle::Walk(State& s, const char* name, Hook hook) {
   const size_t n = s.ticks.size();
   size_t i = 0;
   while (i < n) {
-    const char* what = nullptr;
+    bool threw = true;
+    std::string what;  // a copy: the exception is gone once its handler ends
     try {
       for (; i < n; ++i) {
         Component* c = s.ticks[i].component;
         if (c && c->_started) hook(c);
       }
+      threw = false;
     } catch (const std::exception& e) {
       what = e.what();
     } catch (...) {
       what = "an exception of unknown type";
     }
-    if (!what) break;
-    HookGuard::Report(s.ticks[i].component, name, what);
+    if (!threw) break;
+    HookGuard::Report(s.ticks[i].component, name, what.c_str());
     ++i;
   }
 }
