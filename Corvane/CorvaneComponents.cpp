@@ -7,12 +7,19 @@
 #include "Core/ComponentRegistry.h"
 #include "Data/TrelvoDataManager.h"
 #include "Gdpr/GdprManager.h"
+#include "I18n/I18nElement.h"
+#include "I18n/I18nManager.h"
+#include "I18n/I18nResourcesManager.h"
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
 #include "Requests/RequestManager.h"
 #include "Social/SocialManager.h"
+#include "Sound/SoundButton.h"
+#include "Sound/SoundElement.h"
+#include "Sound/SoundManager.h"
 #include "TrelvoBootstrapper.h"
 #include "TrelvoManager.h"
+#include "Vibration/VibrationManager.h"
 
 namespace Trelvo::Corvane {
 
@@ -29,6 +36,13 @@ void RegisterCorvaneComponents() {
   ComponentRegistry::Register<PushNotificationManager>("PushNotificationManager");
   ComponentRegistry::Register<SocialManager>("SocialManager");
   ComponentRegistry::Register<GdprManager>("GdprManager");
+  ComponentRegistry::Register<SoundManager>("SoundManager");
+  ComponentRegistry::Register<SoundElement>("SoundElement");
+  ComponentRegistry::Register<SoundButton>("SoundButton");
+  ComponentRegistry::Register<VibrationManager>("VibrationManager");
+  ComponentRegistry::Register<I18nResourcesManager>("I18nResourcesManager");
+  ComponentRegistry::Register<I18nManager>("I18nManager");
+  ComponentRegistry::Register<I18nElement>("I18nElement");
   TrelvoBootstrapper::Register();
 }
 

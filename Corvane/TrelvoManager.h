@@ -27,7 +27,7 @@ class TrelvoDataManager;
 // before the first scene and kept across scene loads. Each service of the
 // template registers itself into its slot from its own creation hook, all of
 // which run after this one (hook order -20). Slots of services not built yet
-// (ads, sound, settings, languages, vibration) stay empty.
+// (ads, settings) stay empty.
 class TrelvoManager : public BaseManager {
  public:
   static constexpr int HOOK_ORDER = -20;

@@ -120,21 +120,33 @@ std::string Application::deviceUniqueIdentifier() {
   return id;
 }
 
-std::string Application::systemLanguage() {
+std::string Application::systemLocale() {
   if (!State().languageOverride.empty()) return State().languageOverride;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+  // The order gettext reads them in. LANGUAGE is a list of preferences
+  // ("fr_CA:fr:en"); its first entry is the one the user wants most.
+  for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
     if (!v || !*v) continue;
     std::string s(v);
-    if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
-    std::string code;
-    for (char c : s) {
-      if (!std::isalpha(static_cast<unsigned char>(c))) break;
-      code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (code.size() >= 2) return code.substr(0, 2);
+    s = s.substr(0, s.find(':'));
+    if (s.empty() || s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
+    return s;
   }
-  return "en";
+  return "";
+}
+
+std::string Application::systemLanguage() {
+  std::string code;
+  for (char c : systemLocale()) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return code.size() >= 2 ? code : "en";
+}
+
+SystemLanguage Application::systemLanguageKind() {
+  std::string locale = systemLocale();
+  return locale.empty() ? SystemLanguage::Unknown : SystemLanguageOfLocale(locale);
 }
 
 void Application::SetSystemLanguageOverride(const std::string& code) { State().languageOverride = code; }

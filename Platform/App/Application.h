@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "App/SystemLanguage.h"
+
 namespace Engine {
 
 enum class InstallMode { Editor, Developer, Store };
@@ -35,9 +37,18 @@ class Application {
 
   // Stable for a data folder: made once and kept in a file there.
   static std::string deviceUniqueIdentifier();
-  // Two-letter code of the system language ("en"), from the locale
-  // variables; "en" when none is set.
+  // The user's locale as the environment names it ("ca_ES.UTF-8"), read as
+  // a desktop program does: LANGUAGE (its first entry), LC_ALL,
+  // LC_MESSAGES, LANG; "C" and "POSIX" name no language and are passed
+  // over. Empty when none names one.
+  static std::string systemLocale();
+  // The ISO 639 code of that locale's language ("en"), two or three
+  // letters; "en" when none is set.
   static std::string systemLanguage();
+  // That language by name; Unknown when none is set or it cannot be placed.
+  static SystemLanguage systemLanguageKind();
+  // Stands in for the environment (a locale or a bare code: "ca_ES", "hi");
+  // empty reads the environment again.
   static void SetSystemLanguageOverride(const std::string& code);
 };
 

@@ -47,12 +47,12 @@ TEST_F(TrelvoManagerTest, StartUpRegistersEveryServiceOfTheTemplateAndPersists) 
   EXPECT_TRUE(hub->pushNotificationManager());
   EXPECT_TRUE(hub->socialManager());
   EXPECT_TRUE(hub->gdprManager());
+  EXPECT_TRUE(hub->soundManager());
+  EXPECT_TRUE(hub->vibrationManager());
+  EXPECT_TRUE(hub->i18nManager());
   // Slots of the services that come later stay empty.
   EXPECT_EQ(hub->adsManager().RawSlot(), nullptr);
-  EXPECT_EQ(hub->soundManager().RawSlot(), nullptr);
   EXPECT_EQ(hub->settingManager().RawSlot(), nullptr);
-  EXPECT_EQ(hub->i18nManager().RawSlot(), nullptr);
-  EXPECT_EQ(hub->vibrationManager().RawSlot(), nullptr);
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
   int initLines = 0;
   for (const auto& e : Debug::Captured()) initLines += e.message == "[Corvane] TrelvoManager : Initialize !";
@@ -184,7 +184,8 @@ TEST_F(TrelvoManagerTest, TheTemplateHoldsTheServicesInHookOrderAndAnInactiveBac
     if (c.get() != static_cast<Engine::Component*>(hub->transform())) live.push_back(c->TypeName());
   EXPECT_EQ(live, (std::vector<std::string>{"TrelvoManager", "TrelvoDataManager", "MmpManager", "ABTestingManager",
                                             "AnalyticsManager", "RequestManager", "NoInternetManager",
-                                            "PushNotificationManager", "SocialManager", "GdprManager"}));
+                                            "PushNotificationManager", "SocialManager", "GdprManager", "SoundManager",
+                                            "VibrationManager", "I18nResourcesManager", "I18nManager"}));
   EXPECT_EQ(hub->HookOrder(), -20);
   EXPECT_EQ(hub->dataManager()->HookOrder(), -15);
   EXPECT_EQ(hub->mmpManager()->HookOrder(), -14);
