@@ -13,9 +13,12 @@
 #include "Corvane/CorvaneTest.h"
 #include "Data/TrelvoDataManager.h"
 #include "Gdpr/GdprManager.h"
+#include "I18n/I18nManager.h"
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
 #include "Social/SocialManager.h"
+#include "Sound/SoundManager.h"
+#include "Vibration/VibrationManager.h"
 
 using namespace Trelvo::Corvane;
 using Engine::Debug;
