@@ -69,9 +69,9 @@ void TrelvoManager::CheckMmpLaunchCountEvent() {
     Engine::Debug::LogError("[Corvane] TrelvoManager: no attribution service registered for the launch event", this);
     return;
   }
-  // Held by the hub's own handle: the listener outlives nothing it names.
+  // Never removed while the hub lives; it names the service by handle only.
   Engine::Ref<MmpManager> mmp = _mmpManager;
-  _mmpManager->OnMmpsInit.Add([mmp] {
+  _mmpManager->OnMmpsInit.AddListener(this, [mmp] {
     if (mmp) mmp->SendEvent(LAUNCH_EVENT);
   });
 }

@@ -60,7 +60,7 @@ TEST_F(DataManagerTest, NameAndCharacterKeys) {
 
 TEST_F(DataManagerTest, SaveIsRaisedOnPauseAndQuitOnly) {
   int saves = 0;
-  data->onSave.Add([&] { ++saves; });
+  Engine::Connection saving = data->onSave.Connect([&] { ++saves; });
   Frames(1);
   engine->SetPaused(true);
   EXPECT_EQ(saves, 1);
