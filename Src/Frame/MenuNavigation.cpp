@@ -3,6 +3,7 @@
 #include "App/Debug.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
+#include "Frame/GameTexts.h"
 #include "Frame/TrelvoBehaviour.h"
 #include "UI/Text.h"
 
@@ -38,7 +39,7 @@ void MenuNavigation::SetStageText(TrelvoBehaviour& menu, Engine::Text* label) {
     Engine::Debug::LogError("no DataManager in the scene; stage text not set", &menu);
     return;
   }
-  label->text = "STAGE " + std::to_string(menu.dataManager()->GetLevel());
+  label->text = GameTexts::Format(menu, GameTexts::STAGE, menu.dataManager()->GetLevel());
 }
 
 }  // namespace InkDojo

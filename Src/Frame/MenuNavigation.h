@@ -26,7 +26,8 @@ class MenuNavigation {
   // The state change itself, at once; logged and skipped without a game root.
   static void SetState(TrelvoBehaviour& menu, GameStateMachine::States state);
 
-  // "STAGE " and the stored level; logged and skipped without a label.
+  // "STAGE " and the stored level, in the player's language; logged and
+  // skipped without a label.
   static void SetStageText(TrelvoBehaviour& menu, Engine::Text* label);
 };
 

@@ -1,6 +1,7 @@
 #include "Frame/StateHome.h"
 
 #include "Frame/Game.h"
+#include "Frame/GameSounds.h"
 #include "Frame/MenuHome.h"
 
 namespace InkDojo {
@@ -10,6 +11,7 @@ namespace InkDojo {
 void StateHome::Enter(Game& game) {
   if (game.menuHome) game.menuHome->Display();
   game.Reset();
+  GameSounds::Music(GameSounds::MUSIC_HOME);
 }
 
 void StateHome::Exit(Game& game) {
