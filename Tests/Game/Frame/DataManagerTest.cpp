@@ -1,5 +1,7 @@
 #include "Frame/DataManager.h"
 
+#include <climits>
+
 #include "Game/GameTest.h"
 
 namespace {
@@ -41,6 +43,26 @@ TEST_F(DataManagerTest, LevelOperationsNeverStoreBelowOne) {
     EXPECT_EQ(c.op(), c.returned) << c.what;
     EXPECT_EQ(data->GetLevel(), c.returned) << c.what;
     EXPECT_EQ(Engine::Prefs::GetInt("LEVEL1", -1), c.returned) << c.what << ": stored under LEVEL1";
+  }
+}
+
+// A store edited by hand: the level reads as SetLevel would have stored it,
+// and the top of the range stays there.
+TEST_F(DataManagerTest, StoredLevelsOutsideTheRangeReadAsTheNearestStoredOne) {
+  struct Case {
+    int stored;
+    int read;
+    int next;
+    int prev;
+  };
+  for (Case c :
+       {Case{-5, 1, 2, 1}, Case{0, 1, 2, 1}, Case{INT_MIN, 1, 2, 1}, Case{INT_MAX, INT_MAX, INT_MAX, INT_MAX - 1}}) {
+    SCOPED_TRACE(c.stored);
+    Engine::Prefs::SetInt("LEVEL1", c.stored);
+    EXPECT_EQ(data->GetLevel(), c.read);
+    EXPECT_EQ(data->NextLevel(), c.next);
+    Engine::Prefs::SetInt("LEVEL1", c.stored);
+    EXPECT_EQ(data->PrevLevel(), c.prev);
   }
 }
 
