@@ -100,6 +100,11 @@ void DesktopAdMediation::SetExtraParameter(const std::string& key, const std::st
   if (key == "disable_all_logs") _logsDisabled = value == "true";
 }
 
+std::string DesktopAdMediation::ExtraParameter(const std::string& key) const {
+  auto it = _extras.find(key);
+  return it == _extras.end() ? std::string() : it->second;
+}
+
 void DesktopAdMediation::Initialize() {
   Call("Initialize");
   if (_initializing || _initialized) return;

@@ -108,6 +108,10 @@ class DesktopAdMediation final : public AdMediation {
   // The last events, oldest first.
   const std::deque<std::string>& lastEvents() const { return _lastEvents; }
   const DesktopAdSettings& settings() const { return _settings; }
+  const std::string& userId() const { return _userId; }
+  bool verbose() const { return _verbose; }
+  // "" when never set.
+  std::string ExtraParameter(const std::string& key) const;
   DesktopAdScreen* screen() const { return _screen.Get(); }
 
   static const char* FormatName(Format format);
