@@ -123,6 +123,8 @@ AdMediationConfiguration DesktopAdMediation::GetConfiguration() const {
   return _initialized ? _configuration : AdMediationConfiguration{};
 }
 
+DesktopAdScreen* DesktopAdMediation::screen() const { return _screen.Get(); }
+
 void DesktopAdMediation::EnsureScreen() {
   if (_screen || !EngineLoop::Current()) return;
   _screen = DesktopAdScreen::Create(*this, _alive);

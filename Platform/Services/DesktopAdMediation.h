@@ -112,7 +112,7 @@ class DesktopAdMediation final : public AdMediation {
   bool verbose() const { return _verbose; }
   // "" when never set.
   std::string ExtraParameter(const std::string& key) const;
-  DesktopAdScreen* screen() const { return _screen.Get(); }
+  DesktopAdScreen* screen() const;
 
   static const char* FormatName(Format format);
   static const char* StateName(UnitState state);
