@@ -10,6 +10,7 @@
 #include "App/DeviceInfo.h"
 #include "App/EngineLoop.h"
 #include "App/Trace.h"
+#include "Core/JsonText.h"
 #include "Data/TrelvoDataManager.h"
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
@@ -106,7 +107,7 @@ SessionData& AnalyticsManager::GetSession() {
   return *_appData.session;
 }
 
-std::string AnalyticsManager::GetAppJson() const { return _appData.ToJson().dump(); }
+std::string AnalyticsManager::GetAppJson() const { return Engine::JsonText::Dump(_appData.ToJson()); }
 
 int AnalyticsManager::GetPlaytime(int64_t startUs) const { return static_cast<int>((GameNowUs() - startUs) / 1000); }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Callback.h"
+#include "Core/Event.h"
 #include "Core/Ref.h"
 #include "Mmp/MmpBaseManager.h"
 
@@ -20,7 +20,7 @@ class MmpManager : public BaseManager {
   static constexpr int HOOK_ORDER = -14;
 
   // Raised once, at the end of the first Init.
-  Callback<> OnMmpsInit;
+  Engine::Event<> OnMmpsInit;
   // The system's backend; set in the template.
   Engine::Ref<DefaultMmpBackend> mmpBackend;
 

@@ -22,19 +22,7 @@ void MenuGame::Reflect(Engine::Reflector& r) {
 }
 
 void MenuGame::Start() {
-  if (!bBack) Engine::Debug::LogError("MenuGame: bBack is not set; the button does nothing", this);
-  if (bBack)
-    _backListener = bBack->onClick.AddListener([this] {
-      MenuNavigation::Run(*this, [this] {
-        if (Game* root = game(); root && root->StateMachine())
-          root->StateMachine()->SetState(GameStateMachine::States::Home, false);
-      });
-    });
-}
-
-void MenuGame::OnDestroy() {
-  if (bBack) bBack->onClick.RemoveListener(_backListener);
-  TrelvoBehaviour::OnDestroy();
+  _back = Bind(bBack, "bBack", [this] { MenuNavigation::GoTo(*this, GameStateMachine::States::Home); });
 }
 
 void MenuGame::Display() {

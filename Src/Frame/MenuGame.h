@@ -45,12 +45,11 @@ class MenuGame : public TrelvoBehaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void TweenGaugeTo(float value, float duration);
 
-  Engine::Event<>::ListenerId _backListener = 0;
+  Engine::Connection _back;
 };
 
 }  // namespace InkDojo

@@ -3,6 +3,7 @@
 #include "Ads/AdsManager.h"
 #include "App/Debug.h"
 #include "Frame/DataManager.h"
+#include "Frame/Game.h"
 #include "Frame/TrelvoBehaviour.h"
 #include "TrelvoManager.h"
 #include "UI/Text.h"
@@ -24,6 +25,22 @@ void MenuNavigation::Run(TrelvoBehaviour& menu, const std::function<void()>& act
   // The service runs the action: at once when no ad shows, after the ad
   // has closed when one does.
   ads->ShowInterstitial(action, -1.0f, false);
+}
+
+void MenuNavigation::GoTo(TrelvoBehaviour& menu, GameStateMachine::States state) {
+  // The gate may run the action later; by then the menu may be gone.
+  Engine::Ref<TrelvoBehaviour> self = &menu;
+  Run(menu, [self, state] {
+    if (self) SetState(*self, state);
+  });
+}
+
+void MenuNavigation::SetState(TrelvoBehaviour& menu, GameStateMachine::States state) {
+  Game* root = menu.game();
+  if (root && root->StateMachine())
+    root->StateMachine()->SetState(state, false);
+  else
+    Engine::Debug::LogError("menu without a game root and its state machine; the button does nothing", &menu);
 }
 
 void MenuNavigation::SetStageText(TrelvoBehaviour& menu, Engine::Text* label) {

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "Frame/GameStateMachine.h"
+
 namespace Engine {
 class Text;
 }
@@ -20,6 +22,10 @@ class MenuNavigation {
   // Runs a navigation button's action; at level 3 through the advertising
   // service's interstitial gate, which runs it when it lets the player on.
   static void Run(TrelvoBehaviour& menu, const std::function<void()>& action);
+  // A navigation button's usual action: through the gate, then to `state`.
+  static void GoTo(TrelvoBehaviour& menu, GameStateMachine::States state);
+  // The state change itself, at once; logged and skipped without a game root.
+  static void SetState(TrelvoBehaviour& menu, GameStateMachine::States state);
 
   // "STAGE " and the stored level; logged and skipped without a label.
   static void SetStageText(TrelvoBehaviour& menu, Engine::Text* label);

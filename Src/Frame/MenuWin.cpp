@@ -15,19 +15,7 @@ void MenuWin::Reflect(Engine::Reflector& r) {
 }
 
 void MenuWin::Start() {
-  if (!bNext) Engine::Debug::LogError("MenuWin: bNext is not set; the button does nothing", this);
-  if (bNext)
-    _nextListener = bNext->onClick.AddListener([this] {
-      MenuNavigation::Run(*this, [this] {
-        if (Game* root = game(); root && root->StateMachine())
-          root->StateMachine()->SetState(GameStateMachine::States::Home, false);
-      });
-    });
-}
-
-void MenuWin::OnDestroy() {
-  if (bNext) bNext->onClick.RemoveListener(_nextListener);
-  TrelvoBehaviour::OnDestroy();
+  _next = Bind(bNext, "bNext", [this] { MenuNavigation::GoTo(*this, GameStateMachine::States::Home); });
 }
 
 void MenuWin::Display() {

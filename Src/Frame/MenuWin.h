@@ -20,10 +20,9 @@ class MenuWin : public TrelvoBehaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  Engine::Event<>::ListenerId _nextListener = 0;
+  Engine::Connection _next;
 };
 
 }  // namespace InkDojo

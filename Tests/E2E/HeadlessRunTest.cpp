@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +163,41 @@ TEST_F(HeadlessRunTest, AScreenshotIsAPngAndHelpListsTheHarnessOptions) {
                              "--dump-prefs", "--dump-scene", "--screenshot", "--help"})
     EXPECT_THAT(help, testing::HasSubstr(option));
   EXPECT_EQ(Run({"--headless", "--dump-scene", "zero:file"}), 2) << "a malformed FRAME:FILE is refused";
+}
+
+// Values a damaged or tampered store may hold: a string that is not UTF-8,
+// counters at the top of their range and a level below 1. Each run still
+// plays, quits, posts its session and writes its dump, and the next one too.
+TEST_F(HeadlessRunTest, HostileStoredValuesNeitherEndTheRunNorStick) {
+  fs::create_directories(dataDir);
+  ASSERT_TRUE(Engine::Prefs::Open(dataDir.string()));
+  Engine::Prefs::SetString("TRELVO_PLAYER_SAMPLE1", "\xC3\x28");
+  Engine::Prefs::SetString("ADVERTISING_ID1", "\xC3\x28");
+  Engine::Prefs::SetInt("TRELVO_PLAYER_LAUNCH_COUNT1", INT_MAX);
+  Engine::Prefs::SetInt("TRELVO_PLAYER_GAME_COUNT1", INT_MAX);
+  Engine::Prefs::SetInt("LEVEL1", -5);
+  Engine::Prefs::Close();
+  std::ofstream(work / "tap.txt") << "f5 tap Canvas/MenuHome/bPlay\n";
+  const std::string home = (work / "home.txt").string();
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    fs::remove(Prefs());
+    ASSERT_EQ(RunGame(10, {"--input", (work / "tap.txt").string(), "--dump-scene", "4:" + home}), 0)
+        << Text(work / "stderr.txt");
+    const json stored = StoredValues();
+    EXPECT_EQ(stored["TRELVO_PLAYER_LAUNCH_COUNT1"], INT_MAX);
+    EXPECT_EQ(stored["TRELVO_PLAYER_GAME_COUNT1"], INT_MAX);
+    EXPECT_EQ(stored["TRELVO_PLAYER_SAMPLE1"], "\xEF\xBF\xBD(") << "the dump replaces what is not UTF-8";
+    EXPECT_THAT(Text(home), testing::HasSubstr("text=\"STAGE 1\""));
+    std::vector<json> games;
+    for (const json& r : Kind("hub"))
+      if (r["report"] == "gameStarted") games.push_back(r);
+    EXPECT_THAT(games, testing::ElementsAre(json{{"level", 1}, {"report", "gameStarted"}}));
+    std::vector<json> posts = Kind("analytics");
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back()["record"]["device_advertising_id"], "\xEF\xBF\xBD(");
+    EXPECT_EQ(posts.back()["record"]["game_ab_testing"], "\xEF\xBF\xBD(");
+  }
 }
 
 // A copy of the game's content whose ad mediation stand-in fills every load.

@@ -1,5 +1,7 @@
 #include "Data/TrelvoDataManager.h"
 
+#include <climits>
+
 #include "Corvane/CorvaneTest.h"
 #include "Mmp/MmpManager.h"
 
@@ -141,6 +143,26 @@ TEST_F(TrelvoDataManagerTest, MilestoneEventsAreSentOncePerInstallation) {
   hub->mmpManager()->Init();
   hub->dataManager()->IncrementLevelPlayed(3, true);
   EXPECT_EQ(RecordedAttributionEvents().size(), 4u);
+}
+
+TEST_F(TrelvoDataManagerTest, CountersStopAtTheTopOfTheirRange) {
+  struct Counter {
+    const char* key;
+    std::function<void()> increment;
+  };
+  const Counter counters[] = {
+      {"TRELVO_PLAYER_LAUNCH_COUNT1", [&] { data->IncrementPlayerLaunchCount(); }},
+      {"TRELVO_PLAYER_GAME_COUNT1", [&] { data->IncrementPlayerGameCount(); }},
+      {"INTERSTITIALS_NB1", [&] { data->IncrementInterstitialsNb(); }},
+      {"REWARDEDS_NB1", [&] { data->IncrementRewardedsNb(); }},
+  };
+  for (const Counter& c : counters) {
+    SCOPED_TRACE(c.key);
+    Prefs::SetInt(c.key, INT_MAX - 1);
+    c.increment();
+    c.increment();
+    EXPECT_EQ(Prefs::GetInt(c.key), INT_MAX);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "Core/GameObject.h"
 #include "Corvane/CorvaneTest.h"
+#include "Data/TrelvoDataManager.h"
 #include "Mmp/DefaultMmpBackend.h"
+#include "Services/AttributionSdk.h"
 
 using namespace Trelvo::Corvane;
 
@@ -17,14 +19,14 @@ TEST_F(MmpManagerTest, InitWakesTheBackendRaisesTheEventOnceAndEventsFanOut) {
   DefaultMmpBackend* backend = mmp->mmpBackend.Get();
   int raised = 0;
   std::vector<std::string> order;
-  mmp->OnMmpsInit.Add([&] {
+  Engine::Connection first = mmp->OnMmpsInit.Connect([&] {
     ++raised;
     order.push_back("first");
     // The backend is awake and connected by the time listeners hear of it.
     EXPECT_TRUE(backend->gameObject()->activeSelf());
     EXPECT_TRUE(backend->attribution().is_init);
   });
-  mmp->OnMmpsInit.Add([&] { order.push_back("second"); });
+  Engine::Connection second = mmp->OnMmpsInit.Connect([&] { order.push_back("second"); });
 
   mmp->SendEvent("before_init");  // the SDK is not connected yet: dropped there
   EXPECT_FALSE(mmp->IsInit());
@@ -36,7 +38,7 @@ TEST_F(MmpManagerTest, InitWakesTheBackendRaisesTheEventOnceAndEventsFanOut) {
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 
   int late = 0;
-  mmp->OnMmpsInit.Add([&] { ++late; });
+  Engine::Connection lateOne = mmp->OnMmpsInit.Connect([&] { ++late; });
   mmp->Init();
   EXPECT_EQ(late, 0);
 
@@ -63,7 +65,7 @@ TEST_F(MmpManagerTest, BackendSwitchedOffTakesNoPartButInitStillRaises) {
   Frames(1);
   MmpManager* mmp = hub->mmpManager().Get();
   int raised = 0;
-  mmp->OnMmpsInit.Add([&] { ++raised; });
+  Engine::Connection raising = mmp->OnMmpsInit.Connect([&] { ++raised; });
   mmp->Init();
   EXPECT_EQ(raised, 1);
   EXPECT_TRUE(mmp->IsInit());
