@@ -45,6 +45,10 @@ class TrelvoManager : public BaseManager {
 
   void OnGameStarted(int level);
   void OnGameFinished(bool levelComplete, float score);
+  // The running game was left without a result (back to the home screen):
+  // the hub is idle again, so the next OnGameStarted counts. Nothing is
+  // reported as won or lost; ignored when no game runs.
+  void OnGameAbandoned();
   // Editor or developer install, or a build with debugging enabled.
   static bool IsTestBuild();
   int GetPlayerLaunchCount() const;

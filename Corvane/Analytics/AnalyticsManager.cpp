@@ -209,6 +209,12 @@ void AnalyticsManager::OnGameFinished(bool win, float score) {
   _gameD.reset();
 }
 
+void AnalyticsManager::OnGameAbandoned() {
+  if (!_gameD) return;
+  _gameD->playtime = GetPlaytime(_gamePlaytimeUs);
+  _gameD.reset();
+}
+
 void AnalyticsManager::AddEvent(const std::string& key, int amount) { GetSession().AddEvent(key, amount); }
 
 void AnalyticsManager::AddCustomEvent(int key, int amount) {

@@ -139,6 +139,36 @@ TEST_F(TrelvoManagerTest, FinishWithoutAStartChangesNothing) {
   EXPECT_TRUE(RecordedAttributionEvents().empty());
 }
 
+// An abandoned game ends without a result: no win or loss, no milestone, and
+// a finish after it is ignored; the next start counts as a game of its own.
+TEST_F(TrelvoManagerTest, AnAbandonedGameEndsWithoutAResultAndTheNextStartCounts) {
+  StartRun();
+  Frames(1);
+  hub->mmpManager()->Init();
+  hub->OnGameAbandoned();
+  EXPECT_TRUE(hub->analyticsManager()->GetSession().games.empty()) << "nothing to abandon";
+
+  hub->OnGameStarted(5);
+  Frames(3);
+  hub->OnGameAbandoned();
+  EXPECT_FALSE(hub->HasGameStarted());
+  hub->OnGameFinished(true, 0);
+  EXPECT_TRUE(RecordedAttributionEvents().empty());
+  const SessionData& s = hub->analyticsManager()->GetSession();
+  ASSERT_EQ(s.games.size(), 1u);
+  EXPECT_EQ(s.games[0]->status, "START");
+  EXPECT_EQ(s.games[0]->playtime, 30);
+  EXPECT_EQ(s.nb_start, 1) << "started and never finished";
+  EXPECT_EQ(s.nb_win + s.nb_lose, 0);
+
+  hub->OnGameStarted(7);
+  EXPECT_EQ(hub->currentLevel(), 7);
+  EXPECT_EQ(hub->dataManager()->GetPlayerGameCount(), 2);
+  hub->OnGameFinished(false, 0);
+  EXPECT_EQ(s.games[1]->status, "LOSE");
+  EXPECT_EQ(s.games[0]->playtime, 30) << "the abandoned record is left as it was";
+}
+
 TEST_F(TrelvoManagerTest, StoreBuildsClearTheDebugOptionsDeveloperBuildsKeepThem) {
   struct Case {
     Engine::InstallMode mode;

@@ -149,6 +149,21 @@ TEST_F(HeadlessRunTest, AScriptedTapOnPlayStartsAGameAtLevelOne) {
   EXPECT_THAT(scene, testing::HasSubstr("text=\"STAGE 1\""));
 }
 
+// A game left with the back button ends without a result, so the next Play
+// is counted as a game of its own.
+TEST_F(HeadlessRunTest, BackThenPlayCountsTwoGames) {
+  std::ofstream(work / "back.txt") << "f5 tap Canvas/MenuHome/bPlay\nf10 tap Canvas/MenuGame/bBack\n"
+                                      "f15 tap Canvas/MenuHome/bPlay\n";
+  ASSERT_EQ(RunGame(20, {"--input", (work / "back.txt").string()}), 0) << Text(work / "stderr.txt");
+  std::vector<json> games;
+  for (const json& r : Kind("hub"))
+    if (r["report"] != "launch") games.push_back(r);
+  EXPECT_THAT(games, testing::ElementsAre(json{{"level", 1}, {"report", "gameStarted"}},
+                                          json{{"level", 1}, {"report", "gameAbandoned"}},
+                                          json{{"level", 1}, {"report", "gameStarted"}}));
+  EXPECT_EQ(StoredValues()["TRELVO_PLAYER_GAME_COUNT1"], 2);
+}
+
 TEST_F(HeadlessRunTest, AScreenshotIsAPngAndHelpListsTheHarnessOptions) {
   const fs::path shot = work / "home.png";
   ASSERT_EQ(RunGame(5, {"--screenshot", "5:" + shot.string()}), 0) << Text(work / "stderr.txt");
