@@ -1,6 +1,7 @@
 #include "CorvaneComponents.h"
 
 #include "ABTesting/ABTestingManager.h"
+#include "Ads/AdsManager.h"
 #include "Analytics/AnalyticsManager.h"
 #include "Connectivity/NoInternetManager.h"
 #include "Connectivity/PushNotificationManager.h"
@@ -30,6 +31,7 @@ void RegisterCorvaneComponents() {
   ComponentRegistry::Register<MmpManager>("MmpManager");
   ComponentRegistry::Register<DefaultMmpBackend>("DefaultMmpBackend");
   ComponentRegistry::Register<ABTestingManager>("ABTestingManager");
+  ComponentRegistry::Register<AdsManager>("AdsManager");
   ComponentRegistry::Register<AnalyticsManager>("AnalyticsManager");
   ComponentRegistry::Register<RequestManager>("RequestManager");
   ComponentRegistry::Register<NoInternetManager>("NoInternetManager");

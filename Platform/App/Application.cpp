@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "App/Debug.h"
@@ -29,6 +30,8 @@ struct AppState {
   std::string cachedIdPath;
   std::string cachedId;
   std::optional<bool> debugBuildOverride;
+  bool headless = false;
+  std::function<bool(const std::string&)> urlOpener;
 };
 AppState& State() {
   static AppState s;
@@ -61,6 +64,9 @@ bool Application::isDebugBuild() {
 
 void Application::OverrideDebugBuild(std::optional<bool> value) { State().debugBuildOverride = value; }
 
+bool Application::isHeadless() { return State().headless; }
+void Application::SetHeadless(bool headless) { State().headless = headless; }
+
 void Application::Quit() {
   if (EngineLoop* e = EngineLoop::Current()) e->Quit();
 }
@@ -77,6 +83,7 @@ bool Application::OpenURL(const std::string& url) {
     Debug::LogWarning(fmt::format("OpenURL refused '{}': only http and https addresses are opened", url));
     return false;
   }
+  if (State().urlOpener) return State().urlOpener(url);
   // The address is one argument of its own: no shell ever sees it.
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
@@ -85,6 +92,10 @@ bool Application::OpenURL(const std::string& url) {
     return false;
   }
   return true;
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+  State().urlOpener = std::move(opener);
 }
 
 std::string Application::DefaultDataPath() {

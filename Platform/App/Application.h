@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,10 @@ class Application {
   // Tests stand in for the other kind of build; nullopt restores the real flag.
   static void OverrideDebugBuild(std::optional<bool> value);
 
+  // No window and no player at it: the headless runner. Set by the program.
+  static bool isHeadless();
+  static void SetHeadless(bool headless);
+
   // Quit hooks run at once, then the frame loop ends.
   static void Quit();
   static bool isQuitting();
@@ -28,6 +33,9 @@ class Application {
   // Only http and https addresses, started without a shell. False when the
   // address was refused or nothing could open it.
   static bool OpenURL(const std::string& url);
+  // Tests stand in for the browser: `opener` gets every address that passed
+  // the check instead; nullptr restores the browser.
+  static void SetUrlOpener(std::function<bool(const std::string&)> opener);
 
   // Where the store, the log and the stand-ins' records live. Default:
   // $XDG_DATA_HOME/inkdojo, else ~/.local/share/inkdojo.

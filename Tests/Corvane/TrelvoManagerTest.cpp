@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ABTesting/ABTestingManager.h"
+#include "Ads/AdsManager.h"
 #include "Analytics/AnalyticsManager.h"
 #include "Connectivity/NoInternetManager.h"
 #include "Connectivity/PushNotificationManager.h"
@@ -50,11 +51,11 @@ TEST_F(TrelvoManagerTest, StartUpRegistersEveryServiceOfTheTemplateAndPersists) 
   EXPECT_TRUE(hub->pushNotificationManager());
   EXPECT_TRUE(hub->socialManager());
   EXPECT_TRUE(hub->gdprManager());
+  EXPECT_TRUE(hub->adsManager());
   EXPECT_TRUE(hub->soundManager());
   EXPECT_TRUE(hub->vibrationManager());
   EXPECT_TRUE(hub->i18nManager());
   // Slots of the services that come later stay empty.
-  EXPECT_EQ(hub->adsManager().RawSlot(), nullptr);
   EXPECT_EQ(hub->settingManager().RawSlot(), nullptr);
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
   int initLines = 0;
@@ -216,12 +217,13 @@ TEST_F(TrelvoManagerTest, TheTemplateHoldsTheServicesInHookOrderAndAnInactiveBac
   for (const auto& c : hub->gameObject()->Components())
     if (c.get() != static_cast<Engine::Component*>(hub->transform())) live.push_back(c->TypeName());
   EXPECT_EQ(live, (std::vector<std::string>{"TrelvoManager", "TrelvoDataManager", "MmpManager", "ABTestingManager",
-                                            "AnalyticsManager", "RequestManager", "NoInternetManager",
+                                            "AdsManager", "AnalyticsManager", "RequestManager", "NoInternetManager",
                                             "PushNotificationManager", "SocialManager", "GdprManager", "SoundManager",
                                             "VibrationManager", "I18nResourcesManager", "I18nManager"}));
   EXPECT_EQ(hub->HookOrder(), -20);
   EXPECT_EQ(hub->dataManager()->HookOrder(), -15);
   EXPECT_EQ(hub->mmpManager()->HookOrder(), -14);
+  EXPECT_EQ(hub->adsManager()->HookOrder(), -15);
   EXPECT_EQ(hub->analyticsManager()->HookOrder(), -10);
   EXPECT_EQ(hub->trelvoConfig, config);  // the shared configuration asset
   DefaultMmpBackend* backend = hub->mmpManager()->mmpBackend.Get();
