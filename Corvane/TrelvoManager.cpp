@@ -97,4 +97,11 @@ void TrelvoManager::OnGameFinished(bool levelComplete, float score) {
   if (_dataManager) _dataManager->IncrementLevelPlayed(_currentLevel, levelComplete);
 }
 
+void TrelvoManager::OnGameAbandoned() {
+  if (!_hasGameStarted) return;
+  _hasGameStarted = false;
+  Engine::Trace::Write("hub", {{"report", "gameAbandoned"}, {"level", _currentLevel}});
+  if (_analyticsManager) _analyticsManager->OnGameAbandoned();
+}
+
 }  // namespace Trelvo::Corvane

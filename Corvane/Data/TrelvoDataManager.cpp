@@ -114,8 +114,14 @@ void TrelvoDataManager::CheckMmpEvent(int value, const std::vector<int>& milesto
       Engine::Debug::LogError(fmt::format("[Corvane] TrelvoDataManager: no attribution service for {}", name), this);
       return;
     }
-    mmp->SendEvent(name);
-    SetMmpEventSent(name, true);
+    // Already on its way: waiting for the service to start.
+    if (mmp->IsPending(name)) return;
+    // Flagged only once a backend took it: a dropped milestone stays unsent,
+    // and the next time it is reached it is sent again.
+    Engine::Ref<TrelvoDataManager> self = this;
+    mmp->SendEvent(name, [self, name] {
+      if (self) self->SetMmpEventSent(name, true);
+    });
     return;
   }
 }

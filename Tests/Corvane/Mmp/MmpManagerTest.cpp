@@ -12,6 +12,24 @@ namespace {
 
 class MmpManagerTest : public CorvaneTesting::CorvaneTest {};
 
+// An attribution SDK whose connection comes when the test says so.
+class LateSdk final : public Engine::AttributionSdk {
+ public:
+  bool reachable = false;
+  bool connected = false;
+  std::vector<std::string> events;
+
+  std::string Name() const override { return "Late"; }
+  void Connect(const std::string&) override { connected = reachable; }
+  bool IsConnected() const override { return connected; }
+  void SetCustomerUserId(const std::string&) override {}
+  void LogEvent(const std::string& name) override { events.push_back(name); }
+  void SetConsent(bool) override {}
+  void RequestDeferredDeepLink(std::function<void(const nlohmann::json&)> answer) override {
+    answer(nlohmann::json::object());
+  }
+};
+
 TEST_F(MmpManagerTest, InitWakesTheBackendRaisesTheEventOnceAndEventsFanOut) {
   StartRun();
   Frames(1);
@@ -28,7 +46,7 @@ TEST_F(MmpManagerTest, InitWakesTheBackendRaisesTheEventOnceAndEventsFanOut) {
   });
   Engine::Connection second = mmp->OnMmpsInit.Connect([&] { order.push_back("second"); });
 
-  mmp->SendEvent("before_init");  // the SDK is not connected yet: dropped there
+  mmp->SendEvent("before_init");  // waits for Init
   EXPECT_FALSE(mmp->IsInit());
   EXPECT_FALSE(backend->gameObject()->activeSelf());
   mmp->Init();
@@ -44,7 +62,7 @@ TEST_F(MmpManagerTest, InitWakesTheBackendRaisesTheEventOnceAndEventsFanOut) {
 
   mmp->SendEvent("level_up");
   mmp->SendEvent("20_game_launch");
-  EXPECT_EQ(RecordedAttributionEvents(), (std::vector<std::string>{"level_up", "20_game_launch"}));
+  EXPECT_EQ(RecordedAttributionEvents(), (std::vector<std::string>{"before_init", "level_up", "20_game_launch"}));
   EXPECT_EQ(backend->Name(), "DESKTOPATTRIBUTION");
 }
 
@@ -73,6 +91,26 @@ TEST_F(MmpManagerTest, BackendSwitchedOffTakesNoPartButInitStillRaises) {
   EXPECT_TRUE(RecordedAttributionEvents().empty());
   EXPECT_FALSE(mmp->mmpBackend->gameObject()->activeSelf());
   EXPECT_FALSE(mmp->mmpBackend->sdk()->IsConnected());
+}
+
+TEST_F(MmpManagerTest, AMilestoneTheBackendRefusesIsNotFlaggedAndGoesOutWithTheNextWin) {
+  StartRun();
+  Frames(1);
+  MmpManager* mmp = hub->mmpManager().Get();
+  TrelvoDataManager* data = hub->dataManager().Get();
+  auto sdk = std::make_unique<LateSdk>();
+  LateSdk* late = sdk.get();
+  mmp->mmpBackend->SetSdk(std::move(sdk));
+  mmp->Init();
+  data->IncrementLevelPlayed(3, true);
+  EXPECT_TRUE(late->events.empty());
+  EXPECT_FALSE(data->IsMmpEventSent("3_level_reached")) << "refused, so not sent";
+
+  late->connected = true;
+  data->IncrementLevelPlayed(3, true);
+  data->IncrementLevelPlayed(3, true);
+  EXPECT_EQ(late->events, std::vector<std::string>{"3_level_reached"});
+  EXPECT_TRUE(data->IsMmpEventSent("3_level_reached"));
 }
 
 }  // namespace

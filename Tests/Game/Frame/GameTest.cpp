@@ -161,15 +161,36 @@ TEST_F(GameRootTest, LosingAdvancesNothingAndTheSameTemplateComesBack) {
   EXPECT_EQ(MapName(), "Map1");
 }
 
-TEST_F(GameRootTest, BackFromPlayingEndsNoGameAndReturnsHome) {
+// Leaving a game for Home ends it without a result: the next Play is a game
+// of its own, counted and recorded, and its win reports its own level.
+TEST_F(GameRootTest, BackThenPlayCountsASecondGameWhoseWinReportsItsOwnLevel) {
+  Trelvo::Corvane::ADataManager::SetInt("LEVEL", 5);
   StartGame();
   Frames(1);
+  hub->mmpManager()->Init();
   Play();
   Frames(1);
   menuGame->bBack->onClick.Invoke();
   EXPECT_EQ(State(), States::Home);
   EXPECT_FALSE(menuGame->gameObject()->activeSelf());
-  EXPECT_TRUE(hub->HasGameStarted()) << "leaving a game is not a finished game";
+  EXPECT_FALSE(hub->HasGameStarted());
+
+  data->SetLevel(7);
+  Frames(1);
+  Play();
+  EXPECT_EQ(hub->dataManager()->GetPlayerGameCount(), 2);
+  EXPECT_EQ(hub->currentLevel(), 7);
+  const Trelvo::Corvane::SessionData& session = *hub->analyticsManager()->appData().session;
+  ASSERT_EQ(session.games.size(), 2u);
+  EXPECT_EQ(session.games[0]->level, 5);
+  EXPECT_EQ(session.games[0]->status, "START") << "left without a result";
+  EXPECT_EQ(session.games[0]->playtime, 10);
+  EXPECT_EQ(session.games[1]->level, 7);
+  Frames(1);
+  game->Win();
+  EXPECT_EQ(session.games[1]->status, "WIN");
+  EXPECT_EQ(session.nb_win, 1);
+  EXPECT_EQ(RecordedAttributionEvents(), std::vector<std::string>{"7_level_reached"});
 }
 
 // Coins fly 0.5 s each, starting 0.05 s apart; the whole payout is credited
