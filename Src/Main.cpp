@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "App/Application.h"
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Audio/AudioSystem.h"
@@ -95,6 +96,7 @@ int Run(const CommandLine& args) {
   const int listener = Engine::Debug::AddListener([&errors](const Engine::LogEntry& entry) {
     if (entry.level == Engine::LogLevel::Error) ++errors;
   });
+  Engine::Application::SetHeadless(args.headless);
   int code = args.headless ? RunHeadless(args) : RunWindow(args);
   Engine::Debug::RemoveListener(listener);
   if (args.strict && errors > 0) {

@@ -7,6 +7,7 @@
 #include "App/EngineLoop.h"
 #include "Core/Behaviour.h"
 #include "Core/GameObject.h"
+#include "Core/HookGuard.h"
 #include "Core/Scene.h"
 #include "Core/SceneManager.h"
 #include "Core/Transform.h"
@@ -118,7 +119,7 @@ void Lifecycle::SetComponentEnabled(Component* c, bool enabled) {
 
 void Lifecycle::Awaken(Component* c) {
   c->_awoken = true;
-  c->Awake();
+  HookGuard::Run(c, "Awake", [c] { c->Awake(); });
 }
 
 void Lifecycle::Enable(Component* c) {
@@ -132,13 +133,13 @@ void Lifecycle::Enable(Component* c) {
       s->startQueue.emplace_back(c);
     }
   }
-  c->OnEnable();
+  HookGuard::Run(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Lifecycle::Disable(Component* c) {
   c->_enabledState = false;
   Forget(c);
-  c->OnDisable();
+  HookGuard::Run(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void Lifecycle::Forget(Component* c) {
@@ -200,7 +201,7 @@ void Lifecycle::RunStarts() {
       if (c->_started) continue;
       if (!c->_enabledState) continue;  // queued again on its next OnEnable
       c->_started = true;
-      c->Start();
+      HookGuard::Run(c, "Start", [c] { c->Start(); });
     }
   }
 }
@@ -214,7 +215,7 @@ void Lifecycle::RunUpdates() {
   const size_t n = s->ticks.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = s->ticks[i].component;
-    if (c && c->_started) c->Update();
+    if (c && c->_started) HookGuard::Run(c, "Update", [c] { c->Update(); });
   }
   s->ticking = false;
 }
@@ -226,7 +227,7 @@ void Lifecycle::RunLateUpdates() {
   const size_t n = s->ticks.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = s->ticks[i].component;
-    if (c && c->_started) c->LateUpdate();
+    if (c && c->_started) HookGuard::Run(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   s->ticking = false;
 }
@@ -281,11 +282,13 @@ void Lifecycle::ForEachEnabled(const std::function<void(Component*)>& fn) {
 }
 
 void Lifecycle::SendApplicationPause(bool paused) {
-  ForEachEnabled([paused](Component* c) { c->OnApplicationPause(paused); });
+  ForEachEnabled([paused](Component* c) {
+    HookGuard::Run(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+  });
 }
 
 void Lifecycle::SendApplicationQuit() {
-  ForEachEnabled([](Component* c) { c->OnApplicationQuit(); });
+  ForEachEnabled([](Component* c) { HookGuard::Run(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }); });
 }
 
 }  // namespace Engine
