@@ -149,8 +149,8 @@ void RequestManager::LogOutcome(const Pending& p, const Engine::HttpResponse& r)
   if (r.ok)
     Engine::Debug::Log(
         fmt::format("{}[{}] {} {}, {} bytes", LOG_PREFIX, method, LoggedAddress(p.url), r.status, r.body.size()));
-  else
-    Engine::Debug::LogError(fmt::format("{}[{}][ERROR] {} {}", LOG_PREFIX, method, LoggedAddress(p.url), r.error));
+  else  // the network's or the server's trouble, not the program's: a warning
+    Engine::Debug::LogWarning(fmt::format("{}[{}][ERROR] {} {}", LOG_PREFIX, method, LoggedAddress(p.url), r.error));
 }
 
 void RequestManager::Deliver(Pending& p, Engine::HttpResponse& r) const {

@@ -93,13 +93,13 @@ TEST_F(RequestManagerTest, FailuresCallBackWithNoneAndLogUnderTheRequestCategory
   requests()->SendGet(failing.Url("/v6/status"), answers.Add());
   ASSERT_TRUE(FramesUntil([&] { return answers.got.size() == 1; }));
   EXPECT_EQ(answers.got[0], std::nullopt);
-  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error,
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Warning,
                                "[Corvane - Request][GET][ERROR] " + failing.Url("/v6/status") + " HTTP status 500"));
 
   requests()->SendPost(closed, "{}", answers.Add());
   ASSERT_TRUE(FramesUntil([&] { return answers.got.size() == 2; }));
   EXPECT_EQ(answers.got[1], std::nullopt);
-  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "[Corvane - Request][POST][ERROR] " + closed + " "));
+  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Warning, "[Corvane - Request][POST][ERROR] " + closed + " "));
 }
 
 TEST_F(RequestManagerTest, AServerThatNeverAnswersLeavesTheFramesRunningUntilTheTimeout) {
@@ -115,7 +115,8 @@ TEST_F(RequestManagerTest, AServerThatNeverAnswersLeavesTheFramesRunningUntilThe
   // frames with a millisecond between them.
   EXPECT_GT(engine->clock.frameCount - before, 20);
   EXPECT_EQ(answers.got[0], std::nullopt);
-  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "[Corvane - Request][GET][ERROR] " + silent.Url("/v6/slow")));
+  EXPECT_TRUE(
+      Debug::HasLoggedContaining(LogLevel::Warning, "[Corvane - Request][GET][ERROR] " + silent.Url("/v6/slow")));
   EXPECT_EQ(silent.RequestCount(), 1u);
 }
 
