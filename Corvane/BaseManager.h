@@ -8,8 +8,8 @@ namespace Trelvo::Corvane {
 class TrelvoManager;
 
 // Base of every service of the layer, the hub included. The live hub is
-// reachable from every service through trelvoManager(); the hub's creation
-// hook writes it, once per hub.
+// reachable from every service through trelvoManager(), which reads the
+// hub's own single-instance slot: the one place that holds it.
 class BaseManager : public Engine::Behaviour {
  public:
   static TrelvoManager* trelvoManager();
@@ -19,7 +19,6 @@ class BaseManager : public Engine::Behaviour {
   bool isQuitting = false;
 
  protected:
-  static void SetTrelvoManager(TrelvoManager* hub);
   static void SetCrossPromo(Engine::Component* box);
 
   // Overrides call these first.
@@ -29,7 +28,6 @@ class BaseManager : public Engine::Behaviour {
   virtual void OnDestroyNotQuitting() {}
 
  private:
-  static Engine::Ref<TrelvoManager>& TrelvoManagerSlot();
   static Engine::Ref<Engine::Component>& CrossPromoSlot();
 };
 

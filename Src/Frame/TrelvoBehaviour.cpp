@@ -20,7 +20,6 @@ struct TrelvoBehaviour::Slots {
   Engine::Ref<Game> game;
   Engine::Ref<DataManager> dataManager;
   Engine::Ref<ResourcesManager> resourcesManager;
-  Engine::Ref<Trelvo::Corvane::TrelvoManager> trelvoManager;
   Engine::Ref<Player> player;
   Engine::Ref<Cam> cam;
 };
@@ -55,7 +54,10 @@ Engine::Routine InvokeCallbackRepeatingRoutine(float delay, float repeatRate, st
 Game* TrelvoBehaviour::game() const { return Shared().game.Get(); }
 DataManager* TrelvoBehaviour::dataManager() const { return Shared().dataManager.Get(); }
 ResourcesManager* TrelvoBehaviour::resourcesManager() const { return Shared().resourcesManager.Get(); }
-Trelvo::Corvane::TrelvoManager* TrelvoBehaviour::trelvoManager() const { return Shared().trelvoManager.Get(); }
+// The hub's own slot: the one place that holds it.
+Trelvo::Corvane::TrelvoManager* TrelvoBehaviour::trelvoManager() const {
+  return Trelvo::Corvane::TrelvoManager::instance();
+}
 Player* TrelvoBehaviour::player() const { return Shared().player.Get(); }
 Cam* TrelvoBehaviour::cam() const { return Shared().cam.Get(); }
 
@@ -65,10 +67,7 @@ void TrelvoBehaviour::SetResourcesManager(ResourcesManager* value) { Shared().re
 void TrelvoBehaviour::SetPlayer(Player* value) { Shared().player = value; }
 void TrelvoBehaviour::SetCam(Cam* value) { Shared().cam = value; }
 
-void TrelvoBehaviour::Awake() {
-  auto& hub = Shared().trelvoManager;
-  if (!hub) hub = Trelvo::Corvane::TrelvoManager::instance();
-}
+void TrelvoBehaviour::Awake() {}
 
 void TrelvoBehaviour::OnApplicationQuit() { isQuitting = true; }
 

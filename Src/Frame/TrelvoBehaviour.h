@@ -38,7 +38,8 @@ class ResourcesManager;
 // its own creation hook, early by its hook order (DataManager -6, Game -2,
 // Cam, Player, ResourcesManager -1), so ordinary components (order 0) may
 // read them from their creation hooks on. They are weak: a destroyed owner
-// reads as empty until the next one of its kind wakes.
+// reads as empty until the next one of its kind wakes. The hub is read from
+// its own slot, filled before the first scene loads.
 class TrelvoBehaviour : public Engine::Behaviour {
  public:
   static constexpr float REFERENCE_WIDTH = 1248.0f;
@@ -95,7 +96,7 @@ class TrelvoBehaviour : public Engine::Behaviour {
                     const std::string& textPlaceholder = "", int characterLimit = 0);
 
  protected:
-  // Overrides call the base first.
+  // Overrides call the base first; it has nothing of its own to do today.
   void Awake() override;
   void OnApplicationQuit() override;
   // Overrides (mostly unsubscribing) call the base too.
