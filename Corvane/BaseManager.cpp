@@ -1,5 +1,6 @@
 #include "BaseManager.h"
 
+#include "App/Application.h"
 #include "TrelvoManager.h"
 
 namespace Trelvo::Corvane {
@@ -13,10 +14,8 @@ TrelvoManager* BaseManager::trelvoManager() { return TrelvoManager::instance(); 
 
 void BaseManager::SetCrossPromo(Engine::Component* box) { CrossPromoSlot() = Engine::Ref<Engine::Component>(box); }
 
-void BaseManager::OnApplicationQuit() { isQuitting = true; }
-
 void BaseManager::OnDestroy() {
-  if (!isQuitting) OnDestroyNotQuitting();
+  if (!Engine::Application::isQuitting()) OnDestroyNotQuitting();
 }
 
 }  // namespace Trelvo::Corvane

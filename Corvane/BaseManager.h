@@ -16,15 +16,14 @@ class BaseManager : public Engine::Behaviour {
   // The cross-promotion box stores itself here; nothing else reads it.
   static Engine::Component* crossPromo() { return CrossPromoSlot().Get(); }
 
-  bool isQuitting = false;
-
  protected:
   static void SetCrossPromo(Engine::Component* box);
 
-  // Overrides call these first.
-  void OnApplicationQuit() override;
+  // Overrides call this first.
   void OnDestroy() override;
-  // The object is destroyed while the application keeps running.
+  // The object is destroyed while the application keeps running, as the
+  // application itself tells: a service on a hidden object hears no quit
+  // notice.
   virtual void OnDestroyNotQuitting() {}
 
  private:

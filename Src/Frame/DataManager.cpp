@@ -14,10 +14,7 @@ void DataManager::Awake() {
   SetDataManager(this);
 }
 
-void DataManager::OnApplicationQuit() {
-  onSave.Invoke();
-  isQuitting = true;
-}
+void DataManager::OnApplicationQuit() { onSave.Invoke(); }
 
 void DataManager::OnApplicationPause(bool paused) {
   if (paused) onSave.Invoke();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "App/Application.h"
 #include "App/Debug.h"
 #include "Core/GameObject.h"
 #include "Fight/Cam.h"
@@ -69,10 +70,8 @@ void TrelvoBehaviour::SetCam(Cam* value) { Shared().cam = value; }
 
 void TrelvoBehaviour::Awake() {}
 
-void TrelvoBehaviour::OnApplicationQuit() { isQuitting = true; }
-
 void TrelvoBehaviour::OnDestroy() {
-  if (!isQuitting) OnDestroyNotQuitting();
+  if (!Engine::Application::isQuitting()) OnDestroyNotQuitting();
 }
 
 void TrelvoBehaviour::Display() {

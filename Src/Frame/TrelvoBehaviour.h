@@ -45,10 +45,6 @@ class TrelvoBehaviour : public Engine::Behaviour {
   static constexpr float REFERENCE_WIDTH = 1248.0f;
   static constexpr float REFERENCE_HEIGHT = 2688.0f;
 
-  // Set by the quit hook; a component destroyed after it gets no
-  // OnDestroyNotQuitting.
-  bool isQuitting = false;
-
   Game* game() const;
   DataManager* dataManager() const;
   ResourcesManager* resourcesManager() const;
@@ -98,10 +94,11 @@ class TrelvoBehaviour : public Engine::Behaviour {
  protected:
   // Overrides call the base first; it has nothing of its own to do today.
   void Awake() override;
-  void OnApplicationQuit() override;
-  // Overrides (mostly unsubscribing) call the base too.
+  // Overrides call the base too.
   void OnDestroy() override;
-  // Destroyed while the application keeps running.
+  // Destroyed while the application keeps running. The application's own
+  // quitting state decides, so a component on a hidden object, which hears
+  // no quit notice, is told apart the same way.
   virtual void OnDestroyNotQuitting() {}
 
   // Only the owners call these, from their creation hooks.
