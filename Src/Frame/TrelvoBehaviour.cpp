@@ -8,12 +8,11 @@
 #include "Fight/Cam.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
+#include "Frame/KeyboardPrompt.h"
 #include "Frame/ResourcesManager.h"
 #include "MiniGame/Player.h"
-#include "Services/Keyboard.h"
 #include "TrelvoManager.h"
 #include "UI/Button.h"
-#include "UI/Screen.h"
 
 namespace InkDojo {
 
@@ -91,9 +90,6 @@ Engine::RoutineHandle TrelvoBehaviour::InvokeCallbackRepeating(float delay, floa
   return StartRoutine(InvokeCallbackRepeatingRoutine(delay, repeatRate, std::move(lambda), unscaleTIme));
 }
 
-float TrelvoBehaviour::ScreenScaleW() const { return static_cast<float>(Engine::Screen::width()) / REFERENCE_WIDTH; }
-float TrelvoBehaviour::ScreenScaleH() const { return static_cast<float>(Engine::Screen::height()) / REFERENCE_HEIGHT; }
-
 Engine::Connection TrelvoBehaviour::Bind(const Engine::Ref<Engine::Button>& button, std::string_view field,
                                          std::function<void()> action) {
   if (!button) {
@@ -122,7 +118,6 @@ void TrelvoBehaviour::DebugLogError(std::string_view message, const Engine::Obje
 void TrelvoBehaviour::OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text,
                                    Engine::KeyboardType keyboardType, bool autocorrection, bool multiline, bool secure,
                                    bool alert, const std::string& textPlaceholder, int characterLimit) {
-  _keyboardAction = std::move(action);
   Engine::KeyboardRequest request;
   request.text = text;
   request.type = keyboardType;
@@ -132,21 +127,7 @@ void TrelvoBehaviour::OpenKeyboard(std::function<void(const std::string&)> actio
   request.alert = alert;
   request.placeholder = textPlaceholder;
   request.characterLimit = characterLimit;
-  _keyboard = Engine::Keyboard::Current().Open(request);
-  if (_keyboard) StartRoutine(WaitKeyboardDone(this));
-}
-
-Engine::Routine TrelvoBehaviour::WaitKeyboardDone(Engine::Ref<TrelvoBehaviour> self) {
-  while (true) {
-    co_await Engine::NextFrame();
-    // The routine dies with its owner, so `self` is alive whenever it resumes.
-    TrelvoBehaviour* owner = self.Get();
-    if (!owner || !owner->_keyboard) co_return;
-    if (owner->_keyboard->active()) continue;
-    if (owner->_keyboard->status() == Engine::OnScreenKeyboard::Status::Done && owner->_keyboardAction)
-      owner->_keyboardAction(owner->_keyboard->text());
-    co_return;
-  }
+  KeyboardPrompt::Open(*this, std::move(action), request);
 }
 
 }  // namespace InkDojo

@@ -8,8 +8,8 @@
 #include "Core/Behaviour.h"
 #include "Core/Event.h"
 #include "Core/Ref.h"
+#include "Frame/ScreenScale.h"
 #include "Services/KeyboardType.h"
-#include "Services/OnScreenKeyboard.h"
 #include "Time/Routine.h"
 
 namespace Engine {
@@ -31,8 +31,9 @@ class ResourcesManager;
 // Base of every game component. It gives each component the shared
 // references to the game's single instances, the show/hide pair of menus and
 // panels, delayed callbacks on the engine's routines, a quit-aware destroy
-// notification, logging that is silent outside test builds, the screen scale
-// against the reference portrait screen, and the on-screen keyboard.
+// notification and logging that is silent outside test builds. The screen
+// scale (ScreenScale) and the on-screen keyboard (KeyboardPrompt) live in
+// small classes of their own; the base only hands them on.
 //
 // The shared references are program-wide slots. Each owner stores itself in
 // its own creation hook, early by its hook order (DataManager -6, Game -2,
@@ -42,9 +43,6 @@ class ResourcesManager;
 // its own slot, filled before the first scene loads.
 class TrelvoBehaviour : public Engine::Behaviour {
  public:
-  static constexpr float REFERENCE_WIDTH = 1248.0f;
-  static constexpr float REFERENCE_HEIGHT = 2688.0f;
-
   Game* game() const;
   DataManager* dataManager() const;
   ResourcesManager* resourcesManager() const;
@@ -67,8 +65,8 @@ class TrelvoBehaviour : public Engine::Behaviour {
                                                 bool unscaleTIme = false);
 
   // The current screen against the 1248 x 2688 reference.
-  float ScreenScaleW() const;
-  float ScreenScaleH() const;
+  float ScreenScaleW() const { return ScreenScale::Width(); }
+  float ScreenScaleH() const { return ScreenScale::Height(); }
 
   // Written to the engine's log unchanged, only in a test build.
   static void DebugLog(std::string_view message, const Engine::Object* context = nullptr);
@@ -85,7 +83,7 @@ class TrelvoBehaviour : public Engine::Behaviour {
 
   // Opens the on-screen keyboard; once the player confirms, `action` gets the
   // typed text. Cancelling, losing focus or a keyboard that cannot open calls
-  // nothing.
+  // nothing; deactivating or destroying this component stops the wait.
   void OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text,
                     Engine::KeyboardType keyboardType = Engine::KeyboardType::Default, bool autocorrection = true,
                     bool multiline = false, bool secure = false, bool alert = false,
@@ -111,10 +109,6 @@ class TrelvoBehaviour : public Engine::Behaviour {
  private:
   struct Slots;
   static Slots& Shared();
-  static Engine::Routine WaitKeyboardDone(Engine::Ref<TrelvoBehaviour> self);
-
-  std::shared_ptr<Engine::OnScreenKeyboard> _keyboard;
-  std::function<void(const std::string&)> _keyboardAction;
 };
 
 }  // namespace InkDojo
