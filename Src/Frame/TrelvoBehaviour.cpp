@@ -5,12 +5,7 @@
 #include "App/Application.h"
 #include "App/Debug.h"
 #include "Core/GameObject.h"
-#include "Fight/Cam.h"
-#include "Frame/DataManager.h"
-#include "Frame/Game.h"
 #include "Frame/KeyboardPrompt.h"
-#include "Frame/ResourcesManager.h"
-#include "MiniGame/Player.h"
 #include "TrelvoManager.h"
 #include "UI/Button.h"
 
@@ -51,21 +46,23 @@ Engine::Routine InvokeCallbackRepeatingRoutine(float delay, float repeatRate, st
 
 }  // namespace
 
-Game* TrelvoBehaviour::game() const { return Shared().game.Get(); }
-DataManager* TrelvoBehaviour::dataManager() const { return Shared().dataManager.Get(); }
-ResourcesManager* TrelvoBehaviour::resourcesManager() const { return Shared().resourcesManager.Get(); }
+const Engine::Ref<Game>& TrelvoBehaviour::game() const { return Shared().game; }
+const Engine::Ref<DataManager>& TrelvoBehaviour::dataManager() const { return Shared().dataManager; }
+const Engine::Ref<ResourcesManager>& TrelvoBehaviour::resourcesManager() const { return Shared().resourcesManager; }
 // The hub's own slot: the one place that holds it.
 Trelvo::Corvane::TrelvoManager* TrelvoBehaviour::trelvoManager() const {
   return Trelvo::Corvane::TrelvoManager::instance();
 }
-Player* TrelvoBehaviour::player() const { return Shared().player.Get(); }
-Cam* TrelvoBehaviour::cam() const { return Shared().cam.Get(); }
+const Engine::Ref<Player>& TrelvoBehaviour::player() const { return Shared().player; }
+const Engine::Ref<Cam>& TrelvoBehaviour::cam() const { return Shared().cam; }
 
-void TrelvoBehaviour::SetGame(Game* value) { Shared().game = value; }
-void TrelvoBehaviour::SetDataManager(DataManager* value) { Shared().dataManager = value; }
-void TrelvoBehaviour::SetResourcesManager(ResourcesManager* value) { Shared().resourcesManager = value; }
-void TrelvoBehaviour::SetPlayer(Player* value) { Shared().player = value; }
-void TrelvoBehaviour::SetCam(Cam* value) { Shared().cam = value; }
+void TrelvoBehaviour::SetGame(Engine::Ref<Game> value) { Shared().game = std::move(value); }
+void TrelvoBehaviour::SetDataManager(Engine::Ref<DataManager> value) { Shared().dataManager = std::move(value); }
+void TrelvoBehaviour::SetResourcesManager(Engine::Ref<ResourcesManager> value) {
+  Shared().resourcesManager = std::move(value);
+}
+void TrelvoBehaviour::SetPlayer(Engine::Ref<Player> value) { Shared().player = std::move(value); }
+void TrelvoBehaviour::SetCam(Engine::Ref<Cam> value) { Shared().cam = std::move(value); }
 
 void TrelvoBehaviour::Awake() {}
 

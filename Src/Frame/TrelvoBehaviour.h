@@ -43,12 +43,14 @@ class ResourcesManager;
 // its own slot, filled before the first scene loads.
 class TrelvoBehaviour : public Engine::Behaviour {
  public:
-  Game* game() const;
-  DataManager* dataManager() const;
-  ResourcesManager* resourcesManager() const;
+  // Handles, so that this base names its owners without including them
+  // (they derive from it); a caller that uses one includes its header.
+  const Engine::Ref<Game>& game() const;
+  const Engine::Ref<DataManager>& dataManager() const;
+  const Engine::Ref<ResourcesManager>& resourcesManager() const;
   Trelvo::Corvane::TrelvoManager* trelvoManager() const;
-  Player* player() const;
-  Cam* cam() const;
+  const Engine::Ref<Player>& player() const;
+  const Engine::Ref<Cam>& cam() const;
 
   // Menus and panels override these to animate and refresh their texts after
   // the base (de)activation.
@@ -100,11 +102,11 @@ class TrelvoBehaviour : public Engine::Behaviour {
   virtual void OnDestroyNotQuitting() {}
 
   // Only the owners call these, from their creation hooks.
-  static void SetGame(Game* value);
-  static void SetDataManager(DataManager* value);
-  static void SetResourcesManager(ResourcesManager* value);
-  static void SetPlayer(Player* value);
-  static void SetCam(Cam* value);
+  static void SetGame(Engine::Ref<Game> value);
+  static void SetDataManager(Engine::Ref<DataManager> value);
+  static void SetResourcesManager(Engine::Ref<ResourcesManager> value);
+  static void SetPlayer(Engine::Ref<Player> value);
+  static void SetCam(Engine::Ref<Cam> value);
 
  private:
   struct Slots;
