@@ -20,8 +20,6 @@ void DataManager::OnApplicationPause(bool paused) {
   if (paused) onSave.Invoke();
 }
 
-void DataManager::Save() { onSave.Invoke(); }
-
 // Read as SetLevel stores it: a store edited by hand may hold 0 or -5, and
 // no screen should show "STAGE -5".
 int DataManager::GetLevel() const { return std::max(1, ADataManager::GetInt(LEVEL, DEFAULT_LEVEL)); }
