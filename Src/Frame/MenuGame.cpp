@@ -4,6 +4,7 @@
 #include "Core/Instantiator.h"
 #include "Core/Reflector.h"
 #include "Frame/Game.h"
+#include "Frame/GameTexts.h"
 #include "Frame/MenuNavigation.h"
 #include "Tween/Tweens.h"
 
@@ -23,6 +24,9 @@ void MenuGame::Reflect(Engine::Reflector& r) {
 
 void MenuGame::Start() {
   _back = Bind(bBack, "bBack", [this] { MenuNavigation::GoTo(*this, GameStateMachine::States::Home); });
+  _language = GameTexts::OnLanguageChange(*this, [this] {
+    if (gameObject()->activeSelf()) MenuNavigation::SetStageText(*this, tLevel.Get());
+  });
 }
 
 void MenuGame::Display() {

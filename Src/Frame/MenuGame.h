@@ -50,6 +50,8 @@ class MenuGame : public TrelvoBehaviour {
   void TweenGaugeTo(float value, float duration);
 
   Engine::Connection _back;
+  // Shown texts written from code follow a language change at once.
+  Engine::Connection _language;
 };
 
 }  // namespace InkDojo

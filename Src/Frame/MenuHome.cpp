@@ -5,6 +5,7 @@
 #include "Fight/Cam.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
+#include "Frame/GameTexts.h"
 #include "Frame/MenuNavigation.h"
 
 namespace InkDojo {
@@ -17,6 +18,9 @@ void MenuHome::Reflect(Engine::Reflector& r) {
 
 void MenuHome::Start() {
   _play = Bind(bPlay, "bPlay", [this] { MenuNavigation::Run(*this, [this] { Play(); }); });
+  _language = GameTexts::OnLanguageChange(*this, [this] {
+    if (gameObject()->activeSelf()) MenuNavigation::SetStageText(*this, tLevel.Get());
+  });
 }
 
 void MenuHome::Play() {

@@ -29,6 +29,8 @@ class MenuHome : public TrelvoBehaviour {
   void Play();
 
   Engine::Connection _play;
+  // Shown texts written from code follow a language change at once.
+  Engine::Connection _language;
 };
 
 }  // namespace InkDojo

@@ -22,7 +22,11 @@ class MenuWin : public TrelvoBehaviour {
   void Start() override;
 
  private:
+  void WriteResults();
+
   Engine::Connection _next;
+  // Shown texts written from code follow a language change at once.
+  Engine::Connection _language;
 };
 
 }  // namespace InkDojo

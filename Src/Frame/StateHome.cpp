@@ -2,6 +2,7 @@
 
 #include "App/Debug.h"
 #include "Frame/Game.h"
+#include "Frame/GameSounds.h"
 #include "Frame/MenuHome.h"
 #include "TrelvoManager.h"
 
@@ -18,6 +19,7 @@ void StateHome::Enter(Game& game) {
     Engine::Debug::LogError("Home: no service hub; a game left unfinished is not ended", &game);
   if (game.menuHome) game.menuHome->Display();
   game.Reset();
+  GameSounds::Music(GameSounds::MUSIC_HOME);
 }
 
 void StateHome::Exit(Game& game) {

@@ -215,4 +215,55 @@ TEST_F(HeadlessRunTest, HostileStoredValuesNeitherEndTheRunNorStick) {
   }
 }
 
+// A copy of the game's content whose ad mediation stand-in fills every load.
+fs::path FillingResources(const fs::path& work) {
+  const fs::path copy = work / "resources";
+  fs::copy(fs::path(INKDOJO_SOURCE_DIR) / "Src/Resources", copy, fs::copy_options::recursive);
+  const fs::path asset = copy / "TrelvoConfigData.asset.json";
+  json config = json::parse(std::ifstream(asset));
+  config["desktopAds"]["fillRate"] = 1.0;
+  std::ofstream(asset, std::ios::trunc) << config.dump(2);
+  return copy;
+}
+
+TEST_F(HeadlessRunTest, TwentyOneLaunchesRecordTheTwentiethLaunchEventOnce) {
+  const std::string resources = FillingResources(work).string();
+  for (int run = 1; run <= 21; ++run)
+    ASSERT_EQ(RunGame(30, {"--resources", resources}), 0) << "run " << run << ": " << Text(work / "stderr.txt");
+  EXPECT_EQ(StoredValues()["TRELVO_PLAYER_LAUNCH_COUNT1"], 21);
+  std::vector<std::string> recorded;
+  std::ifstream in(dataDir / "attribution-events.jsonl");
+  for (std::string line; std::getline(in, line);) recorded.push_back(json::parse(line)["event"]);
+  EXPECT_THAT(recorded, testing::ElementsAre("20_game_launch"));
+}
+
+TEST_F(HeadlessRunTest, ALevelThreePlayGoesThroughTheInterstitialGate) {
+  ASSERT_TRUE(Engine::Prefs::Open(dataDir.string()));
+  Engine::Prefs::SetInt("LEVEL1", 3);
+  Engine::Prefs::Close();
+  // Frames of 50 ms: play at once (the run's first request), back home at
+  // once (the 20 s interval still runs), play again at 22 s: the ad shows and
+  // closes by itself 5 s later, and only then does the game start.
+  std::ofstream(work / "taps.txt") << "f5 tap Canvas/MenuHome/bPlay\n"
+                                      "f20 tap Canvas/MenuGame/bBack\n"
+                                      "f440 tap Canvas/MenuHome/bPlay\n";
+  ASSERT_EQ(RunGame(600, {"--dt", "0.05", "--resources", FillingResources(work).string(), "--input",
+                          (work / "taps.txt").string()}),
+            0)
+      << Text(work / "stderr.txt");
+  std::vector<std::pair<int, std::string>> states, shows;
+  for (const json& line : TraceLines()) {
+    if (line["kind"] == "state") states.emplace_back(line["frame"], line["state"]);
+    if (line["kind"] == "ads" && line.contains("event") && std::string(line["event"]).rfind("Interstitial", 0) == 0 &&
+        line["event"] != "InterstitialLoaded")
+      shows.emplace_back(line["frame"], line["event"]);
+  }
+  using Step = std::pair<int, std::string>;
+  EXPECT_THAT(states,
+              testing::ElementsAre(Step{1, "Home"}, Step{5, "Playing"}, Step{20, "Home"}, Step{541, "Playing"}));
+  EXPECT_THAT(shows, testing::ElementsAre(Step{441, "InterstitialDisplayed"}, Step{441, "InterstitialRevenuePaid"},
+                                          Step{541, "InterstitialHidden"}));
+  EXPECT_EQ(StoredValues()["INTERSTITIALS_NB1"], 1);
+}
+
 }  // namespace

@@ -86,6 +86,8 @@ TEST_F(TrelvoDataManagerTest, SwitchesToggleAndOnlyOneReadsAsOn) {
 }
 
 TEST_F(TrelvoDataManagerTest, LanguageLivesUnderLanguage1Only) {
+  // The language service chose one at start-up; this is the store alone.
+  ADataManager::DeleteKey(TrelvoDataManager::LANGUAGE);
   Prefs::SetString("LANGUAGE", "FR");
   EXPECT_EQ(data->GetLanguage(), "EN");
   EXPECT_FALSE(data->HasLanguage());
