@@ -41,8 +41,8 @@ void Reflector::Error(std::string_view message) {
     else
       pointer += s.key;
   }
-  if (pointer.empty()) pointer = "/";
-  Debug::LogError(fmt::format("{}: {}: {}", _file, pointer, message));
+  const std::string_view where = pointer.empty() ? std::string_view("/") : std::string_view(pointer);
+  Debug::LogError(fmt::format("{}: {}: {}", _file, where, message));
 }
 
 void Reflector::WrongType(const Json& j, std::string_view expected) {

@@ -50,8 +50,9 @@ class LocalHttpServer {
     Mode mode = Mode::Answer;
     int status = 200;
     std::string body = "{}";
-    size_t streamBytes = 0;  // Stream: the body's length
-    int trickleMs = 50;      // Trickle: the pause after each byte of the reply
+    size_t streamBytes = 0;     // Stream: the body's length
+    int trickleMs = 50;         // Trickle: the pause after each byte of the reply
+    bool declareLength = true;  // Stream: false sends no Content-Length, the end is the close
   };
 
   explicit LocalHttpServer(Mode mode = Mode::Answer, int status = 200, std::string body = "{}")
@@ -62,7 +63,8 @@ class LocalHttpServer {
         _status(behaviour.status),
         _body(std::move(behaviour.body)),
         _streamBytes(behaviour.streamBytes),
-        _trickleMs(behaviour.trickleMs) {
+        _trickleMs(behaviour.trickleMs),
+        _declareLength(behaviour.declareLength) {
     _listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -135,7 +137,8 @@ class LocalHttpServer {
       const size_t length = _mode == Mode::Stream ? _streamBytes : _body.size();
       std::string head = "HTTP/1.1 ";
       head.append(std::to_string(_status)).append(" ").append(Reason(_status)).append("\r\n");
-      head.append("Content-Type: application/json\r\nContent-Length: ").append(std::to_string(length));
+      head.append("Content-Type: application/json\r\n");
+      if (_mode != Mode::Stream || _declareLength) head.append("Content-Length: ").append(std::to_string(length));
       head.append("\r\nConnection: close\r\n\r\n");
       if (_mode == Mode::Stream) {
         if (SendAll(fd, head.data(), head.size())) {
@@ -237,6 +240,7 @@ class LocalHttpServer {
   std::string _body;
   size_t _streamBytes = 0;
   int _trickleMs = 50;
+  bool _declareLength = true;
   std::atomic<size_t> _bytesSent{0};
   int _listen = -1;
   int _port = 0;

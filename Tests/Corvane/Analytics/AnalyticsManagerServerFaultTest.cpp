@@ -59,6 +59,7 @@ TEST_F(AnalyticsManagerServerFaultTest, NoBrokenServerHoldsAFrameOrTheQuitAndEve
       {"hang", {Mode::NeverAnswer}},
       {"500", {Mode::Answer, 500, R"({"error":"internal"})"}},
       {"100 MB", {Mode::Stream, 200, "", 100u << 20}},
+      {"100 MB, no length", {Mode::Stream, 200, "", 100u << 20, 0, false}},
       {"trickle", {Mode::Trickle, 200, std::string(4096, ' ') + "{}", 0, 20}},
   };
   for (const BrokenServer& broken : servers) {
@@ -97,7 +98,7 @@ TEST_F(AnalyticsManagerServerFaultTest, NoBrokenServerHoldsAFrameOrTheQuitAndEve
     const double quitMs = MillisSince(quitAt);
     // The quit waits for the last posts at most requestFlushOnExit (2 s).
     EXPECT_LT(quitMs, 2000.0 + 750.0);
-    std::printf("[ %-7s ] worst frame %.2f ms, quit %.0f ms, server sent %zu bytes\n", broken.name, worstMs, quitMs,
+    std::printf("[ %-17s ] worst frame %.2f ms, quit %.0f ms, server sent %zu bytes\n", broken.name, worstMs, quitMs,
                 server ? server->BytesSent() : size_t{0});
     if (broken.behaviour.mode == Mode::Stream) {
       // The client stops reading at its cap; what the socket buffers took
