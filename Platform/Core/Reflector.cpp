@@ -284,7 +284,7 @@ Json Reflector::WriteRef(const Object* target, bool asComponent) {
     return Json(text);
   }
   Json out = Json::object();
-  out["ref"] = _root && IsInside(go, _root) ? PathBelow(go, _root) : "/" + go->Path();
+  out["ref"] = _root && IsInside(go, _root) ? PathBelow(go, _root) : fmt::format("/{}", go->Path());
   if (asComponent && comp) out["component"] = comp->TypeName();
   return out;
 }

@@ -23,6 +23,8 @@ int64_t SteadyUs() {
 }
 // At least 1 ms (0 would mean no limit to curl), at most about 23 days: a
 // configured infinity or 1e30 s is as good as forever and stays a number.
+constexpr size_t LARGE_ANSWER_BYTES = 64u << 10;
+
 long Millis(double seconds) {
   constexpr double MAX_MS = 2e9;
   if (!(seconds > 0)) return 1L;
@@ -62,6 +64,10 @@ struct CurlHttpClient::Transfer {
     }
     t->budget = n > t->budget ? 0 : t->budget - n;
     *t->received += n;
+    // A large answer gets room for the cap at once: doubling would copy
+    // megabytes inside one poll, and untouched room costs no memory.
+    if (t->body.size() + n > t->body.capacity() && t->body.size() >= LARGE_ANSWER_BYTES)
+      t->body.reserve(MAX_RESPONSE_BYTES);
     t->body.append(data, n);
     return n;
   }
