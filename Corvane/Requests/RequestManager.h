@@ -23,7 +23,7 @@ class RequestManager : public BaseManager {
  public:
   using OnComplete = std::function<void(const std::optional<std::string>& answer)>;
 
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
   static constexpr int VERSION = 6;
   static constexpr const char* LOG_PREFIX = "[Corvane - Request]";
   // The games API and the development server, both ending with "/v"; taken
