@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "App/Debug.h"
-#include "Core/EngineComponents.h"
+#include "App/EngineComponents.h"
 #include "Core/SceneLoader.h"
 #include "Store/Prefs.h"
 
