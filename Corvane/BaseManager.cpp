@@ -1,18 +1,21 @@
 #include "BaseManager.h"
 
+#include "App/EngineLoop.h"
 #include "TrelvoManager.h"
 
 namespace Trelvo::Corvane {
 
-Engine::Ref<TrelvoManager>& BaseManager::TrelvoManagerSlot() {
-  static Engine::Ref<TrelvoManager> hub;
-  return hub;
-}
+// Per run: a new EngineLoop starts without a hub or a cross-promotion box.
+namespace {
+struct Slots {
+  Engine::Ref<TrelvoManager> hub;
+  Engine::Ref<Engine::Component> box;
+};
+}  // namespace
 
-Engine::Ref<Engine::Component>& BaseManager::CrossPromoSlot() {
-  static Engine::Ref<Engine::Component> box;
-  return box;
-}
+Engine::Ref<TrelvoManager>& BaseManager::TrelvoManagerSlot() { return Engine::EngineLoop::RunLocal<Slots>().hub; }
+
+Engine::Ref<Engine::Component>& BaseManager::CrossPromoSlot() { return Engine::EngineLoop::RunLocal<Slots>().box; }
 
 TrelvoManager* BaseManager::trelvoManager() { return TrelvoManagerSlot().Get(); }
 

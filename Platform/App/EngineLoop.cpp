@@ -5,6 +5,7 @@
 #include "App/Debug.h"
 #include "App/EngineComponents.h"
 #include "Core/SceneLoader.h"
+#include "Render/Screen.h"
 #include "Store/Prefs.h"
 
 namespace Engine {
@@ -32,6 +33,8 @@ EngineLoop::EngineLoop()
       _tweens(std::make_unique<TweenManager>(clock)),
       _scenes(std::make_unique<SceneManager>()) {
   g_current = this;
+  // Each run starts on the default screen; back ends set theirs on attaching.
+  Screen::Reset();
   RegisterEngineComponents();
   SceneLoader::Install(*_scenes);
 }

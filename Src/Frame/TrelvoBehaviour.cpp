@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "App/Debug.h"
+#include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Fight/Cam.h"
 #include "Frame/DataManager.h"
@@ -25,10 +26,8 @@ struct TrelvoBehaviour::Slots {
   Engine::Ref<Cam> cam;
 };
 
-TrelvoBehaviour::Slots& TrelvoBehaviour::Shared() {
-  static Slots slots;
-  return slots;
-}
+// One set per run: a new EngineLoop starts with every slot empty.
+TrelvoBehaviour::Slots& TrelvoBehaviour::Shared() { return Engine::EngineLoop::RunLocal<Slots>(); }
 
 namespace {
 

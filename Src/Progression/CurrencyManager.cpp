@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "App/Debug.h"
+#include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Data/ADataManager.h"
 
@@ -13,14 +14,20 @@ namespace InkDojo {
 
 using Trelvo::Corvane::ADataManager;
 
+// Both per run: a handler subscribed in one run never hears the next.
+namespace {
+struct Wallet {
+  Engine::Event<CurrencyType> onChange;
+  Engine::Ref<CurrencyManager> instance;
+};
+}  // namespace
+
 Engine::Event<CurrencyType>& CurrencyManager::onCurrencyValueChange() {
-  static Engine::Event<CurrencyType> event;
-  return event;
+  return Engine::EngineLoop::RunLocal<Wallet>().onChange;
 }
 
 Engine::Ref<CurrencyManager>& CurrencyManager::InstanceSlot() {
-  static Engine::Ref<CurrencyManager> instance;
-  return instance;
+  return Engine::EngineLoop::RunLocal<Wallet>().instance;
 }
 
 std::string CurrencyManager::Name(CurrencyType type) {
