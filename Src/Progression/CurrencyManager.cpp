@@ -14,20 +14,15 @@ namespace InkDojo {
 
 using Trelvo::Corvane::ADataManager;
 
-// Both per run: a handler subscribed in one run never hears the next.
+// Per run: a handler subscribed in one run never hears the next.
 namespace {
 struct Wallet {
   Engine::Event<CurrencyType> onChange;
-  Engine::Ref<CurrencyManager> instance;
 };
 }  // namespace
 
 Engine::Event<CurrencyType>& CurrencyManager::onCurrencyValueChange() {
   return Engine::EngineLoop::RunLocal<Wallet>().onChange;
-}
-
-Engine::Ref<CurrencyManager>& CurrencyManager::InstanceSlot() {
-  return Engine::EngineLoop::RunLocal<Wallet>().instance;
 }
 
 std::string CurrencyManager::Name(CurrencyType type) {
@@ -45,13 +40,12 @@ std::string CurrencyManager::Key(CurrencyType type) {
   return PREFIX + name;
 }
 
+// The single-instance rule of every singleton, after the base creation
+// hook, with the wallet's own warning for a duplicate.
 void CurrencyManager::Awake() {
   TrelvoBehaviour::Awake();
-  if (!InstanceSlot()) {
-    InstanceSlot() = this;
-  } else {
+  if (!AwakeSingleton()) {
     Engine::Debug::LogWarning("A singleton can only be instantiated once!", this);
-    Engine::Object::Destroy(gameObject());
     return;
   }
   _currencyItems.clear();
@@ -63,11 +57,6 @@ void CurrencyManager::Start() {
   // balance.
   for (const auto& item : _currencyItems)
     if (item) AddCurrency(item->currencyType, 0);
-}
-
-void CurrencyManager::OnDestroy() {
-  TrelvoBehaviour::OnDestroy();
-  if (InstanceSlot() == this) InstanceSlot().Reset();
 }
 
 int CurrencyManager::GetCurrency(CurrencyType type) const { return ADataManager::GetInt(Key(type), 0); }
