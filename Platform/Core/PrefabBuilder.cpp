@@ -356,10 +356,17 @@ void PrefabBuilder::ApplyOverride(GameObject* instance, const Json& entry, std::
     if (key == "path") continue;
     PathPush p(path, key);
     if (key == "name") {
-      if (value.is_string())
-        target->name = value.get<std::string>();
-      else
+      if (!value.is_string())
         ContentError(file, path, fmt::format("expected a string, got {}", value.type_name()));
+      else if (target != instance)
+        // The prefab's own references find its objects by name once the
+        // whole batch is built; a new name would break them.
+        ContentError(file, path,
+                     fmt::format("'{}' is not renamed: the prefab's references find it by name (only the copy's "
+                                 "root takes a new name)",
+                                 target->name));
+      else
+        target->name = value.get<std::string>();
     } else if (key == "active") {
       active = &value;
     } else if (key == "components") {

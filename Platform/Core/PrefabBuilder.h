@@ -39,9 +39,10 @@ class Transform;
 //
 // An override with a "type" sets fields of the first live component of that
 // type on the object at "path" (names below the copy's root, "A/B"), and may
-// set "enabled". One without a "type" edits that object: "name", "active",
-// its transform, and "components" and "children" to add. Overrides apply in
-// order, after the prefab's own values. A prefab file may itself be such an
+// set "enabled". One without a "type" edits that object: "active", its
+// transform, "components" and "children" to add, and "name" for the copy's
+// root only (the prefab's own references find the other objects by name).
+// Overrides apply in order, after the prefab's own values. A prefab file may itself be such an
 // object (a variant): Prefabs/Boss.prefab.json can be { "prefab":
 // "Prefabs/Enemy", "overrides": [...] }; its root is then named after its own
 // file unless it sets "name". A prefab that uses itself, directly or not, is
