@@ -66,7 +66,7 @@ Component* FindComponentOfType(GameObject* go, std::string_view typeName) {
 
 }  // namespace
 
-PrefabBuilder::PrefabBuilder() : _reader(std::make_unique<JsonReader>()) {}
+PrefabBuilder::PrefabBuilder() : _reader(std::make_unique<JsonReader>()) { _pending.reserve(64); }
 PrefabBuilder::~PrefabBuilder() = default;
 
 std::string_view PrefabBuilder::Keep(std::string_view file) {
@@ -221,8 +221,10 @@ void PrefabBuilder::SetEnabled(Component* c, const Json& enabled, std::string_vi
 
 void PrefabBuilder::Queue(Component* c, const Json& fields, std::string_view file, const std::string& path,
                           GameObject* scope, std::string_view typeName, bool isOverride) {
-  _pending.push_back(Pending{Ref<Component>(c), &fields, file, _paths.size(), path.size(), Ref<GameObject>(scope),
-                             typeName, isOverride});
+  // Consecutive components mostly share their file, so its root is kept once.
+  if (_scopes.empty() || _scopes.back().Get() != scope) _scopes.emplace_back(scope);
+  _pending.push_back(
+      Pending{Ref<Component>(c), &fields, file, _paths.size(), path.size(), _scopes.size() - 1, typeName, isOverride});
   _paths += path;
 }
 
@@ -409,7 +411,7 @@ void PrefabBuilder::ReadFields() {
     if (!c || !c->IsAlive()) continue;  // destroyed between the passes
     reader.SetFile(p.file);
     reader.SetPrefix(std::string_view(_paths).substr(p.pathAt, p.pathSize));
-    reader.SetRoot(p.scope.Get());
+    reader.SetRoot(_scopes[p.scopeAt].Get());
     reader.SetHolder(c->gameObject());
     if (p.isOverride)
       reader.ReadObject(*p.json, *c, p.type, {"path", "type", "enabled"});
@@ -417,6 +419,7 @@ void PrefabBuilder::ReadFields() {
       reader.ReadObject(*p.json, *c, p.type, {"type", "enabled"});
   }
   _pending.clear();
+  _scopes.clear();
   _paths.clear();
 }
 

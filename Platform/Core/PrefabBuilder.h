@@ -94,7 +94,7 @@ class PrefabBuilder {
     const Json* json;
     std::string_view file;
     size_t pathAt, pathSize;  // in _paths
-    Ref<GameObject> scope;    // root of the file the fields are written in
+    size_t scopeAt;           // in _scopes: the root of the file the fields are written in
     std::string_view type;
     bool isOverride;
   };
@@ -119,6 +119,7 @@ class PrefabBuilder {
   static constexpr int MAX_DEPTH = 200;
 
   std::vector<Pending> _pending;
+  std::vector<Ref<GameObject>> _scopes;
   int _depth = 0;
   std::vector<std::string> _prefabStack;               // nested prefabs being built, for cycles
   std::vector<std::shared_ptr<const Prefab>> _nested;  // their JSON outlives ReadFields
