@@ -90,10 +90,10 @@ class GameContentTest : public GameSceneTest {
     root = std::filesystem::temp_directory_path() / ("inkdojo-content-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
-    for (const auto& entry : std::filesystem::directory_iterator(shipped))
-      std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
-    std::filesystem::create_directory_symlink(std::filesystem::path(INKDOJO_SOURCE_DIR) / "Tests/Game/Fixtures",
-                                              root / "Fixtures");
+    // A copy, not links: resources refuse paths that lead outside their root.
+    std::filesystem::copy(shipped, root, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(INKDOJO_SOURCE_DIR) / "Tests/Game/Fixtures", root / "Fixtures",
+                          std::filesystem::copy_options::recursive);
     Engine::Resources::ClearCache();
     Engine::Resources::SetRoot(root.string());
   }
