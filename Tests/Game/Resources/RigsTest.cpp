@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Anim/Animator.h"
+#include "Core/GameObject.h"
+#include "Core/Instantiator.h"
+#include "Core/Prefab.h"
+#include "Core/Scene.h"
+#include "Core/Transform.h"
+#include "Render/Camera.h"
+#include "Render/RenderPipeline.h"
+#include "Render/Screen.h"
+#include "Render/SpriteRenderer.h"
+#include "Resources/Resources.h"
+#include "Sdl/SdlOffscreenBackend.h"
+#include "Support/EngineTest.h"
+
+namespace {
+
+using namespace Engine;
+
+const std::filesystem::path SOURCE(INKDOJO_SOURCE_DIR);
+const std::filesystem::path OUTPUT = std::filesystem::path(INKDOJO_BINARY_DIR) / "art";
+
+constexpr const char* HAND = "Body/Torso/ArmFront/Forearm/Hand";
+constexpr const char* HEAD = "Body/Torso/Head";
+
+struct RigCase {
+  const char* name;
+  float facing;  // +1: faces right (the player); -1: faces left (the enemies)
+  bool fadesOut;
+  float size;  // over the fighter's
+};
+
+const RigCase RIGS[] = {
+    {"Fighter", 1, false, 1}, {"Bandit", -1, true, 1},  {"Ronin", -1, true, 1},
+    {"Ninja", -1, true, 1},   {"Oni", -1, true, 1.35f},
+};
+
+class RigsTest : public EngineTesting::EngineTest, public ::testing::WithParamInterface<RigCase> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    previousRoot = Resources::Root();
+    Resources::ClearCache();
+    Resources::SetRoot((SOURCE / "Src/Resources").string());
+    ASSERT_TRUE(engine->scenes().LoadScene("Gallery"));
+    Frames(1);
+    Debug::ClearCaptured();
+  }
+  void TearDown() override {
+    engine->render = nullptr;
+    EngineTest::TearDown();
+    Screen::Reset();
+    Resources::ClearCache();
+    Resources::SetRoot(previousRoot);
+  }
+
+  GameObject* Spawn(const std::string& name, Vector3 at) {
+    auto prefab = Resources::Load<Prefab>("Prefabs/Rigs/" + name);
+    if (!prefab) return nullptr;
+    GameObject* go = Instantiate(prefab);
+    go->transform()->localPosition = at;
+    return go;
+  }
+  static Vector3 At(GameObject* rig, const char* path) { return rig->transform()->Find(path)->position(); }
+  // The pose of `state` at `seconds` into it, written at once.
+  static void Pose(GameObject* rig, const char* state, float seconds) {
+    auto* a = rig->GetComponent<Animator>();
+    a->Play(state, 0);
+    a->Advance(static_cast<int64_t>(seconds * 1e6));
+  }
+
+  std::string previousRoot;
+};
+
+// The poses read as intended in the game's terms: the strike reaches toward
+// the other side at the moment the hit lands (0.2 s after the trigger), the
+// chop comes down from above the head, a hurt fighter recoils away, and a
+// dead one ends lying on the ground (an enemy faded out as well).
+TEST_P(RigsTest, TheMotionsReadAsStrikeRecoilAndFall) {
+  const RigCase& c = GetParam();
+  GameObject* rig = Spawn(c.name, {0, 0, 0});
+  ASSERT_NE(rig, nullptr);
+  auto* animator = rig->GetComponent<Animator>();
+  ASSERT_TRUE(animator->IsInState("Idle"));
+  Pose(rig, "Idle", 0);
+  const Vector3 hand = At(rig, HAND), head = At(rig, HEAD);
+
+  Pose(rig, "AttackA", 0.18f);
+  EXPECT_GT((At(rig, HAND).x - hand.x) * c.facing, 0.4f) << "the lunge reaches toward the other side";
+
+  Pose(rig, "AttackB", 0.1f);
+  const Vector3 raised = At(rig, HAND);
+  EXPECT_GT(raised.y, At(rig, HEAD).y) << "the chop starts above the head";
+  Pose(rig, "AttackB", 0.19f);
+  EXPECT_LT(At(rig, HAND).y, raised.y - 0.5f);
+  EXPECT_GT((At(rig, HAND).x - hand.x) * c.facing, 0.3f);
+
+  Pose(rig, "Hurt", 0.1f);
+  EXPECT_LT((At(rig, HEAD).x - head.x) * c.facing, -0.15f) << "the head snaps away from the blow";
+  EXPECT_LT(rig->transform()->Find("Body/Torso")->gameObject()->GetComponent<SpriteRenderer>()->color.g, 0.6f)
+      << "and flashes red";
+
+  Pose(rig, "Dead", 0);
+  EXPECT_LT(At(rig, HEAD).y, 0.85f * c.size) << "lying down";
+  float alpha = rig->transform()->Find("Body/Torso")->gameObject()->GetComponent<SpriteRenderer>()->color.a;
+  EXPECT_EQ(alpha, c.fadesOut ? 0.0f : 1.0f);
+  EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
+  EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
+}
+
+// What the damage code drives: "Attack" with "AttackType" 1 plays the second
+// variant and any other value the first; "Hurt" interrupts; each returns to
+// Idle when its clip ends; "Death" ends in Dead, which stays put while more
+// hits and deaths arrive (a fighter struck again at 0 hit points).
+TEST_P(RigsTest, TriggersDriveTheFightStates) {
+  GameObject* rig = Spawn(GetParam().name, {0, 0, 0});
+  ASSERT_NE(rig, nullptr);
+  auto* a = rig->GetComponent<Animator>();
+  struct Step {
+    const char* trigger;
+    int attackType;
+    const char* state;
+  };
+  for (const Step& s : {Step{"Attack", 1, "AttackB"}, Step{"Attack", 0, "AttackA"}, Step{"Attack", 3, "AttackA"},
+                        Step{"Hurt", 0, "Hurt"}}) {
+    a->SetTrigger(s.trigger);
+    a->SetInteger("AttackType", s.attackType);
+    Frames(1);
+    EXPECT_TRUE(a->IsInState(s.state)) << s.trigger << " " << s.attackType << " -> " << a->GetCurrentStateName();
+    Frames(100);  // every fight clip is shorter than a second
+    EXPECT_TRUE(a->IsInState("Idle")) << s.state << " -> " << a->GetCurrentStateName();
+  }
+  a->SetTrigger("Attack");
+  Frames(10);
+  a->SetTrigger("Hurt");
+  Frames(1);
+  EXPECT_TRUE(a->IsInState("Hurt")) << "a hit interrupts an attack";
+
+  a->SetTrigger("Hurt");
+  a->SetTrigger("Death");
+  Frames(1);
+  EXPECT_TRUE(a->IsInState("Death"));
+  for (int i = 0; i < 5; ++i) {
+    Frames(60);
+    a->SetTrigger("Hurt");
+    a->SetTrigger("Death");
+  }
+  Frames(60);
+  EXPECT_TRUE(a->IsInState("Dead")) << a->GetCurrentStateName();
+  EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, RigsTest, ::testing::ValuesIn(RIGS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A sheet per rig: its clips in rows (Idle, AttackA, AttackB, Hurt, Death),
+// five moments of each, written to art/motion-NAME.png for looking at.
+TEST_F(RigsTest, MotionSheetsRender) {
+  const char* states[] = {"Idle", "AttackA", "AttackB", "Hurt", "Death"};
+  const float times[][5] = {{0, 0.3f, 0.6f, 0.9f, 1.2f},
+                            {0, 0.08f, 0.17f, 0.27f, 0.38f},
+                            {0, 0.1f, 0.19f, 0.28f, 0.4f},
+                            {0, 0.06f, 0.16f, 0.25f, 0.34f},
+                            {0, 0.12f, 0.4f, 0.55f, 1.2f}};
+  for (const RigCase& c : RIGS) {
+    std::vector<GameObject*> made;
+    const float dx = 3.2f * c.size, dy = 4.6f * c.size, y0 = -200;
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; col < 5; ++col) {
+        GameObject* rig = Spawn(c.name, {col * dx, y0 - row * dy, 0});
+        ASSERT_NE(rig, nullptr);
+        Pose(rig, states[row], times[row][col]);
+        made.push_back(rig);
+      }
+    Scene* scene = engine->scenes().activeScene();
+    Transform* cam = scene->Find(Camera::MAIN_NAME)->transform();
+    cam->localPosition = {2 * dx, y0 - 2 * dy + 1.7f, -10};
+    cam->gameObject()->GetComponent<Camera>()->orthographicSize = 2.5f * dy;
+    const int width = static_cast<int>(5 * dx * 60 / c.size), height = static_cast<int>(5 * dy * 60 / c.size);
+    SdlOffscreenBackend backend(width, height);
+    ASSERT_TRUE(backend.ok());
+    RenderPipeline pipeline(backend);
+    pipeline.Attach(*engine);
+    for (GameObject* rig : made) rig->GetComponent<Animator>()->SetEnabled(false);  // hold the poses
+    Frames(1);
+    engine->render = nullptr;
+    EXPECT_TRUE(backend.SaveScreenshot((OUTPUT / (std::string("motion-") + c.name + ".png")).string()));
+    for (GameObject* rig : made) Object::DestroyImmediate(rig);
+  }
+}
+
+}  // namespace
