@@ -57,7 +57,7 @@ def build_humanoid(name, sprites, *, head_extras=(), torso_extras=(), front_hand
 
     body = Bone("Body", (0, 100), 0, None, [], [leg("LegBack", -14, -20, 20), leg("LegFront", 12, 22, 22), torso])
     return Rig(name, body, sprites, mirror=mirror, size_scale=size, bar_height=bar, shadow_scale=shadow,
-               hit_point=(0.05, 1.55 * size), strike_point=(1.0 * size, 1.75 * size))
+               hit_point=(0.05, 1.55 * size), strike_point=(1.3 * size, 1.85 * size))
 
 
 # -- bandit ----------------------------------------------------------------------

@@ -317,8 +317,8 @@ def build():
                     [Piece("Pad", "LegPad", base + 1, False), Piece("Greave", "LegGreave", base + 1, False)])
 
     body = Bone("Body", (0, 100), 0, None, [], [leg_bone("LegBack", -14, -20, 20), leg_bone("LegFront", 12, 22, 22), torso])
-    return Rig("Fighter", body, SPRITES, mirror=False, bar_height=3.55, hit_point=(0.05, 1.55),
-               strike_point=(1.05, 1.75))
+    return Rig("Fighter", body, SPRITES, mirror=False, bar_height=3.1, hit_point=(0.05, 1.55),
+               strike_point=(1.3, 1.85))
 
 
 # -- skins ---------------------------------------------------------------------

@@ -18,27 +18,46 @@ def ink_drop(s):
 
 
 def slash_arc(s):
-    # A crescent of a sweeping cut, the blade's path from top to front.
-    outer = [along(a, 92) for a in range(200, 339, 12)]
-    inner = [along(a, 70 - 16 * math.sin(math.radians((a - 200) * 180 / 138))) for a in range(336, 199, -12)]
+    # A crescent of a cut sweeping from above the head down to the front
+    # (facing right), thickest in the middle of the swing.
+    angles = list(range(106, -27, -12))
+
+    def thick(a):
+        return 26 * math.sin(math.radians((106 - a) * 180 / 132))
+
+    outer = [along(a, 92) for a in angles]
+    inner = [along(a, 90 - thick(a)) for a in reversed(angles)]
     cmds = [("M", outer[0])] + [("L", p) for p in outer[1:]] + [("L", p) for p in inner] + [("Z",)]
     s.curve(cmds, fill=RED, stroke=INK, sw=6)
-    mid = [along(a, 82 - 6 * math.sin(math.radians((a - 200) * 180 / 138))) for a in range(212, 330, 12)]
+    mid = [along(a, 90 - thick(a) * 0.45) for a in angles[1:-1]]
     s.curve([("M", mid[0])] + [("L", p) for p in mid[1:]], stroke=WHITE, sw=4)
+
+
+def hit_burst(s):
+    # An ink-red splat to sit behind the floating hit counter.
+    pts = []
+    for i in range(14):
+        a = math.radians(i * 360 / 14 + 7)
+        r = (92 if i % 2 == 0 else 56) * (1 + 0.12 * math.sin(i * 2.7))
+        pts.append((math.cos(a) * r * 1.5, math.sin(a) * r * 0.7))
+    s.poly(pts, fill=RED, stroke=INK, sw=6)
+    s.blob((150, 52), 9, seed=2, fill=RED, stroke=INK, sw=4)
+    s.blob((-142, -48), 7, seed=4, fill=RED, stroke=INK, sw=4)
 
 
 def slash_thrust(s):
     # A straight streak along +x, widest at the point of impact.
-    s.poly([(-90, 0), (40, 16), (92, 0), (40, -16)], fill=RED, stroke=INK, sw=6)
-    s.line([(-60, 0), (70, 0)], stroke=WHITE, sw=4)
+    s.poly([(-56, 0), (40, 16), (92, 0), (40, -16)], fill=RED, stroke=INK, sw=6)
+    s.line([(-36, 0), (70, 0)], stroke=WHITE, sw=4)
     for y in (26, -26):
-        s.line([(-40, y * 0.8), (30, y)], stroke=INK, sw=4, opacity=0.7)
+        s.line([(-20, y * 0.8), (40, y)], stroke=INK, sw=4, opacity=0.7)
 
 
 SPRITES = {
     "Fx/InkDrop": ((64, 64), ink_drop),
     "Fx/SlashArc": ((200, 200), slash_arc),
     "Fx/SlashThrust": ((200, 80), slash_thrust),
+    "Fx/HitBurst": ((340, 150), hit_burst),
 }
 
 
@@ -119,7 +138,7 @@ INK_RGBA = [0.106, 0.106, 0.106, 1]
 
 
 def hit_splash():
-    return particles("HitSplash", RED_RGBA, 14, (2.5, 5.5), (0.1, 0.24), (0.3, 0.55), 1.2)
+    return particles("HitSplash", RED_RGBA, 16, (2.5, 5.5), (0.12, 0.3), (0.3, 0.55), 1.2)
 
 
 def death_splash():
@@ -230,6 +249,8 @@ def rig_extras(rig):
     hit = [round(rig.hit_point[0] * sx, 3), round(rig.hit_point[1], 3), 0]
     strike_at = [round(rig.strike_point[0] * sx, 3), round(rig.strike_point[1], 3), 0]
     scale = [sx * rig.size_scale, rig.size_scale, 1]
+    # The chop's arc is centred near the shoulder: from above the head to the front.
+    arc_at = [round(0.75 * rig.size_scale * sx, 3), round(1.45 * rig.size_scale, 3), 0]
     return [
         {"prefab": "Prefabs/Rigs/HealthBar", "transform": {"position": [0, rig.bar_height, 0]}},
         {"name": "Fx", "children": [
@@ -238,7 +259,7 @@ def rig_extras(rig):
             {"prefab": "Prefabs/Rigs/Fx/StrikeThrust", "name": "AttackA", "active": False,
              "transform": {"position": strike_at, "scale": scale}},
             {"prefab": "Prefabs/Rigs/Fx/StrikeArc", "name": "AttackB", "active": False,
-             "transform": {"position": [strike_at[0] - 0.25 * sx, strike_at[1] - 0.2, 0], "scale": scale}},
+             "transform": {"position": arc_at, "scale": scale}},
         ]},
     ]
 

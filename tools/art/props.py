@@ -195,6 +195,49 @@ def plain_dot(s):
     s.circle((0, 0), 30, fill=PAPER, stroke=INK, sw=4)
 
 
+def finisher_dot(s):
+    s.circle((0, 0), 60, fill=GOLD, stroke=INK, sw=8)
+    s.poly(star((0, 0), 40, 17, 5), fill=WHITE, stroke=INK, sw=5)
+    s.curve([("M", (-46, 14)), ("Q", (-40, 38), (-16, 46))], stroke=GOLD_LIGHT, sw=6)
+
+
+def dot_base(s):
+    # White, for a colour to tint: the dot of the tutorial popup.
+    s.circle((0, 0), 60, fill=WHITE, stroke=INK, sw=8)
+
+
+# Icons drawn over a tinted dot base, one per kind of dot the tutorials show.
+def icon_align(s):
+    s.circle((0, 0), 30, stroke=WHITE, sw=9)
+    s.circle((0, 0), 9, fill=WHITE)
+
+
+def icon_obstacle(s):
+    s.line([(-24, -24), (24, 24)], stroke=WHITE, sw=13)
+    s.line([(-24, 24), (24, -24)], stroke=WHITE, sw=13)
+
+
+def icon_moving(s):
+    s.line([(-30, 0), (30, 0)], stroke=WHITE, sw=9)
+    for sx in (-1, 1):
+        s.poly([(sx * 42, 0), (sx * 20, 18), (sx * 20, -18)], fill=WHITE)
+
+
+def icon_several(s):
+    s.circle((-10, 0), 22, stroke=WHITE, sw=8)
+    s.circle((14, 0), 22, stroke=WHITE, sw=8)
+
+
+def icon_finisher(s):
+    s.poly(star((0, 0), 36, 15, 5), fill=WHITE)
+
+
+def icon_tiny(s):
+    s.circle((0, 0), 9, fill=WHITE)
+    for a in (45, 135, 225, 315):
+        s.line([along(a, 20), along(a, 36)], stroke=WHITE, sw=7)
+
+
 def moving_trail(s):
     # Speed strokes trailing to the left of a dot (its centre at x 50).
     for y, x0, w, o in ((34, -100, 8, 0.5), (0, -110, 12, 0.75), (-34, -100, 8, 0.5)):
@@ -310,6 +353,14 @@ SPRITES = {
     "Dots/ObstacleDot": ((140, 140), obstacle_dot),
     "Dots/PlainDot": ((140, 140), plain_dot),
     "Dots/MovingTrail": ((240, 140), moving_trail),
+    "Dots/FinisherDot": ((140, 140), finisher_dot),
+    "Dots/DotBase": ((140, 140), dot_base),
+    "Dots/IconAlignAtkDots": ((100, 100), icon_align),
+    "Dots/IconObstacleDots": ((100, 100), icon_obstacle),
+    "Dots/IconMovingDots": ((100, 100), icon_moving),
+    "Dots/IconSeveralHitDots": ((100, 100), icon_several),
+    "Dots/IconFinisherDot": ((100, 100), icon_finisher),
+    "Dots/IconTinyTargets": ((100, 100), icon_tiny),
     "UI/PanelFrame": ((550, 750), panel_frame),
     "UI/TimerBarBack": ((500, 40), timer_back),
     "UI/TimerBarFill": ((500, 40), timer_fill),

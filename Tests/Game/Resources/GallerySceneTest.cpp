@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Anim/Animator.h"
 #include "Core/GameObject.h"
+#include "Core/Instantiator.h"
+#include "Core/Prefab.h"
 #include "Core/Scene.h"
 #include "Core/Transform.h"
 #include "Render/Camera.h"
@@ -15,8 +21,10 @@
 #include "Render/Screen.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteRenderer.h"
+#include "Render/Texture2D.h"
 #include "Resources/Resources.h"
 #include "Sdl/SdlOffscreenBackend.h"
+#include "Sdl/SdlSpriteLoader.h"
 #include "Sdl/TtfText.h"
 #include "Support/EngineTest.h"
 
@@ -26,6 +34,15 @@ using namespace Engine;
 
 const std::filesystem::path SOURCE(INKDOJO_SOURCE_DIR);
 const std::filesystem::path OUTPUT = std::filesystem::path(INKDOJO_BINARY_DIR) / "art";
+// One shot is pinned: the fighter in five skin combinations exercises most
+// of the rig's pieces and their draw order.
+const std::filesystem::path REFERENCE = SOURCE / "Tests/Game/Resources/Reference/fighter-skins.png";
+
+// As the demo scene's reference: every pixel within MAX_CHANNEL_DELTA, except
+// at most MAX_EDGE_FRACTION of them (anti-aliased edges move by a few levels
+// between library versions).
+constexpr int MAX_CHANNEL_DELTA = 3;
+constexpr double MAX_EDGE_FRACTION = 0.005;
 
 class GallerySceneTest : public EngineTesting::EngineTest {
  protected:
@@ -100,9 +117,60 @@ TEST_F(GallerySceneTest, EveryShotRendersWithEveryPictureFound) {
     if (std::getenv("INKDOJO_UPDATE_ART"))
       std::filesystem::copy_file(path, SOURCE / "docs/art" / path.filename(),
                                  std::filesystem::copy_options::overwrite_existing);
+    if (path.filename() != REFERENCE.filename()) continue;
+    if (std::getenv("INKDOJO_UPDATE_REFERENCE")) {
+      std::filesystem::copy_file(path, REFERENCE, std::filesystem::copy_options::overwrite_existing);
+      continue;
+    }
+    auto actual = SdlSpriteLoader::LoadTexture(path.string());
+    auto expected = SdlSpriteLoader::LoadTexture(REFERENCE.string());
+    ASSERT_TRUE(actual && expected) << "run with INKDOJO_UPDATE_REFERENCE=1 to create " << REFERENCE;
+    ASSERT_EQ(actual->width(), expected->width());
+    ASSERT_EQ(actual->height(), expected->height());
+    size_t off = 0;
+    for (size_t p = 0; p < actual->raw().size(); ++p) {
+      const Color32 a = actual->raw()[p], e = expected->raw()[p];
+      if (std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)}) >
+          MAX_CHANNEL_DELTA)
+        ++off;
+    }
+    EXPECT_LE(static_cast<double>(off) / static_cast<double>(actual->raw().size()), MAX_EDGE_FRACTION)
+        << off << " pixels differ from " << REFERENCE << "; see " << path;
   }
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
   EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
+}
+
+// The rigs' README is what the skins code is configured from: every object
+// path it names is a renderer of the fighter, and every sprite it names loads.
+TEST_F(GallerySceneTest, EveryPathTheRigReadmeNamesExists) {
+  std::ifstream in(SOURCE / "Src/Resources/Prefabs/Rigs/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string readme = text.str();
+  auto fighterStart = readme.find("## The fighter's pieces");
+  auto fighterEnd = readme.find("\n## ", readme.find("Incompatibilities"));
+  ASSERT_NE(fighterStart, std::string::npos);
+  std::string section = readme.substr(fighterStart, fighterEnd - fighterStart);
+
+  GameObject* fighter = Instantiate(Resources::Load<Prefab>("Prefabs/Rigs/Fighter"));
+  ASSERT_NE(fighter, nullptr);
+  std::regex token("`((Body|Sprites)/[A-Za-z0-9/]+)`");
+  int paths = 0, sprites = 0;
+  for (std::sregex_iterator it(section.begin(), section.end(), token), end; it != end; ++it) {
+    std::string path = (*it)[1];
+    if (path.rfind("Body/", 0) == 0) {
+      Transform* t = fighter->transform()->Find(path);
+      EXPECT_TRUE(t && t->gameObject()->GetComponent<SpriteRenderer>()) << path;
+      ++paths;
+    } else {
+      auto sprite = Resources::Load<Sprite>(path);
+      EXPECT_TRUE(sprite && !sprite->IsEmpty()) << path;
+      ++sprites;
+    }
+  }
+  EXPECT_GT(paths, 30);
+  EXPECT_GT(sprites, 20);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Anim/Animator.h"
+#include "Anim/ParticleSystem.h"
 #include "Core/GameObject.h"
 #include "Core/Instantiator.h"
 #include "Core/Prefab.h"
@@ -18,6 +20,7 @@
 #include "Resources/Resources.h"
 #include "Sdl/SdlOffscreenBackend.h"
 #include "Support/EngineTest.h"
+#include "UI/Image.h"
 
 namespace {
 
@@ -73,6 +76,14 @@ class RigsTest : public EngineTesting::EngineTest, public ::testing::WithParamIn
     auto* a = rig->GetComponent<Animator>();
     a->Play(state, 0);
     a->Advance(static_cast<int64_t>(seconds * 1e6));
+  }
+
+  // Written to art/ under the build folder; INKDOJO_UPDATE_ART=1 copies it to docs/art/.
+  static void Save(const SdlOffscreenBackend& backend, const std::string& name) {
+    auto path = OUTPUT / name;
+    EXPECT_TRUE(backend.SaveScreenshot(path.string()));
+    if (std::getenv("INKDOJO_UPDATE_ART"))
+      std::filesystem::copy_file(path, SOURCE / "docs/art" / name, std::filesystem::copy_options::overwrite_existing);
   }
 
   std::string previousRoot;
@@ -169,14 +180,21 @@ TEST_F(RigsTest, MotionSheetsRender) {
                             {0, 0.06f, 0.16f, 0.25f, 0.34f},
                             {0, 0.12f, 0.4f, 0.55f, 1.2f}};
   for (const RigCase& c : RIGS) {
-    std::vector<GameObject*> made;
+    std::vector<GameObject*> roots, animated;
     const float dx = 3.2f * c.size, dy = 4.6f * c.size, y0 = -200;
     for (int row = 0; row < 5; ++row)
       for (int col = 0; col < 5; ++col) {
         GameObject* rig = Spawn(c.name, {col * dx, y0 - row * dy, 0});
         ASSERT_NE(rig, nullptr);
         Pose(rig, states[row], times[row][col]);
-        made.push_back(rig);
+        roots.push_back(rig);
+        animated.push_back(rig);
+        if (row == 1 || row == 2) {  // the strike effect as the damage code fires it
+          GameObject* fx = rig->transform()->Find(row == 1 ? "Fx/AttackA" : "Fx/AttackB")->gameObject();
+          fx->SetActive(true);
+          Pose(fx, "Show", times[row][col]);
+          animated.push_back(fx);
+        }
       }
     Scene* scene = engine->scenes().activeScene();
     Transform* cam = scene->Find(Camera::MAIN_NAME)->transform();
@@ -187,12 +205,86 @@ TEST_F(RigsTest, MotionSheetsRender) {
     ASSERT_TRUE(backend.ok());
     RenderPipeline pipeline(backend);
     pipeline.Attach(*engine);
-    for (GameObject* rig : made) rig->GetComponent<Animator>()->SetEnabled(false);  // hold the poses
+    for (GameObject* go : animated) go->GetComponent<Animator>()->SetEnabled(false);  // hold the poses
     Frames(1);
     engine->render = nullptr;
-    EXPECT_TRUE(backend.SaveScreenshot((OUTPUT / (std::string("motion-") + c.name + ".png")).string()));
-    for (GameObject* rig : made) Object::DestroyImmediate(rig);
+    Save(backend, std::string("motion-") + c.name + ".png");
+    for (GameObject* rig : roots) Object::DestroyImmediate(rig);
   }
+}
+
+// The effects every rig carries: a splash bursts only when played and is
+// gone within a second; a strike effect shows only after "Attack", peaks as
+// the blow lands (0.2 s) and hides again; the bar flash likewise on "Hit".
+// The sheet art/effects.png shows each at five ages.
+TEST_F(RigsTest, EffectsPlayOnlyWhenFiredAndRenderAtFiveAges) {
+  const char* splashes[] = {"Prefabs/Rigs/Fx/HitSplash", "Prefabs/Rigs/Fx/DeathSplash"};
+  const char* strikes[] = {"Prefabs/Rigs/Fx/StrikeThrust", "Prefabs/Rigs/Fx/StrikeArc"};
+  const int ages[] = {3, 10, 17, 26, 40};  // frames of 10 ms
+  const float y0 = -300;
+  std::vector<ParticleSystem*> splash[2];
+  std::vector<Animator*> strike[2];
+  std::vector<Animator*> flash;
+  for (int col = 0; col < 5; ++col) {
+    for (int k = 0; k < 2; ++k) {
+      GameObject* s = Instantiate(Resources::Load<Prefab>(splashes[k]));
+      s->transform()->localPosition = {col * 2.0f, y0 - k * 2.0f, 0};
+      splash[k].push_back(s->GetComponent<ParticleSystem>());
+      GameObject* a = Instantiate(Resources::Load<Prefab>(strikes[k]));
+      a->transform()->localPosition = {col * 2.0f, y0 - 4 - k * 1.8f, 0};
+      strike[k].push_back(a->GetComponent<Animator>());
+    }
+    GameObject* bar = Instantiate(Resources::Load<Prefab>("Prefabs/Rigs/HealthBar"));
+    bar->transform()->localPosition = {col * 2.0f, y0 - 7.4f, 0};
+    GameObject* f = bar->transform()->Find("Bar/Flash")->gameObject();
+    f->SetActive(true);
+    flash.push_back(f->GetComponent<Animator>());
+  }
+  Frames(5);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(splash[k][0]->particleCount(), 0) << "no splash before it is played";
+    EXPECT_EQ(strike[k][0]->transform()->Find("Slash")->gameObject()->GetComponent<SpriteRenderer>()->color.a, 0);
+  }
+  // Fire each column so that it is ages[col] frames old at the end.
+  for (int frame = 40; frame > 0; --frame) {
+    for (int col = 0; col < 5; ++col)
+      if (ages[col] == frame) {
+        for (int k = 0; k < 2; ++k) {
+          splash[k][col]->Play();
+          strike[k][col]->SetTrigger("Attack");
+        }
+        flash[col]->SetTrigger("Hit");
+      }
+    Frames(1);
+  }
+  EXPECT_EQ(splash[0][0]->particleCount(), 16);
+  auto alpha = [](Animator* a) {
+    return a->transform()->Find("Slash")->gameObject()->GetComponent<SpriteRenderer>()->color.a;
+  };
+  EXPECT_GT(alpha(strike[0][2]), 0.8f) << "the strike shows as the blow lands";
+  EXPECT_LT(alpha(strike[0][0]), 0.1f);
+  EXPECT_GT(flash[0]->GetComponent<Image>()->color.a, 0.5f);
+
+  Scene* scene = engine->scenes().activeScene();
+  Transform* cam = scene->Find(Camera::MAIN_NAME)->transform();
+  cam->localPosition = {4, y0 - 3.6f, -10};
+  cam->gameObject()->GetComponent<Camera>()->orthographicSize = 4.6f;
+  SdlOffscreenBackend backend(1000, 920);
+  ASSERT_TRUE(backend.ok());
+  RenderPipeline pipeline(backend);
+  pipeline.Attach(*engine);
+  Frames(1);
+  engine->render = nullptr;
+  Save(backend, "effects.png");
+
+  Frames(100);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(splash[k][4]->particleCount(), 0) << "a splash is gone within a second";
+    EXPECT_EQ(alpha(strike[k][4]), 0);
+  }
+  EXPECT_EQ(flash[4]->GetComponent<Image>()->color.a, 0);
+  EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
+  EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
 }
 
 }  // namespace
