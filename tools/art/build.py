@@ -20,7 +20,46 @@ class Out:
         self.count += 1
 
     def json(self, rel, obj):
-        self.write(rel, json.dumps(obj, indent=2, ensure_ascii=False) + "\n")
+        self.write(rel, dump(tidy(obj)) + "\n")
+
+
+def tidy(obj):
+    """-0.0 written as 0."""
+    if isinstance(obj, float) and obj == 0:
+        return 0
+    if isinstance(obj, list):
+        return [tidy(v) for v in obj]
+    if isinstance(obj, dict):
+        return {k: tidy(v) for k, v in obj.items()}
+    return obj
+
+
+def dump(obj, indent=0):
+    """JSON with two-space indents, keeping short arrays of plain values and
+    small objects of plain values on one line (vectors, keys, references)."""
+    pad, inner = "  " * indent, "  " * (indent + 1)
+
+    def plain(v):
+        return not isinstance(v, (dict, list))
+
+    if isinstance(obj, list):
+        if all(plain(v) for v in obj) or all(isinstance(v, list) and all(plain(x) for x in v) for v in obj) and len(obj) <= 8:
+            text = json.dumps(obj, ensure_ascii=False, separators=(", ", ": "))
+            if len(text) + len(pad) <= 110:
+                return text
+        if not obj:
+            return "[]"
+        return "[\n" + ",\n".join(inner + dump(v, indent + 1) for v in obj) + "\n" + pad + "]"
+    if isinstance(obj, dict):
+        if not obj:
+            return "{}"
+        if all(plain(v) for v in obj.values()):
+            text = json.dumps(obj, ensure_ascii=False, separators=(", ", ": "))
+            if len(text) + len(pad) <= 100:
+                return text
+        items = [inner + json.dumps(k, ensure_ascii=False) + ": " + dump(v, indent + 1) for k, v in obj.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    return json.dumps(obj, ensure_ascii=False)
 
 
 def write_rig_sprites(out, rig):
