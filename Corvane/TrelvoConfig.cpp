@@ -28,6 +28,7 @@ void TrelvoConfig::Reflect(Engine::Reflector& r) {
   r.Field("IosInterstitial", IosInterstitial);
   r.Field("IosRewarded", IosRewarded);
   r.Field("IosBanner", IosBanner);
+  r.Field("desktopAds", desktopAds);
   r.Field("ABVersion", ABVersion);
   r.Field("ABForcedSample", ABForcedSample);
   r.Field("UseMmpBackend", UseMmpBackend);

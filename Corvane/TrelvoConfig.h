@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Resources/DataAsset.h"
+#include "Services/DesktopAdSettings.h"
 #include "TrelvoLogCategories.h"
 #include "TrelvoNotification.h"
 
@@ -35,6 +36,9 @@ class TrelvoConfig : public Engine::DataAsset {
   std::string IosInterstitial;
   std::string IosRewarded;
   std::string IosBanner;
+  // How the desktop stand-in of the ad mediation SDK behaves; the SDK of a
+  // phone ignores it.
+  Engine::DesktopAdSettings desktopAds;
 
   unsigned ABVersion = 1;
   std::string ABForcedSample;

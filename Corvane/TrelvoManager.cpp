@@ -51,7 +51,7 @@ void TrelvoManager::Start() {
     Engine::Debug::LogError("[Corvane] TrelvoManager: no data store registered; the launch is not counted", this);
     return;
   }
-  data->SetPlayerLaunchCount(data->GetPlayerLaunchCount() + 1);
+  data->IncrementPlayerLaunchCount();
   Engine::Trace::Write("hub", {{"report", "launch"}, {"count", data->GetPlayerLaunchCount()}});
   CheckMmpLaunchCountEvent();
 }
@@ -69,9 +69,9 @@ void TrelvoManager::CheckMmpLaunchCountEvent() {
     Engine::Debug::LogError("[Corvane] TrelvoManager: no attribution service registered for the launch event", this);
     return;
   }
-  // Held by the hub's own handle: the listener outlives nothing it names.
+  // Never removed while the hub lives; it names the service by handle only.
   Engine::Ref<MmpManager> mmp = _mmpManager;
-  _mmpManager->OnMmpsInit.Add([mmp] {
+  _mmpManager->OnMmpsInit.AddListener(this, [mmp] {
     if (mmp) mmp->SendEvent(LAUNCH_EVENT);
   });
 }
@@ -85,7 +85,7 @@ void TrelvoManager::OnGameStarted(int level) {
   else
     Engine::Debug::LogError("[Corvane] TrelvoManager: no analytics service registered", this);
   if (TrelvoDataManager* data = trelvoManager() ? trelvoManager()->dataManager().Get() : nullptr)
-    data->SetPlayerGameCount(data->GetPlayerGameCount() + 1);
+    data->IncrementPlayerGameCount();
   _currentLevel = level;
 }
 
@@ -95,6 +95,13 @@ void TrelvoManager::OnGameFinished(bool levelComplete, float score) {
   Engine::Trace::Write("hub", {{"report", "gameFinished"}, {"levelComplete", levelComplete}, {"score", score}});
   if (_analyticsManager) _analyticsManager->OnGameFinished(levelComplete, score);
   if (_dataManager) _dataManager->IncrementLevelPlayed(_currentLevel, levelComplete);
+}
+
+void TrelvoManager::OnGameAbandoned() {
+  if (!_hasGameStarted) return;
+  _hasGameStarted = false;
+  Engine::Trace::Write("hub", {{"report", "gameAbandoned"}, {"level", _currentLevel}});
+  if (_analyticsManager) _analyticsManager->OnGameAbandoned();
 }
 
 }  // namespace Trelvo::Corvane

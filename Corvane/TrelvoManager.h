@@ -26,8 +26,8 @@ class TrelvoDataManager;
 // The service hub: one per run, cloned from the "TrelvoManager" template
 // before the first scene and kept across scene loads. Each service of the
 // template registers itself into its slot from its own creation hook, all of
-// which run after this one (hook order -20). Slots of services not built yet
-// (ads, sound, settings, languages, vibration) stay empty.
+// which run after this one (hook order -20). The slot of the service not
+// built yet (settings) stays empty.
 class TrelvoManager : public BaseManager {
  public:
   static constexpr int HOOK_ORDER = -20;
@@ -45,6 +45,10 @@ class TrelvoManager : public BaseManager {
 
   void OnGameStarted(int level);
   void OnGameFinished(bool levelComplete, float score);
+  // The running game was left without a result (back to the home screen):
+  // the hub is idle again, so the next OnGameStarted counts. Nothing is
+  // reported as won or lost; ignored when no game runs.
+  void OnGameAbandoned();
   // Editor or developer install, or a build with debugging enabled.
   static bool IsTestBuild();
   int GetPlayerLaunchCount() const;

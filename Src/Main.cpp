@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Application.h"
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Audio/AudioSystem.h"
@@ -88,6 +89,7 @@ int Run(int argc, char** argv) {
   if (*dumpPrefsOption) options.dumpPrefs = dumpPrefs.empty() ? std::string("-") : dumpPrefs;
 
   if (!options.resources.empty()) Engine::Resources::SetRoot(options.resources);
+  Engine::Application::SetHeadless(headless);
   // Made before the engine so that it outlives every audio source the
   // scenes hold: they stop their voices through it when destroyed.
   Engine::AudioSystem audio(Engine::AudioSystem::CreateDefaultBackend(headless));

@@ -4,11 +4,13 @@
 #include <random>
 
 #include "ABTesting/ABTestingManager.h"
+#include "Ads/AdsManager.h"
 #include "App/Application.h"
 #include "App/Debug.h"
 #include "App/DeviceInfo.h"
 #include "App/EngineLoop.h"
 #include "App/Trace.h"
+#include "Core/JsonText.h"
 #include "Data/TrelvoDataManager.h"
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
@@ -49,9 +51,8 @@ const TrelvoConfig* AnalyticsManager::Config() const {
 }
 
 bool AnalyticsManager::FullScreenAdVisible() const {
-  // The ads service is not built yet and its hub slot stays empty: no
-  // full-screen ad is ever on screen, so every frame counts as one without.
-  return false;
+  TrelvoManager* hub = trelvoManager();
+  return hub && hub->adsManager() && hub->adsManager()->IsInterstitialOrRewardedVisible();
 }
 
 void AnalyticsManager::Awake() {
@@ -106,7 +107,7 @@ SessionData& AnalyticsManager::GetSession() {
   return *_appData.session;
 }
 
-std::string AnalyticsManager::GetAppJson() const { return _appData.ToJson().dump(); }
+std::string AnalyticsManager::GetAppJson() const { return Engine::JsonText::Dump(_appData.ToJson()); }
 
 int AnalyticsManager::GetPlaytime(int64_t startUs) const { return static_cast<int>((GameNowUs() - startUs) / 1000); }
 
@@ -155,9 +156,9 @@ void AnalyticsManager::EndSession() {
   if (hub && hub->dataManager()) _appData.device_advertising_id = hub->dataManager()->GetAdvertisingId();
   SessionData& s = GetSession();
   s.is_first = hub && hub->IsFirstTimeAppLaunched();
-  // No ads service yet: the consent flow is never shown on this platform.
-  s.is_consent_flow_shown = false;
-  s.consent_flow_status = 0;
+  AdsManager* ads = hub ? hub->adsManager().Get() : nullptr;
+  s.is_consent_flow_shown = ads && ads->isConsentFlowShown;
+  s.consent_flow_status = ads ? ads->consentFlowStatus : 0;
   s.playtime = GetPlaytime(_sessionPlaytimeUs);
   s.time_load = RoundSeconds(_timeLoadUs);
   s.time_ads = RoundSeconds(_fpsAdsTimeUs);
@@ -205,6 +206,12 @@ void AnalyticsManager::OnGameFinished(bool win, float score) {
     _gameD->status = "LOSE";
     s.nb_lose += 1;
   }
+  _gameD.reset();
+}
+
+void AnalyticsManager::OnGameAbandoned() {
+  if (!_gameD) return;
+  _gameD->playtime = GetPlaytime(_gamePlaytimeUs);
   _gameD.reset();
 }
 

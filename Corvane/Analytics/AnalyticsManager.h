@@ -27,6 +27,9 @@ class AnalyticsManager : public BaseManager {
 
   void OnGameStarted(int level);
   void OnGameFinished(bool win, float score);
+  // Closes the open game record without a result: it keeps the status
+  // "START" and gets its play time, as a game cut short by a session end.
+  void OnGameAbandoned();
   void AddEvent(const std::string& key, int amount);
   void AddCustomEvent(int key, int amount);
   void InterstitialShow() { AddEvent("interstitial_show", 1); }

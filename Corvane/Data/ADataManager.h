@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Core/JsonText.h"
+
 namespace Trelvo::Corvane {
 
 // The only way into the persistent key-value store, for the game and the
@@ -45,7 +47,7 @@ class ADataManager {
   }
   template <class T>
   static void SetObject(const std::string& key, const T& value) {
-    SetString(key, nlohmann::json(value).dump());
+    SetString(key, Engine::JsonText::Dump(nlohmann::json(value)));
   }
   template <class T>
   static std::vector<T> GetArray(const std::string& key, const std::string& value) {
@@ -59,8 +61,9 @@ class ADataManager {
  private:
   template <class T>
   static std::optional<T> Parse(const std::string& text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || j.is_null()) return std::nullopt;
+    nlohmann::json j;
+    std::string why;
+    if (!Engine::JsonText::TryParse(text, j, why) || j.is_null()) return std::nullopt;
     try {
       return j.get<T>();
     } catch (const nlohmann::json::exception&) {

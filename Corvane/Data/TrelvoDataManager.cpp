@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "App/Debug.h"
+#include "Core/Saturating.h"
 #include "Data/ADataManager.h"
 #include "Mmp/MmpManager.h"
 #include "TrelvoManager.h"
@@ -24,10 +25,14 @@ int TrelvoDataManager::GetDiffTimestamp() const { return GetTimestamp() - ADataM
 
 int TrelvoDataManager::GetPlayerLaunchCount() const { return ADataManager::GetInt(PLAYER_LAUNCH_COUNT, 0); }
 void TrelvoDataManager::SetPlayerLaunchCount(int value) { ADataManager::SetInt(PLAYER_LAUNCH_COUNT, value); }
-void TrelvoDataManager::IncrementPlayerLaunchCount() { SetPlayerLaunchCount(GetPlayerLaunchCount() + 1); }
+void TrelvoDataManager::IncrementPlayerLaunchCount() {
+  SetPlayerLaunchCount(Engine::SaturatingAdd(GetPlayerLaunchCount(), 1));
+}
 int TrelvoDataManager::GetPlayerGameCount() const { return ADataManager::GetInt(PLAYER_GAME_COUNT, 0); }
 void TrelvoDataManager::SetPlayerGameCount(int value) { ADataManager::SetInt(PLAYER_GAME_COUNT, value); }
-void TrelvoDataManager::IncrementPlayerGameCount() { SetPlayerGameCount(GetPlayerGameCount() + 1); }
+void TrelvoDataManager::IncrementPlayerGameCount() {
+  SetPlayerGameCount(Engine::SaturatingAdd(GetPlayerGameCount(), 1));
+}
 
 std::string TrelvoDataManager::GetAdvertisingId() const { return ADataManager::GetString(ADVERTISING_ID, ""); }
 void TrelvoDataManager::SetAdvertisingId(const std::string& id) { ADataManager::SetString(ADVERTISING_ID, id); }
@@ -72,14 +77,14 @@ bool TrelvoDataManager::GetGdprAnalytics() const { return ADataManager::GetBool(
 
 int TrelvoDataManager::GetInterstitialsNb() const { return ADataManager::GetInt(INTERSTITIALS_NB, 0); }
 void TrelvoDataManager::IncrementInterstitialsNb() {
-  int n = GetInterstitialsNb() + 1;
+  int n = Engine::SaturatingAdd(GetInterstitialsNb(), 1);
   ADataManager::SetInt(INTERSTITIALS_NB, n);
   CheckMmpEvent(n, _interstitialsWatchedMilestones, "_interstitials_watched");
 }
 
 int TrelvoDataManager::GetRewardedsNb() const { return ADataManager::GetInt(REWARDEDS_NB, 0); }
 void TrelvoDataManager::IncrementRewardedsNb() {
-  int n = GetRewardedsNb() + 1;
+  int n = Engine::SaturatingAdd(GetRewardedsNb(), 1);
   ADataManager::SetInt(REWARDEDS_NB, n);
   CheckMmpEvent(n, _rewardedsWatchedMilestones, "_rewardeds_watched");
 }
@@ -109,8 +114,14 @@ void TrelvoDataManager::CheckMmpEvent(int value, const std::vector<int>& milesto
       Engine::Debug::LogError(fmt::format("[Corvane] TrelvoDataManager: no attribution service for {}", name), this);
       return;
     }
-    mmp->SendEvent(name);
-    SetMmpEventSent(name, true);
+    // Already on its way: waiting for the service to start.
+    if (mmp->IsPending(name)) return;
+    // Flagged only once a backend took it: a dropped milestone stays unsent,
+    // and the next time it is reached it is sent again.
+    Engine::Ref<TrelvoDataManager> self = this;
+    mmp->SendEvent(name, [self, name] {
+      if (self) self->SetMmpEventSent(name, true);
+    });
     return;
   }
 }

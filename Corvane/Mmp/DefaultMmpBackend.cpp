@@ -30,11 +30,12 @@ void DefaultMmpBackend::Init() {
   });
 }
 
-void DefaultMmpBackend::SendEvent(const std::string& eventName) {
-  // Events before the SDK is connected are the SDK's to drop, and it does.
+bool DefaultMmpBackend::SendEvent(const std::string& eventName) {
+  // An SDK that is not connected drops the event; the caller hears so.
   bool connected = _sdk && _sdk->IsConnected();
   Engine::Trace::Write("attribution", {{"event", eventName}, {"sent", connected}});
   if (connected) _sdk->LogEvent(eventName);
+  return connected;
 }
 
 void DefaultMmpBackend::SetConsent(bool consent) {

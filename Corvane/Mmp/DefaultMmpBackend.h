@@ -20,7 +20,7 @@ class DefaultMmpBackend : public MmpBaseManager {
   ~DefaultMmpBackend() override;
 
   void Init() override;
-  void SendEvent(const std::string& eventName) override;
+  bool SendEvent(const std::string& eventName) override;
   void SetConsent(bool consent) override;
 
   const AttributionData& attribution() const { return _attribution; }

@@ -10,7 +10,12 @@ namespace Trelvo::Corvane {
 class MmpBaseManager : public BaseManager {
  public:
   virtual void Init() {}
-  virtual void SendEvent(const std::string& eventName) { (void)eventName; }
+  // True when the backend took the event, false when it dropped it (its
+  // partner's SDK is not connected). The base takes nothing.
+  virtual bool SendEvent(const std::string& eventName) {
+    (void)eventName;
+    return false;
+  }
   virtual void SetConsent(bool consent) { (void)consent; }
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "App/Debug.h"
+#include "Core/JsonText.h"
 #include "Core/Reflector.h"
 
 namespace Engine {
@@ -171,7 +172,8 @@ AnimationCurve AnimationCurve::FromJson(const nlohmann::json& j, std::string_vie
     auto it = j.find(field);
     if (it == j.end()) continue;
     if (!it->is_string() || !ParseWrapMode(it->get_ref<const std::string&>(), *mode))
-      Debug::LogError(fmt::format("{}.{}: unknown wrap mode {} (Clamp, Loop or PingPong)", where, field, it->dump()));
+      Debug::LogError(
+          fmt::format("{}.{}: unknown wrap mode {} (Clamp, Loop or PingPong)", where, field, JsonText::Dump(*it)));
   }
   return curve;
 }

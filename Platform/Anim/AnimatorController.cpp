@@ -7,6 +7,7 @@
 
 #include "Anim/Animator.h"
 #include "App/Debug.h"
+#include "Core/JsonText.h"
 
 namespace Engine {
 
@@ -167,7 +168,7 @@ void AnimatorController::Read(AnimatorController& target, const nlohmann::json& 
         clipNames.push_back(s.name);
         s.clip = static_cast<int>(c->clips.size()) - 1;
       } else {
-        std::string clipName = clip.is_string() ? clip.get<std::string>() : clip.dump();
+        std::string clipName = clip.is_string() ? clip.get<std::string>() : JsonText::Dump(clip);
         for (size_t k = 0; k < clipNames.size(); ++k)
           if (clipNames[k] == clipName) s.clip = static_cast<int>(k);
         if (s.clip < 0)
@@ -200,7 +201,7 @@ void AnimatorController::Read(AnimatorController& target, const nlohmann::json& 
     c->defaultState = d->is_string() ? c->FindState(d->get<std::string>()) : -1;
     if (c->defaultState < 0) {
       Debug::LogError(fmt::format("{}.defaultState: no state named {}; the first state is the default", where,
-                                  d->is_string() ? d->get<std::string>() : d->dump()));
+                                  d->is_string() ? d->get<std::string>() : JsonText::Dump(*d)));
       c->defaultState = 0;
     }
   } else {
@@ -211,16 +212,14 @@ void AnimatorController::Read(AnimatorController& target, const nlohmann::json& 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string name,
                                                                  std::string where) {
   if (where.empty()) where = path;
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     Debug::LogError(fmt::format("Animator controller {} could not be read", where));
     return nullptr;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded()) {
-    Debug::LogError(fmt::format("Animator controller {} is not valid JSON", where));
-    return nullptr;
-  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json j;
+  if (!JsonText::Parse(text, where, j)) return nullptr;
   if (name.empty()) {
     name = std::filesystem::path(path).filename().string();
     if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "App/Debug.h"
+#include "Core/JsonText.h"
 #include "Core/Reflector.h"
 
 namespace Engine {
@@ -99,7 +100,7 @@ Gradient Gradient::FromJson(const nlohmann::json& j, std::string_view where) {
     } else if (*it == "Fixed") {
       g.mode = Mode::Fixed;
     } else {
-      Debug::LogError(fmt::format("{}.mode: unknown gradient mode {} (Blend or Fixed)", where, it->dump()));
+      Debug::LogError(fmt::format("{}.mode: unknown gradient mode {} (Blend or Fixed)", where, JsonText::Dump(*it)));
     }
   }
   return g;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "App/Debug.h"
@@ -29,6 +30,8 @@ struct AppState {
   std::string cachedIdPath;
   std::string cachedId;
   std::optional<bool> debugBuildOverride;
+  bool headless = false;
+  std::function<bool(const std::string&)> urlOpener;
 };
 AppState& State() {
   static AppState s;
@@ -61,6 +64,9 @@ bool Application::isDebugBuild() {
 
 void Application::OverrideDebugBuild(std::optional<bool> value) { State().debugBuildOverride = value; }
 
+bool Application::isHeadless() { return State().headless; }
+void Application::SetHeadless(bool headless) { State().headless = headless; }
+
 void Application::Quit() {
   if (EngineLoop* e = EngineLoop::Current()) e->Quit();
 }
@@ -77,6 +83,7 @@ bool Application::OpenURL(const std::string& url) {
     Debug::LogWarning(fmt::format("OpenURL refused '{}': only http and https addresses are opened", url));
     return false;
   }
+  if (State().urlOpener) return State().urlOpener(url);
   // The address is one argument of its own: no shell ever sees it.
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
@@ -85,6 +92,10 @@ bool Application::OpenURL(const std::string& url) {
     return false;
   }
   return true;
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+  State().urlOpener = std::move(opener);
 }
 
 std::string Application::DefaultDataPath() {
@@ -120,21 +131,33 @@ std::string Application::deviceUniqueIdentifier() {
   return id;
 }
 
-std::string Application::systemLanguage() {
+std::string Application::systemLocale() {
   if (!State().languageOverride.empty()) return State().languageOverride;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+  // The order gettext reads them in. LANGUAGE is a list of preferences
+  // ("fr_CA:fr:en"); its first entry is the one the user wants most.
+  for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
     if (!v || !*v) continue;
     std::string s(v);
-    if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
-    std::string code;
-    for (char c : s) {
-      if (!std::isalpha(static_cast<unsigned char>(c))) break;
-      code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (code.size() >= 2) return code.substr(0, 2);
+    s = s.substr(0, s.find(':'));
+    if (s.empty() || s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
+    return s;
   }
-  return "en";
+  return "";
+}
+
+std::string Application::systemLanguage() {
+  std::string code;
+  for (char c : systemLocale()) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return code.size() >= 2 ? code : "en";
+}
+
+SystemLanguage Application::systemLanguageKind() {
+  std::string locale = systemLocale();
+  return locale.empty() ? SystemLanguage::Unknown : SystemLanguageOfLocale(locale);
 }
 
 void Application::SetSystemLanguageOverride(const std::string& code) { State().languageOverride = code; }

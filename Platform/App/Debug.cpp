@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "Core/Event.h"
 #include "Core/Object.h"
 #include "Time/Time.h"
 
@@ -15,8 +16,7 @@ struct LogState {
   std::unique_ptr<std::ofstream> file;
   bool stderrEnabled = true;
   LogLevel stderrLevel = LogLevel::Info;
-  std::vector<std::pair<int, Debug::Listener>> listeners;
-  int nextListener = 1;
+  Event<const LogEntry&> listeners;
   bool writing = false;
 };
 
@@ -57,8 +57,7 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
   // A listener that logs would recurse without end; its lines reach the other sinks only.
   if (!s.writing) {
     s.writing = true;
-    auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners) fn(entry);
+    s.listeners.Invoke(entry);
     s.writing = false;
   }
 }
@@ -98,14 +97,9 @@ size_t Debug::CountLogged(LogLevel level) {
 }
 
 int Debug::AddListener(Listener listener) {
-  LogState& s = State();
-  s.listeners.emplace_back(s.nextListener, std::move(listener));
-  return s.nextListener++;
+  return static_cast<int>(State().listeners.AddListener(std::move(listener)));
 }
 
-void Debug::RemoveListener(int id) {
-  auto& l = State().listeners;
-  std::erase_if(l, [id](const auto& p) { return p.first == id; });
-}
+void Debug::RemoveListener(int id) { State().listeners.RemoveListener(id); }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "App/Debug.h"
+#include "Core/JsonText.h"
 #include "Time/Time.h"
 
 namespace Engine {
@@ -53,7 +54,7 @@ void Trace::Write(std::string_view kind, const nlohmann::ordered_json& fields) {
   line["kind"] = kind;
   if (fields.is_object())
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-  *s.out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  *s.out << JsonText::Dump(line) << '\n';
   s.out->flush();
 }
 

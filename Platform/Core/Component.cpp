@@ -2,6 +2,7 @@
 
 #include "Core/ComponentRegistry.h"
 #include "Core/GameObject.h"
+#include "Core/HookGuard.h"
 #include "Core/Lifecycle.h"
 #include "Core/Transform.h"
 
@@ -23,9 +24,9 @@ void Component::DestroyNow() {
   _destroyed = true;
   if (_enabledState) {
     _enabledState = false;
-    OnDisable();
+    HookGuard::Run(this, "OnDisable", [this] { OnDisable(); });
   }
-  if (_awoken) OnDestroy();
+  if (_awoken) HookGuard::Run(this, "OnDestroy", [this] { OnDestroy(); });
   Lifecycle::Forget(this);
   MarkDead();
   if (!_gameObject) return;

@@ -1,5 +1,7 @@
 #include "Core/Dumper.h"
 
+#include "Core/JsonText.h"
+
 namespace Engine {
 
 Dumper::Dumper() : Reflector(Mode::Write) { _dumpStyle = true; }
@@ -10,7 +12,7 @@ std::string Dumper::Format(const Json& fields) {
     if (!out.empty()) out += ' ';
     out += key;
     out += '=';
-    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += JsonText::Dump(value);
   }
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "Core/HookGuard.h"
 #include "Core/Lifecycle.h"
 #include "Core/Scene.h"
 #include "Core/SceneManager.h"
@@ -110,12 +111,12 @@ void GameObject::DestroyNow() {
   for (auto& ref : comps)
     if (Component* c = ref.Get(); c && c->_enabledState) {
       c->_enabledState = false;
-      c->OnDisable();
+      HookGuard::Run(c, "OnDisable", [c] { c->OnDisable(); });
     }
   for (auto& ref : comps)
     if (Component* c = ref.Get(); c && !c->_destroyed) {
       c->_destroyed = true;
-      if (c->_awoken) c->OnDestroy();
+      if (c->_awoken) HookGuard::Run(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   for (auto& ref : comps)
     if (Component* c = ref.Get()) Lifecycle::Forget(c);

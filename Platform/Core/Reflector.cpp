@@ -6,6 +6,7 @@
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "Core/JsonText.h"
 #include "Core/Scene.h"
 #include "Core/SceneManager.h"
 
@@ -16,7 +17,7 @@ namespace Engine {
 namespace {
 
 std::string Excerpt(const Json& j) {
-  std::string s = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string s = JsonText::Dump(j);
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
 }

@@ -37,7 +37,8 @@ class JsonUtility {
     return Dump(writer.Write(value), pretty);
   }
 
-  // Parses `text`; on failure logs "<source>: JSON does not parse: <why>".
+  // Parses `text` (see JsonText: never throws, linear, depth-limited); on
+  // failure logs "<source>: JSON does not parse: <why>".
   static bool Parse(std::string_view text, std::string_view source, Json& out);
   // Never throws, also on invalid UTF-8 (replaced).
   static std::string Dump(const Json& j, bool pretty = false);

@@ -5,6 +5,7 @@
 
 #include "App/Application.h"
 #include "App/Debug.h"
+#include "Core/JsonText.h"
 
 namespace Engine {
 
@@ -32,7 +33,7 @@ void DesktopAttributionSdk::LogEvent(const std::string& name) {
   line["user"] = _userId;
   line["consent"] = _consent;
   line["time"] = ms.count();
-  _out << line.dump() << '\n';
+  _out << JsonText::Dump(line) << '\n';
   _out.flush();
 }
 

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "App/Debug.h"
+#include "Core/Saturating.h"
 #include "Store/PrefsCheckpointer.h"
 
 namespace Engine {
@@ -201,7 +202,7 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(std::map<std::string, Value>& ro
       },
       &_openCount, nullptr);
   if (rc == SQLITE_OK) {
-    ++_openCount;
+    _openCount = SaturatingAdd(_openCount, 1);
     rc = sqlite3_exec(_db, fmt::format("PRAGMA user_version = {}", _openCount).c_str(), nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) return fail(rc);

@@ -11,12 +11,7 @@ void GameLoop::Start() {
     DebugLogError("GameLoop: no game state machine to follow", this);
     return;
   }
-  _listener = _machine->onStateChanged.Add([this](GameStateMachine::States state) { OnStateChanged(state); });
-}
-
-void GameLoop::OnDestroy() {
-  if (_machine) _machine->onStateChanged.Remove(_listener);
-  TrelvoBehaviour::OnDestroy();
+  _stateChanged = _machine->onStateChanged.Connect([this](GameStateMachine::States state) { OnStateChanged(state); });
 }
 
 void GameLoop::OnStateChanged(GameStateMachine::States state) {

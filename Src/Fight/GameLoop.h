@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Event.h"
 #include "Frame/GameStateMachine.h"
 #include "Frame/TrelvoBehaviour.h"
 
@@ -19,13 +20,12 @@ class GameLoop : public TrelvoBehaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnStateChanged(GameStateMachine::States state);
 
   Engine::Ref<GameStateMachine> _machine;
-  int _listener = 0;
+  Engine::Connection _stateChanged;
 };
 
 }  // namespace InkDojo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Core/Saturating.h"
 #include "Data/ADataManager.h"
 
 namespace InkDojo {
@@ -24,9 +25,11 @@ void DataManager::OnApplicationPause(bool paused) {
 
 void DataManager::Save() { onSave.Invoke(); }
 
-int DataManager::GetLevel() const { return ADataManager::GetInt(LEVEL, DEFAULT_LEVEL); }
+// Read as SetLevel stores it: a store edited by hand may hold 0 or -5, and
+// no screen should show "STAGE -5".
+int DataManager::GetLevel() const { return std::max(1, ADataManager::GetInt(LEVEL, DEFAULT_LEVEL)); }
 
-int DataManager::NextLevel() { return SetLevel(GetLevel() + 1); }
+int DataManager::NextLevel() { return SetLevel(Engine::SaturatingAdd(GetLevel(), 1)); }
 
 int DataManager::PrevLevel() { return SetLevel(GetLevel() - 1); }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Callback.h"
+#include "Core/Event.h"
 #include "Frame/TrelvoBehaviour.h"
 
 namespace InkDojo {
@@ -21,7 +21,7 @@ class DataManager : public TrelvoBehaviour {
   static constexpr int NO_CHARACTER = -1;
 
   // Raised when the application pauses or quits.
-  Trelvo::Corvane::Callback<> onSave;
+  Engine::Event<> onSave;
 
   int GetLevel() const;
   int NextLevel();

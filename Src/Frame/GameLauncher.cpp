@@ -11,6 +11,7 @@
 #include "App/EngineLoop.h"
 #include "App/Trace.h"
 #include "Core/GameObject.h"
+#include "Core/JsonText.h"
 #include "Core/Scene.h"
 #include "Core/StateDump.h"
 #include "CorvaneComponents.h"
@@ -72,7 +73,7 @@ std::string GameLauncher::PrefsJson() {
       case Engine::PrefsEntry::Type::String: all[e.key] = e.stringValue; break;
     }
   }
-  return all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return Engine::JsonText::Dump(all, 2) + "\n";
 }
 
 std::string GameLauncher::SceneDump() {

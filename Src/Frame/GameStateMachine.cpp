@@ -48,7 +48,7 @@ void GameStateMachine::SetState(States newState, bool ignoreCurrent) {
   _currentStateType = newState;
   if (root) _currentState->Enter(*root);
   Engine::Trace::Write("state", {{"state", StateName(newState)}, {"value", static_cast<int>(newState)}});
-  if (onStateChanged.Count() > 0) onStateChanged.Invoke(_currentStateType);
+  onStateChanged.Invoke(_currentStateType);
 }
 
 }  // namespace InkDojo

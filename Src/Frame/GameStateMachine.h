@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Callback.h"
+#include "Core/Event.h"
 #include "Frame/TrelvoBehaviour.h"
 
 namespace InkDojo {
@@ -34,7 +34,7 @@ class GameStateMachine : public TrelvoBehaviour {
 
   // One state object per value, built on construction.
   std::map<States, std::unique_ptr<State>> dic;
-  Trelvo::Corvane::Callback<States> onStateChanged;
+  Engine::Event<States> onStateChanged;
 
   // Exit of the current state, Enter of the new one, then onStateChanged.
   // A request for the current state is ignored unless `ignoreCurrent`.

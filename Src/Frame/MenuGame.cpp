@@ -4,6 +4,7 @@
 #include "Core/Instantiator.h"
 #include "Core/Reflector.h"
 #include "Frame/Game.h"
+#include "Frame/GameTexts.h"
 #include "Frame/MenuNavigation.h"
 #include "Tween/Tweens.h"
 
@@ -22,19 +23,10 @@ void MenuGame::Reflect(Engine::Reflector& r) {
 }
 
 void MenuGame::Start() {
-  if (!bBack) Engine::Debug::LogError("MenuGame: bBack is not set; the button does nothing", this);
-  if (bBack)
-    _backListener = bBack->onClick.AddListener([this] {
-      MenuNavigation::Run(*this, [this] {
-        if (Game* root = game(); root && root->StateMachine())
-          root->StateMachine()->SetState(GameStateMachine::States::Home, false);
-      });
-    });
-}
-
-void MenuGame::OnDestroy() {
-  if (bBack) bBack->onClick.RemoveListener(_backListener);
-  TrelvoBehaviour::OnDestroy();
+  _back = Bind(bBack, "bBack", [this] { MenuNavigation::GoTo(*this, GameStateMachine::States::Home); });
+  _language = GameTexts::OnLanguageChange(*this, [this] {
+    if (gameObject()->activeSelf()) MenuNavigation::SetStageText(*this, tLevel.Get());
+  });
 }
 
 void MenuGame::Display() {

@@ -45,12 +45,13 @@ class MenuGame : public TrelvoBehaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void TweenGaugeTo(float value, float duration);
 
-  Engine::Event<>::ListenerId _backListener = 0;
+  Engine::Connection _back;
+  // Shown texts written from code follow a language change at once.
+  Engine::Connection _language;
 };
 
 }  // namespace InkDojo

@@ -5,6 +5,7 @@
 #include "Fight/Cam.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
+#include "Frame/GameTexts.h"
 #include "Frame/MenuNavigation.h"
 
 namespace InkDojo {
@@ -16,18 +17,14 @@ void MenuHome::Reflect(Engine::Reflector& r) {
 }
 
 void MenuHome::Start() {
-  if (!bPlay) Engine::Debug::LogError("MenuHome: bPlay is not set; the button does nothing", this);
-  if (bPlay) _playListener = bPlay->onClick.AddListener([this] { MenuNavigation::Run(*this, [this] { Play(); }); });
-}
-
-void MenuHome::OnDestroy() {
-  if (bPlay) bPlay->onClick.RemoveListener(_playListener);
-  TrelvoBehaviour::OnDestroy();
+  _play = Bind(bPlay, "bPlay", [this] { MenuNavigation::Run(*this, [this] { Play(); }); });
+  _language = GameTexts::OnLanguageChange(*this, [this] {
+    if (gameObject()->activeSelf()) MenuNavigation::SetStageText(*this, tLevel.Get());
+  });
 }
 
 void MenuHome::Play() {
-  if (Game* root = game(); root && root->StateMachine())
-    root->StateMachine()->SetState(GameStateMachine::States::Playing, false);
+  MenuNavigation::SetState(*this, GameStateMachine::States::Playing);
   if (cam()) cam()->SetCameraPosition(false);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Core/Event.h"
 #include "Core/Ref.h"
 #include "Frame/TrelvoBehaviour.h"
 #include "UI/Button.h"
 #include "UI/Text.h"
-#include "Core/Event.h"
 
 namespace InkDojo {
 
@@ -24,12 +24,13 @@ class MenuHome : public TrelvoBehaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void Play();
 
-  Engine::Event<>::ListenerId _playListener = 0;
+  Engine::Connection _play;
+  // Shown texts written from code follow a language change at once.
+  Engine::Connection _language;
 };
 
 }  // namespace InkDojo

@@ -17,10 +17,9 @@ class MenuLose : public TrelvoBehaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  Engine::Event<>::ListenerId _retryListener = 0;
+  Engine::Connection _retry;
 };
 
 }  // namespace InkDojo

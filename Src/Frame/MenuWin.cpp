@@ -5,6 +5,7 @@
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
+#include "Frame/GameTexts.h"
 #include "Frame/MenuNavigation.h"
 
 namespace InkDojo {
@@ -15,31 +16,30 @@ void MenuWin::Reflect(Engine::Reflector& r) {
 }
 
 void MenuWin::Start() {
-  if (!bNext) Engine::Debug::LogError("MenuWin: bNext is not set; the button does nothing", this);
-  if (bNext)
-    _nextListener = bNext->onClick.AddListener([this] {
-      MenuNavigation::Run(*this, [this] {
-        if (Game* root = game(); root && root->StateMachine())
-          root->StateMachine()->SetState(GameStateMachine::States::Home, false);
-      });
-    });
-}
-
-void MenuWin::OnDestroy() {
-  if (bNext) bNext->onClick.RemoveListener(_nextListener);
-  TrelvoBehaviour::OnDestroy();
+  _next = Bind(bNext, "bNext", [this] { MenuNavigation::GoTo(*this, GameStateMachine::States::Home); });
+  _language = GameTexts::OnLanguageChange(*this, [this] {
+    if (gameObject()->activeSelf()) WriteResults();
+  });
 }
 
 void MenuWin::Display() {
   TrelvoBehaviour::Display();
+  WriteResults();
+}
+
+void MenuWin::WriteResults() {
   if (!tResults) {
     Engine::Debug::LogError("MenuWin: no tResults label; results not shown", this);
     return;
   }
   const int gold = game() && game()->map ? game()->map->goldGainResults : 0;
   const int level = dataManager() ? dataManager()->GetLevel() : DataManager::DEFAULT_LEVEL;
-  tResults->text = "<color=#FFFF00>" + std::to_string(gold) + "</color> GOLD EARNED!\n<color=#FFFF00>STAGE " +
-                   std::to_string(level) + "</color> UNLOCKED!";
+  // Only the numbers (and the stage's name) are yellow, wherever a
+  // translation puts them.
+  const std::string yellow = "<color=#FFFF00>", end = "</color>";
+  tResults->text =
+      GameTexts::Format(*this, GameTexts::GOLD_EARNED, yellow + std::to_string(gold) + end) + "\n" +
+      GameTexts::Format(*this, GameTexts::UNLOCKED, yellow + GameTexts::Format(*this, GameTexts::STAGE, level) + end);
 }
 
 }  // namespace InkDojo

@@ -20,10 +20,13 @@ class MenuWin : public TrelvoBehaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  Engine::Event<>::ListenerId _nextListener = 0;
+  void WriteResults();
+
+  Engine::Connection _next;
+  // Shown texts written from code follow a language change at once.
+  Engine::Connection _language;
 };
 
 }  // namespace InkDojo

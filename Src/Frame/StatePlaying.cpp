@@ -3,6 +3,7 @@
 #include "App/Debug.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
+#include "Frame/GameSounds.h"
 #include "Frame/MenuGame.h"
 #include "TrelvoManager.h"
 
@@ -14,6 +15,7 @@ void StatePlaying::Enter(Game& game) {
   else
     Engine::Debug::LogError("Playing: no service hub or no DataManager; the game start is not reported", &game);
   if (game.menuGame) game.menuGame->Display();
+  GameSounds::Music(GameSounds::MUSIC_FIGHT);
 }
 
 void StatePlaying::Exit(Game& game) {

@@ -3,6 +3,7 @@
 #include "App/Debug.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
+#include "Frame/GameSounds.h"
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
 #include "TrelvoManager.h"
@@ -22,6 +23,9 @@ void StateWin::Enter(Game& game) {
     game.dataManager()->NextLevel();
   else
     Engine::Debug::LogError("Win: no DataManager; the level does not advance", &game);
+  // The fight's loop gives way to the win jingle; Home starts its own music.
+  GameSounds::StopMusic();
+  GameSounds::Effect(GameSounds::WIN);
   if (game.menuWin) game.menuWin->Display();
   if (resources)
     resources->SetLevel(resources->level() + 1);

@@ -11,6 +11,7 @@
 #include "MiniGame/Player.h"
 #include "Services/Keyboard.h"
 #include "TrelvoManager.h"
+#include "UI/Button.h"
 #include "UI/Screen.h"
 
 namespace InkDojo {
@@ -94,6 +95,17 @@ Engine::RoutineHandle TrelvoBehaviour::InvokeCallbackRepeating(float delay, floa
 
 float TrelvoBehaviour::ScreenScaleW() const { return static_cast<float>(Engine::Screen::width()) / REFERENCE_WIDTH; }
 float TrelvoBehaviour::ScreenScaleH() const { return static_cast<float>(Engine::Screen::height()) / REFERENCE_HEIGHT; }
+
+Engine::Connection TrelvoBehaviour::Bind(const Engine::Ref<Engine::Button>& button, std::string_view field,
+                                         std::function<void()> action) {
+  if (!button) {
+    std::string type = TypeName();
+    Engine::Debug::LogError(
+        fmt::format("{}: {} is not set; the button does nothing", type.empty() ? name : type, field), this);
+    return {};
+  }
+  return button->onClick.Connect(std::move(action));
+}
 
 bool TrelvoBehaviour::IsTestBuild() { return Trelvo::Corvane::TrelvoManager::IsTestBuild(); }
 

@@ -6,10 +6,15 @@
 #include <string_view>
 
 #include "Core/Behaviour.h"
+#include "Core/Event.h"
 #include "Core/Ref.h"
 #include "Services/KeyboardType.h"
 #include "Services/OnScreenKeyboard.h"
 #include "Time/Routine.h"
+
+namespace Engine {
+class Button;
+}
 
 namespace Trelvo::Corvane {
 class TrelvoManager;
@@ -73,6 +78,13 @@ class TrelvoBehaviour : public Engine::Behaviour {
   static void DebugLogWarning(std::string_view message, const Engine::Object* context = nullptr);
   static void DebugLogError(std::string_view message, const Engine::Object* context = nullptr);
   static bool IsTestBuild();
+
+  // Runs `action` on every click of `button` for as long as the returned
+  // connection lives; keep it as a member and the subscription ends with
+  // this component. A missing button is a scene error, logged naming this
+  // component's type and `field`; the connection is then empty.
+  Engine::Connection Bind(const Engine::Ref<Engine::Button>& button, std::string_view field,
+                          std::function<void()> action);
 
   // Opens the on-screen keyboard; once the player confirms, `action` gets the
   // typed text. Cancelling, losing focus or a keyboard that cannot open calls

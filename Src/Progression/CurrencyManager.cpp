@@ -13,8 +13,8 @@ namespace InkDojo {
 
 using Trelvo::Corvane::ADataManager;
 
-Trelvo::Corvane::Callback<CurrencyType>& CurrencyManager::onCurrencyValueChange() {
-  static Trelvo::Corvane::Callback<CurrencyType> event;
+Engine::Event<CurrencyType>& CurrencyManager::onCurrencyValueChange() {
+  static Engine::Event<CurrencyType> event;
   return event;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Callback.h"
+#include "Core/Event.h"
 #include "Core/Ref.h"
 #include "Frame/TrelvoBehaviour.h"
 #include "Progression/CurrencyItem.h"
@@ -24,9 +24,9 @@ class CurrencyManager : public TrelvoBehaviour {
   static constexpr const char* PREFIX = "CURRENCY_";
 
   // Raised after every AddCurrency and SubCurrency, once the store holds the
-  // new balance. Program-wide: it outlives any wallet, so subscribers remove
-  // themselves in their destroy hooks.
-  static Trelvo::Corvane::Callback<CurrencyType>& onCurrencyValueChange();
+  // new balance. Program-wide: it outlives any wallet, so subscribers keep a
+  // Connection or subscribe with themselves as the owner.
+  static Engine::Event<CurrencyType>& onCurrencyValueChange();
 
   static CurrencyManager* Instance() { return InstanceSlot().Get(); }
 

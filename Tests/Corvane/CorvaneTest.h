@@ -47,6 +47,9 @@ class CorvaneTest : public ::testing::Test {
     Engine::Application::SetInstallMode(Engine::InstallMode::Developer);
     Engine::Application::OverrideDebugBuild(std::nullopt);
     Engine::AdvertisingId::SetStandInAnswer("");
+    // The first run's language must not follow the locale of the machine
+    // the tests run on.
+    Engine::Application::SetSystemLanguageOverride("en_US");
     Trelvo::Corvane::RequestManager::DEV_MODE = false;
     Engine::Prefs::Open(dataDir);
     Trelvo::Corvane::ADataManager::DeleteAll(true);
@@ -72,6 +75,7 @@ class CorvaneTest : public ::testing::Test {
     Engine::Prefs::Close();
     Engine::Application::SetInstallMode(Engine::InstallMode::Developer);
     Engine::Application::OverrideDebugBuild(std::nullopt);
+    Engine::Application::SetSystemLanguageOverride("");
     Trelvo::Corvane::RequestManager::DEV_MODE = false;
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ABTesting/ABTestingManager.h"
+#include "Ads/AdsManager.h"
 #include "Analytics/AnalyticsManager.h"
 #include "Connectivity/NoInternetManager.h"
 #include "Connectivity/PushNotificationManager.h"
@@ -13,9 +14,12 @@
 #include "Corvane/CorvaneTest.h"
 #include "Data/TrelvoDataManager.h"
 #include "Gdpr/GdprManager.h"
+#include "I18n/I18nManager.h"
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
 #include "Social/SocialManager.h"
+#include "Sound/SoundManager.h"
+#include "Vibration/VibrationManager.h"
 
 using namespace Trelvo::Corvane;
 using Engine::Debug;
@@ -47,12 +51,12 @@ TEST_F(TrelvoManagerTest, StartUpRegistersEveryServiceOfTheTemplateAndPersists) 
   EXPECT_TRUE(hub->pushNotificationManager());
   EXPECT_TRUE(hub->socialManager());
   EXPECT_TRUE(hub->gdprManager());
+  EXPECT_TRUE(hub->adsManager());
+  EXPECT_TRUE(hub->soundManager());
+  EXPECT_TRUE(hub->vibrationManager());
+  EXPECT_TRUE(hub->i18nManager());
   // Slots of the services that come later stay empty.
-  EXPECT_EQ(hub->adsManager().RawSlot(), nullptr);
-  EXPECT_EQ(hub->soundManager().RawSlot(), nullptr);
   EXPECT_EQ(hub->settingManager().RawSlot(), nullptr);
-  EXPECT_EQ(hub->i18nManager().RawSlot(), nullptr);
-  EXPECT_EQ(hub->vibrationManager().RawSlot(), nullptr);
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
   int initLines = 0;
   for (const auto& e : Debug::Captured()) initLines += e.message == "[Corvane] TrelvoManager : Initialize !";
@@ -138,6 +142,36 @@ TEST_F(TrelvoManagerTest, FinishWithoutAStartChangesNothing) {
   EXPECT_TRUE(RecordedAttributionEvents().empty());
 }
 
+// An abandoned game ends without a result: no win or loss, no milestone, and
+// a finish after it is ignored; the next start counts as a game of its own.
+TEST_F(TrelvoManagerTest, AnAbandonedGameEndsWithoutAResultAndTheNextStartCounts) {
+  StartRun();
+  Frames(1);
+  hub->mmpManager()->Init();
+  hub->OnGameAbandoned();
+  EXPECT_TRUE(hub->analyticsManager()->GetSession().games.empty()) << "nothing to abandon";
+
+  hub->OnGameStarted(5);
+  Frames(3);
+  hub->OnGameAbandoned();
+  EXPECT_FALSE(hub->HasGameStarted());
+  hub->OnGameFinished(true, 0);
+  EXPECT_TRUE(RecordedAttributionEvents().empty());
+  const SessionData& s = hub->analyticsManager()->GetSession();
+  ASSERT_EQ(s.games.size(), 1u);
+  EXPECT_EQ(s.games[0]->status, "START");
+  EXPECT_EQ(s.games[0]->playtime, 30);
+  EXPECT_EQ(s.nb_start, 1) << "started and never finished";
+  EXPECT_EQ(s.nb_win + s.nb_lose, 0);
+
+  hub->OnGameStarted(7);
+  EXPECT_EQ(hub->currentLevel(), 7);
+  EXPECT_EQ(hub->dataManager()->GetPlayerGameCount(), 2);
+  hub->OnGameFinished(false, 0);
+  EXPECT_EQ(s.games[1]->status, "LOSE");
+  EXPECT_EQ(s.games[0]->playtime, 30) << "the abandoned record is left as it was";
+}
+
 TEST_F(TrelvoManagerTest, StoreBuildsClearTheDebugOptionsDeveloperBuildsKeepThem) {
   struct Case {
     Engine::InstallMode mode;
@@ -183,11 +217,13 @@ TEST_F(TrelvoManagerTest, TheTemplateHoldsTheServicesInHookOrderAndAnInactiveBac
   for (const auto& c : hub->gameObject()->Components())
     if (c.get() != static_cast<Engine::Component*>(hub->transform())) live.push_back(c->TypeName());
   EXPECT_EQ(live, (std::vector<std::string>{"TrelvoManager", "TrelvoDataManager", "MmpManager", "ABTestingManager",
-                                            "AnalyticsManager", "RequestManager", "NoInternetManager",
-                                            "PushNotificationManager", "SocialManager", "GdprManager"}));
+                                            "AdsManager", "AnalyticsManager", "RequestManager", "NoInternetManager",
+                                            "PushNotificationManager", "SocialManager", "GdprManager", "SoundManager",
+                                            "VibrationManager", "I18nResourcesManager", "I18nManager"}));
   EXPECT_EQ(hub->HookOrder(), -20);
   EXPECT_EQ(hub->dataManager()->HookOrder(), -15);
   EXPECT_EQ(hub->mmpManager()->HookOrder(), -14);
+  EXPECT_EQ(hub->adsManager()->HookOrder(), -15);
   EXPECT_EQ(hub->analyticsManager()->HookOrder(), -10);
   EXPECT_EQ(hub->trelvoConfig, config);  // the shared configuration asset
   DefaultMmpBackend* backend = hub->mmpManager()->mmpBackend.Get();

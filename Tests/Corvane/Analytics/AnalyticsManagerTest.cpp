@@ -134,7 +134,8 @@ TEST_F(AnalyticsManagerTest, AWinALossAndTheBackgroundPostOneRecordToTheServer) 
   EXPECT_EQ(s["mediation"], AnalyticsManager::MEDIATION);
   EXPECT_EQ(s["subplatform"], "Google");
   EXPECT_EQ(s["bundleID"], config->bundleIdentifier);
-  EXPECT_EQ(s["attribution"]["is_init"], false);
+  // The ad SDK's initialised event has started the attribution service.
+  EXPECT_EQ(s["attribution"]["is_init"], true);
   EXPECT_TRUE(s["attribution"]["campaign_name"].is_null());
   EXPECT_EQ(s["inApps"], ordered_json::array());
   EXPECT_EQ(s["ads_interstitial"], ordered_json::array());

@@ -2,13 +2,33 @@
 
 #include "Core/GameObject.h"
 #include "Corvane/CorvaneTest.h"
+#include "Data/TrelvoDataManager.h"
 #include "Mmp/DefaultMmpBackend.h"
+#include "Services/AttributionSdk.h"
 
 using namespace Trelvo::Corvane;
 
 namespace {
 
 class MmpManagerTest : public CorvaneTesting::CorvaneTest {};
+
+// An attribution SDK whose connection comes when the test says so.
+class LateSdk final : public Engine::AttributionSdk {
+ public:
+  bool reachable = false;
+  bool connected = false;
+  std::vector<std::string> events;
+
+  std::string Name() const override { return "Late"; }
+  void Connect(const std::string&) override { connected = reachable; }
+  bool IsConnected() const override { return connected; }
+  void SetCustomerUserId(const std::string&) override {}
+  void LogEvent(const std::string& name) override { events.push_back(name); }
+  void SetConsent(bool) override {}
+  void RequestDeferredDeepLink(std::function<void(const nlohmann::json&)> answer) override {
+    answer(nlohmann::json::object());
+  }
+};
 
 TEST_F(MmpManagerTest, InitWakesTheBackendRaisesTheEventOnceAndEventsFanOut) {
   StartRun();
@@ -17,16 +37,16 @@ TEST_F(MmpManagerTest, InitWakesTheBackendRaisesTheEventOnceAndEventsFanOut) {
   DefaultMmpBackend* backend = mmp->mmpBackend.Get();
   int raised = 0;
   std::vector<std::string> order;
-  mmp->OnMmpsInit.Add([&] {
+  Engine::Connection first = mmp->OnMmpsInit.Connect([&] {
     ++raised;
     order.push_back("first");
     // The backend is awake and connected by the time listeners hear of it.
     EXPECT_TRUE(backend->gameObject()->activeSelf());
     EXPECT_TRUE(backend->attribution().is_init);
   });
-  mmp->OnMmpsInit.Add([&] { order.push_back("second"); });
+  Engine::Connection second = mmp->OnMmpsInit.Connect([&] { order.push_back("second"); });
 
-  mmp->SendEvent("before_init");  // the SDK is not connected yet: dropped there
+  mmp->SendEvent("before_init");  // waits for Init
   EXPECT_FALSE(mmp->IsInit());
   EXPECT_FALSE(backend->gameObject()->activeSelf());
   mmp->Init();
@@ -36,13 +56,13 @@ TEST_F(MmpManagerTest, InitWakesTheBackendRaisesTheEventOnceAndEventsFanOut) {
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 
   int late = 0;
-  mmp->OnMmpsInit.Add([&] { ++late; });
+  Engine::Connection lateOne = mmp->OnMmpsInit.Connect([&] { ++late; });
   mmp->Init();
   EXPECT_EQ(late, 0);
 
   mmp->SendEvent("level_up");
   mmp->SendEvent("20_game_launch");
-  EXPECT_EQ(RecordedAttributionEvents(), (std::vector<std::string>{"level_up", "20_game_launch"}));
+  EXPECT_EQ(RecordedAttributionEvents(), (std::vector<std::string>{"before_init", "level_up", "20_game_launch"}));
   EXPECT_EQ(backend->Name(), "DESKTOPATTRIBUTION");
 }
 
@@ -63,7 +83,7 @@ TEST_F(MmpManagerTest, BackendSwitchedOffTakesNoPartButInitStillRaises) {
   Frames(1);
   MmpManager* mmp = hub->mmpManager().Get();
   int raised = 0;
-  mmp->OnMmpsInit.Add([&] { ++raised; });
+  Engine::Connection raising = mmp->OnMmpsInit.Connect([&] { ++raised; });
   mmp->Init();
   EXPECT_EQ(raised, 1);
   EXPECT_TRUE(mmp->IsInit());
@@ -71,6 +91,26 @@ TEST_F(MmpManagerTest, BackendSwitchedOffTakesNoPartButInitStillRaises) {
   EXPECT_TRUE(RecordedAttributionEvents().empty());
   EXPECT_FALSE(mmp->mmpBackend->gameObject()->activeSelf());
   EXPECT_FALSE(mmp->mmpBackend->sdk()->IsConnected());
+}
+
+TEST_F(MmpManagerTest, AMilestoneTheBackendRefusesIsNotFlaggedAndGoesOutWithTheNextWin) {
+  StartRun();
+  Frames(1);
+  MmpManager* mmp = hub->mmpManager().Get();
+  TrelvoDataManager* data = hub->dataManager().Get();
+  auto sdk = std::make_unique<LateSdk>();
+  LateSdk* late = sdk.get();
+  mmp->mmpBackend->SetSdk(std::move(sdk));
+  mmp->Init();
+  data->IncrementLevelPlayed(3, true);
+  EXPECT_TRUE(late->events.empty());
+  EXPECT_FALSE(data->IsMmpEventSent("3_level_reached")) << "refused, so not sent";
+
+  late->connected = true;
+  data->IncrementLevelPlayed(3, true);
+  data->IncrementLevelPlayed(3, true);
+  EXPECT_EQ(late->events, std::vector<std::string>{"3_level_reached"});
+  EXPECT_TRUE(data->IsMmpEventSent("3_level_reached"));
 }
 
 }  // namespace

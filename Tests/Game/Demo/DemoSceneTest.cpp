@@ -119,7 +119,7 @@ TEST_F(DemoSceneTest, ATapOnFightMovesTheRoundTextOnStrikesAndClicks) {
   // The theme loops from the start; nothing else has played yet.
   auto plays = sound->EventsOf(NullAudioBackend::EventKind::Play);
   ASSERT_EQ(plays.size(), 1u);
-  EXPECT_EQ(plays[0].clip, "Theme");
+  EXPECT_EQ(plays[0].clip, "Home");
   EXPECT_TRUE(plays[0].loop);
   EXPECT_TRUE(sound->EventsOf(NullAudioBackend::EventKind::OneShot).empty());
 
@@ -136,7 +136,7 @@ TEST_F(DemoSceneTest, ATapOnFightMovesTheRoundTextOnStrikesAndClicks) {
   }
   auto clicks = sound->EventsOf(NullAudioBackend::EventKind::OneShot);
   ASSERT_EQ(clicks.size(), 2u);
-  EXPECT_EQ(clicks[0].clip, "Click");
+  EXPECT_EQ(clicks[0].clip, "Button");
   EXPECT_EQ(clicks[0].source, "bFight");
   EXPECT_EQ(scene->Find("Canvas/Stroke")->Children().size(), 500u);
 }

@@ -1,5 +1,7 @@
 #include "Frame/DataManager.h"
 
+#include <climits>
+
 #include "Game/GameTest.h"
 
 namespace {
@@ -44,6 +46,26 @@ TEST_F(DataManagerTest, LevelOperationsNeverStoreBelowOne) {
   }
 }
 
+// A store edited by hand: the level reads as SetLevel would have stored it,
+// and the top of the range stays there.
+TEST_F(DataManagerTest, StoredLevelsOutsideTheRangeReadAsTheNearestStoredOne) {
+  struct Case {
+    int stored;
+    int read;
+    int next;
+    int prev;
+  };
+  for (Case c :
+       {Case{-5, 1, 2, 1}, Case{0, 1, 2, 1}, Case{INT_MIN, 1, 2, 1}, Case{INT_MAX, INT_MAX, INT_MAX, INT_MAX - 1}}) {
+    SCOPED_TRACE(c.stored);
+    Engine::Prefs::SetInt("LEVEL1", c.stored);
+    EXPECT_EQ(data->GetLevel(), c.read);
+    EXPECT_EQ(data->NextLevel(), c.next);
+    Engine::Prefs::SetInt("LEVEL1", c.stored);
+    EXPECT_EQ(data->PrevLevel(), c.prev);
+  }
+}
+
 TEST_F(DataManagerTest, NameAndCharacterKeys) {
   data->SetPseudo("Kenji");
   data->SetNumCharacter(12);
@@ -60,7 +82,7 @@ TEST_F(DataManagerTest, NameAndCharacterKeys) {
 
 TEST_F(DataManagerTest, SaveIsRaisedOnPauseAndQuitOnly) {
   int saves = 0;
-  data->onSave.Add([&] { ++saves; });
+  Engine::Connection saving = data->onSave.Connect([&] { ++saves; });
   Frames(1);
   engine->SetPaused(true);
   EXPECT_EQ(saves, 1);

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <vector>
 
+#include "Analytics/AnalyticsManager.h"
 #include "App/Trace.h"
+#include "Data/TrelvoDataManager.h"
 #include "Game/GameTest.h"
+#include "Mmp/MmpManager.h"
 #include "Time/Time.h"
 #include "Tween/Tweens.h"
 
@@ -69,7 +72,7 @@ TEST_F(GameRootTest, SetStateToTheCurrentStateRunsAgainOnlyWhenAskedTo) {
   StartGame();
   Frames(1);
   std::vector<States> seen;
-  machine->onStateChanged.Add([&](States s) { seen.push_back(s); });
+  Engine::Connection seeing = machine->onStateChanged.Connect([&](States s) { seen.push_back(s); });
   Engine::Ref<InkDojo::Map> firstMap = game->map;
 
   machine->SetState(States::Home, true);
@@ -89,7 +92,7 @@ TEST_F(GameRootTest, OnStateChangedComesAfterTheNewStatesEnter) {
   StartGame();
   Frames(1);
   bool menuShown = false, startReported = false;
-  machine->onStateChanged.Add([&](States s) {
+  Engine::Connection seeing = machine->onStateChanged.Connect([&](States s) {
     if (s != States::Playing) return;
     menuShown = menuGame->gameObject()->activeSelf();
     startReported = hub->HasGameStarted();
@@ -158,15 +161,36 @@ TEST_F(GameRootTest, LosingAdvancesNothingAndTheSameTemplateComesBack) {
   EXPECT_EQ(MapName(), "Map1");
 }
 
-TEST_F(GameRootTest, BackFromPlayingEndsNoGameAndReturnsHome) {
+// Leaving a game for Home ends it without a result: the next Play is a game
+// of its own, counted and recorded, and its win reports its own level.
+TEST_F(GameRootTest, BackThenPlayCountsASecondGameWhoseWinReportsItsOwnLevel) {
+  Trelvo::Corvane::ADataManager::SetInt("LEVEL", 5);
   StartGame();
   Frames(1);
+  hub->mmpManager()->Init();
   Play();
   Frames(1);
   menuGame->bBack->onClick.Invoke();
   EXPECT_EQ(State(), States::Home);
   EXPECT_FALSE(menuGame->gameObject()->activeSelf());
-  EXPECT_TRUE(hub->HasGameStarted()) << "leaving a game is not a finished game";
+  EXPECT_FALSE(hub->HasGameStarted());
+
+  data->SetLevel(7);
+  Frames(1);
+  Play();
+  EXPECT_EQ(hub->dataManager()->GetPlayerGameCount(), 2);
+  EXPECT_EQ(hub->currentLevel(), 7);
+  const Trelvo::Corvane::SessionData& session = *hub->analyticsManager()->appData().session;
+  ASSERT_EQ(session.games.size(), 2u);
+  EXPECT_EQ(session.games[0]->level, 5);
+  EXPECT_EQ(session.games[0]->status, "START") << "left without a result";
+  EXPECT_EQ(session.games[0]->playtime, 10);
+  EXPECT_EQ(session.games[1]->level, 7);
+  Frames(1);
+  game->Win();
+  EXPECT_EQ(session.games[1]->status, "WIN");
+  EXPECT_EQ(session.nb_win, 1);
+  EXPECT_EQ(RecordedAttributionEvents(), std::vector<std::string>{"7_level_reached"});
 }
 
 // Coins fly 0.5 s each, starting 0.05 s apart; the whole payout is credited
@@ -178,7 +202,8 @@ TEST_F(GameRootTest, GoldDropFeedbackTimesTheCoinsAndCreditsOnce) {
   Engine::Transform* icon = menuGame->iGold->transform();
   icon->SetPosition({900, 2200, 0});
   int notifications = 0;
-  int listener = InkDojo::CurrencyManager::onCurrencyValueChange().Add([&](CurrencyType) { ++notifications; });
+  Engine::Connection counting =
+      InkDojo::CurrencyManager::onCurrencyValueChange().Connect([&](CurrencyType) { ++notifications; });
 
   const double called = Engine::Time::time();
   game->GoldDropFeedback({0, 0, 0}, icon, 5, 8);
@@ -216,7 +241,6 @@ TEST_F(GameRootTest, GoldDropFeedbackTimesTheCoinsAndCreditsOnce) {
   EXPECT_EQ(notifications, 1);
   EXPECT_EQ(pulses, 5);
   EXPECT_EQ(icon->localScale, (Engine::Vector3{1, 1, 1})) << "the last pulse went out and back";
-  InkDojo::CurrencyManager::onCurrencyValueChange().Remove(listener);
 }
 
 TEST_F(GameRootTest, GoldDropFeedbackWithNoCoinsCreditsNothing) {
@@ -226,6 +250,39 @@ TEST_F(GameRootTest, GoldDropFeedbackWithNoCoinsCreditsNothing) {
   Frames(100);
   EXPECT_EQ(wallet->GetCurrency(CurrencyType::Gold), 0);
   EXPECT_TRUE(coins->gameObject()->Children().empty());
+}
+
+// A follower keeps its subscription as a member, as the fight's enemies and
+// health bars will, and so drops it by being destroyed.
+class Follower : public InkDojo::TrelvoBehaviour {
+ public:
+  Engine::Connection subscription;
+};
+
+TEST_F(GameRootTest, AHandlerRemovedOrDestroyedByAnEarlierOneOfTheSameCallIsNotCalled) {
+  StartGame();
+  Frames(1);
+  auto calls = std::make_shared<std::vector<std::string>>();
+  Engine::Connection removed;
+  Engine::Ref<Follower> follower = Engine::GameObject::Create("Follower")->AddComponent<Follower>();
+  Engine::Ref<InkDojo::TrelvoBehaviour> owner =
+      Engine::GameObject::Create("Owner")->AddComponent<InkDojo::TrelvoBehaviour>();
+  Engine::Connection first = machine->onStateChanged.Connect([&, calls](States) {
+    calls->push_back("first");
+    removed.Disconnect();
+    if (follower) Engine::Object::DestroyImmediate(follower->gameObject());
+    if (owner) Engine::Object::DestroyImmediate(owner->gameObject());
+  });
+  removed = machine->onStateChanged.Connect([calls](States) { calls->push_back("removed"); });
+  follower->subscription = machine->onStateChanged.Connect([calls](States) { calls->push_back("destroyed"); });
+  machine->onStateChanged.AddListener(owner.Get(), [calls](States) { calls->push_back("owner destroyed"); });
+  Engine::Connection last = machine->onStateChanged.Connect([calls](States) { calls->push_back("last"); });
+
+  Play();
+  EXPECT_EQ(*calls, (std::vector<std::string>{"first", "last"}));
+  Frames(1);
+  menuGame->bBack->onClick.Invoke();
+  EXPECT_EQ(*calls, (std::vector<std::string>{"first", "last", "first", "last"}));
 }
 
 }  // namespace

@@ -50,4 +50,40 @@ TEST_F(MenusTest, GaugeSeparatorsAndSteps) {
   EXPECT_EQ(menuGame->separatorParent->gameObject()->Children().size(), 2u) << "old separators are gone";
 }
 
+TEST_F(MenusTest, AMissingButtonIsNamedOnceWithItsMenu) {
+  StartRun();
+  BuildScene(10, 3);
+  home->bPlay = nullptr;
+  menuGame->bBack = nullptr;
+  win->bNext = nullptr;
+  lose->bRetry = nullptr;
+  Frames(1);
+  for (States s : {States::Playing, States::Win, States::Home, States::Playing, States::Lose}) {
+    machine->SetState(s);
+    Frames(1);
+  }
+  const char* errors[] = {
+      "MenuHome: bPlay is not set; the button does nothing", "MenuGame: bBack is not set; the button does nothing",
+      "MenuWin: bNext is not set; the button does nothing", "MenuLose: bRetry is not set; the button does nothing"};
+  for (const char* error : errors) {
+    size_t count = 0;
+    for (const Engine::LogEntry& e : Engine::Debug::Captured()) count += e.message == error;
+    EXPECT_EQ(count, 1u) << error;
+  }
+}
+
+TEST_F(MenusTest, AButtonsClicksEndWithItsMenu) {
+  StartGame();
+  Frames(1);
+  home->bPlay->onClick.Invoke();
+  machine->SetState(States::Lose);
+  Frames(1);
+  ASSERT_EQ(lose->bRetry->onClick.listenerCount(), 1);
+  Engine::Button* retry = lose->bRetry.Get();
+  Engine::Object::DestroyImmediate(lose);
+  EXPECT_EQ(retry->onClick.listenerCount(), 0);
+  retry->onClick.Invoke();
+  EXPECT_EQ(State(), States::Lose);
+}
+
 }  // namespace

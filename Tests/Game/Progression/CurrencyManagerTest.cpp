@@ -21,17 +21,13 @@ class CurrencyManagerTest : public GameTesting::GameTest {
     wallet = walletObject->AddComponent<CurrencyManager>();
     walletObject->AddComponent<InkDojo::CurrencyItem>()->currencyType = CurrencyType::Gold;
     walletObject->AddComponent<InkDojo::CurrencyItem>()->currencyType = CurrencyType::Gem;
-    listener = CurrencyManager::onCurrencyValueChange().Add([this](CurrencyType t) { changes.push_back(t); });
-  }
-  void TearDown() override {
-    CurrencyManager::onCurrencyValueChange().Remove(listener);
-    GameTest::TearDown();
+    listener = CurrencyManager::onCurrencyValueChange().Connect([this](CurrencyType t) { changes.push_back(t); });
   }
 
   Engine::GameObject* walletObject = nullptr;
   CurrencyManager* wallet = nullptr;
   std::vector<CurrencyType> changes;
-  int listener = 0;
+  Engine::Connection listener;
 };
 
 TEST_F(CurrencyManagerTest, StartAnnouncesEveryCurrencyOnceWithItsStoredBalance) {
@@ -88,6 +84,37 @@ TEST_F(CurrencyManagerTest, ASecondWalletLeavesAndAMissingIconIsLogged) {
   Engine::Object::Destroy(walletObject);
   Frames(1);
   EXPECT_EQ(CurrencyManager::Instance(), nullptr);
+}
+
+// A display keeps its subscription as a member and drops it by being
+// destroyed; the event outlives every wallet.
+class WalletFollower : public InkDojo::TrelvoBehaviour {
+ public:
+  Engine::Connection subscription;
+};
+
+TEST_F(CurrencyManagerTest, AHandlerRemovedOrDestroyedByAnEarlierOneOfTheSameCallIsNotCalled) {
+  auto calls = std::make_shared<std::vector<std::string>>();
+  Engine::Ref<WalletFollower> follower = Engine::GameObject::Create("Follower")->AddComponent<WalletFollower>();
+  Engine::Ref<InkDojo::TrelvoBehaviour> owner =
+      Engine::GameObject::Create("Owner")->AddComponent<InkDojo::TrelvoBehaviour>();
+  Engine::Connection removed;
+  Engine::Connection first = CurrencyManager::onCurrencyValueChange().Connect([&, calls](CurrencyType) {
+    calls->push_back("first");
+    removed.Disconnect();
+    if (follower) Engine::Object::DestroyImmediate(follower->gameObject());
+    if (owner) Engine::Object::DestroyImmediate(owner->gameObject());
+  });
+  removed = CurrencyManager::onCurrencyValueChange().Connect([calls](CurrencyType) { calls->push_back("removed"); });
+  follower->subscription =
+      CurrencyManager::onCurrencyValueChange().Connect([calls](CurrencyType) { calls->push_back("destroyed"); });
+  CurrencyManager::onCurrencyValueChange().AddListener(owner.Get(),
+                                                       [calls](CurrencyType) { calls->push_back("owner destroyed"); });
+
+  wallet->AddCurrency(CurrencyType::Gold, 1);
+  wallet->SubCurrency(CurrencyType::Gold, 1);
+  EXPECT_EQ(*calls, (std::vector<std::string>{"first", "first"}));
+  EXPECT_EQ(CurrencyManager::onCurrencyValueChange().listenerCount(), 2) << "the fixture's and the first";
 }
 
 }  // namespace

@@ -25,16 +25,16 @@ class AudioComponentsTest : public ReflectTesting::ResourceTest {
 };
 
 TEST_F(AudioComponentsTest, ClipsLoadByResourcePathAndByFolder) {
-  auto click = Resources::Load<AudioClip>("Sounds/Effects/Click");
+  auto click = Resources::Load<AudioClip>("Sounds/Effects/Button");
   ASSERT_NE(click, nullptr);
-  EXPECT_EQ(click->name, "Click");
-  EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Effects/Click"), click);
+  EXPECT_EQ(click->name, "Button");
+  EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Effects/Button"), click);
   auto effects = Resources::LoadAll<AudioClip>("Sounds/Effects");
-  EXPECT_EQ(effects.size(), 2u);
   EXPECT_TRUE(effects.contains("Hit"));
+  EXPECT_EQ(effects.at("Button"), click);
   auto musics = Resources::LoadAll<AudioClip>("Sounds/Musics");
-  ASSERT_EQ(musics.size(), 1u);
-  EXPECT_NEAR(musics.at("Theme")->length(), 2.0f, 1e-2f);
+  ASSERT_TRUE(musics.contains("Home"));
+  EXPECT_NEAR(musics.at("Home")->length(), 22.857f, 1e-2f);
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -42,7 +42,7 @@ TEST_F(AudioComponentsTest, SourceFromAPrefabPlaysOnAwake) {
   Engine::AudioSystem audio(std::make_unique<NullAudioBackend>());
   auto& null = static_cast<NullAudioBackend&>(audio.backend());
   Write("SoundElement.prefab.json", R"({ "name": "SoundElement", "components": [
-    { "type": "AudioSource", "clip": { "asset": "Sounds/Musics/Theme" }, "volume": 0.5, "loop": true,
+    { "type": "AudioSource", "clip": { "asset": "Sounds/Musics/Home" }, "volume": 0.5, "loop": true,
       "spatialBlend": 1, "rolloffMode": "Custom", "maxDistance": 10,
       "customRolloffCurve": { "keys": [[0, 1], [1, 0]] } } ] })");
   GameObject* go = Instantiate(Resources::Load<Prefab>("SoundElement"));
@@ -53,7 +53,7 @@ TEST_F(AudioComponentsTest, SourceFromAPrefabPlaysOnAwake) {
   EXPECT_EQ(s->customRolloffCurve.length(), 2);
   EXPECT_TRUE(s->isPlaying());
   ASSERT_EQ(null.events().size(), 1u);
-  EXPECT_EQ(null.events()[0].clip, "Theme");
+  EXPECT_EQ(null.events()[0].clip, "Home");
   EXPECT_TRUE(null.events()[0].loop);
   EXPECT_FLOAT_EQ(null.events()[0].gain, 0.5f);  // no listener: heard as if at the listener
 }

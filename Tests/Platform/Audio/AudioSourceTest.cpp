@@ -208,16 +208,17 @@ TEST_F(AudioSourceTest, PlayOnAwakeDisableAndClipRemoval) {
 }
 
 TEST(AudioClip, LoadsTheCommittedWavAndOgg) {
-  auto click = AudioClip::LoadFile(INKDOJO_SOURCE_DIR "/Src/Resources/Sounds/Effects/Click.wav");
-  auto theme = AudioClip::LoadFile(INKDOJO_SOURCE_DIR "/Src/Resources/Sounds/Musics/Theme.ogg");
+  auto click = AudioClip::LoadFile(INKDOJO_SOURCE_DIR "/Src/Resources/Sounds/Effects/Button.wav");
+  auto theme = AudioClip::LoadFile(INKDOJO_SOURCE_DIR "/Src/Resources/Sounds/Musics/Home.ogg");
   ASSERT_NE(click, nullptr);
   ASSERT_NE(theme, nullptr);
-  EXPECT_EQ(click->name, "Click");
+  EXPECT_EQ(click->name, "Button");
   EXPECT_EQ(click->channels(), 1);
   EXPECT_EQ(click->frequency(), 22050);
-  EXPECT_NEAR(click->length(), 0.05f, 1e-3f);
-  EXPECT_EQ(theme->name, "Theme");
-  EXPECT_NEAR(theme->length(), 2.0f, 1e-2f);
+  EXPECT_NEAR(click->length(), 0.09f, 1e-3f);
+  EXPECT_EQ(theme->name, "Home");
+  // 32 beats at 84 per minute, to the sample.
+  EXPECT_EQ(theme->samples(), 504000);
 }
 
 }  // namespace

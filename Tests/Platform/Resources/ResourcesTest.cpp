@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Anim/AnimComponents.h"
+#include "Anim/AnimatorController.h"
+#include "App/EngineLoop.h"
 #include "Core/Prefab.h"
+#include "Core/SceneManager.h"
 #include "Platform/Core/ReflectFixtures.h"
 #include "Resources/TextAsset.h"
 
@@ -129,6 +133,37 @@ TEST_F(ResourcesTest, RegisteredLoaderServesItsOwnExtensions) {
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->bytes, 5u);
   EXPECT_EQ(Resources::LoadAll<Clip>("Sounds").size(), 2u);
+}
+
+// Content that the parser refuses (a number past double range, nesting far
+// deeper than any content needs) is one error naming the file, whichever
+// loader reads it, and the program carries on.
+TEST_F(ResourcesTest, EveryJsonLoaderReportsUnreadableContentAndGoesOn) {
+  RegisterAnimComponents();
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += R"({"children":[)";
+  struct Case {
+    std::string file;
+    std::function<bool()> load;  // true when something usable came back
+  };
+  const Case cases[] = {
+      {"Maps/Map1.prefab.json", [] { return Resources::Load<Prefab>("Maps/Map1") != nullptr; }},
+      {"Scenes/Fight.scene.json", [this] { return engine->scenes().LoadScene("Fight"); }},
+      {"MapCount.asset.json", [] { return Resources::Load<MapCount>("MapCount")->numberMaps != 1; }},
+      {"Anims/Hero.controller.json", [] { return Resources::Load<AnimatorController>("Anims/Hero") != nullptr; }},
+  };
+  for (const std::string& body : {std::string(R"({"name": "X", "numberMaps": 1e400, "states": []})"), deep}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file + (body.size() > 100 ? " deep" : " 1e400"));
+      Resources::ClearCache();
+      Debug::ClearCaptured();
+      Write(c.file, body);
+      EXPECT_FALSE(c.load());
+      ASSERT_EQ(Errors().size(), 1u);
+      EXPECT_TRUE(Errors()[0].starts_with(c.file + ": JSON does not parse: ")) << Errors()[0];
+    }
+  }
+  Frames(2);  // and the engine goes on
 }
 
 }  // namespace

@@ -224,6 +224,22 @@ TEST_F(PrefsTest, ValuesSurviveARestartThroughTheFacade) {
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
 }
 
+TEST_F(PrefsTest, TheOpenCountStopsAtTheTopOfItsRange) {
+  ASSERT_TRUE(Prefs::Open(dir));
+  Prefs::Close();
+  {
+    RawDb raw(path);
+    ASSERT_EQ(raw.Exec("PRAGMA user_version = 2147483646"), SQLITE_OK);
+  }
+  for (const char* expected : {"2147483647", "2147483647"}) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    Prefs::SetInt("LEVEL1", 3);
+    Prefs::Close();
+    EXPECT_EQ(RawDb(path).One("PRAGMA user_version"), expected);
+  }
+  EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
+}
+
 TEST_F(PrefsTest, WorksInMemoryWithoutAFile) {
   EXPECT_FALSE(Prefs::IsOpen());
   EXPECT_EQ(Prefs::FilePath(), "");

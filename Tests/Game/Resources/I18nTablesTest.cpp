@@ -1,0 +1,102 @@
+// The shipped translation tables against each other and against the texts
+// the game shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Frame/GameTexts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path RESOURCES = INKDOJO_SOURCE_DIR "/Src/Resources";
+
+nlohmann::json Read(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return nlohmann::json::parse(text.str());
+}
+
+std::map<std::string, nlohmann::json> Tables() {
+  std::map<std::string, nlohmann::json> tables;
+  for (const auto& e : fs::directory_iterator(RESOURCES / "I18n")) tables[e.path().stem().string()] = Read(e.path());
+  return tables;
+}
+
+// "{0}" slots and colour tags, in order: what a translation must keep.
+std::vector<std::string> Markup(const std::string& text) {
+  static const std::regex markup(R"(\{\d\}|</?color[^>]*>)");
+  std::vector<std::string> out;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), markup); it != std::sregex_iterator(); ++it)
+    out.push_back(it->str());
+  return out;
+}
+
+TEST(I18nTables, FourLanguagesWithTheSameKeysFlagsAndMarkup) {
+  auto tables = Tables();
+  ASSERT_EQ(tables.size(), 4u);
+  const nlohmann::json& en = tables.at("EN");
+  for (const auto& [code, table] : tables) {
+    SCOPED_TRACE(code);
+    EXPECT_TRUE(fs::exists(RESOURCES / "Sprites/I18n" / (code + ".svg")));
+    ASSERT_TRUE(table.is_object());
+    EXPECT_EQ(table.size(), en.size());
+    for (const auto& [key, text] : en.items()) {
+      ASSERT_TRUE(table.contains(key)) << key;
+      ASSERT_TRUE(table[key].is_string()) << key;
+      const std::string t = table[key].get<std::string>();
+      EXPECT_FALSE(t.empty()) << key;
+      EXPECT_EQ(Markup(t), Markup(key)) << key << " -> " << t;
+      if (code == "EN") {
+        EXPECT_EQ(t, key);  // English reads as its keys
+      }
+    }
+  }
+}
+
+TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
+  const nlohmann::json en = Read(RESOURCES / "I18n/EN.json");
+  // Texts written from code.
+  using InkDojo::GameTexts;
+  for (const char* key : {GameTexts::STAGE, GameTexts::GOLD_EARNED, GameTexts::UNLOCKED,
+                          GameTexts::UNLOCKED_AT_DOJO_LEVEL, GameTexts::DOJO_LEVEL, GameTexts::HIT, GameTexts::MAX})
+    EXPECT_TRUE(en.contains(key)) << key;
+  // Every label of the scenes, which translates itself by its authored text.
+  int labels = 0;
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                            const std::string& path) {
+    const std::string here = path + "/" + o.value("name", "?");
+    bool keyed = false;
+    std::string text;
+    bool hasText = false;
+    for (const auto& c : o.value("components", nlohmann::json::array())) {
+      if (c.value("type", "") == "I18nElement") keyed = true;
+      if (c.value("type", "") == "Text") {
+        hasText = true;
+        text = c.value("text", "");
+      }
+    }
+    if (keyed) {
+      ++labels;
+      EXPECT_TRUE(hasText) << here;
+      EXPECT_TRUE(en.contains(text)) << here << ": \"" << text << "\"";
+    } else if (hasText) {
+      // Labels without a key are the ones the menus write from code.
+      EXPECT_TRUE(o.value("name", "") == "tLevel" || o.value("name", "") == "tResults") << here << " is not keyed";
+    }
+    for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
+  };
+  const nlohmann::json scene = Read(RESOURCES / "Scenes/Game.scene.json");
+  for (const auto& root : scene.at("objects")) walk(root, "");
+  EXPECT_EQ(labels, 9);
+}
+
+}  // namespace
