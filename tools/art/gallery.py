@@ -91,8 +91,9 @@ def home_backdrop(resources_root):
 def scene(rigs, resources_root="."):
     by_name = {r.name: r for r in rigs}
     objects = [
-        {"name": "Main Camera", "transform": {"position": [0, 0, -10]},
-         "components": [{"type": "Camera", "orthographicSize": 6.4, "backgroundColor": PAPER_BG}]},
+        # Opens on the whole page (the "gallery" shot) on a portrait screen.
+        {"name": "Main Camera", "transform": {"position": [0, -12.5, -10]},
+         "components": [{"type": "Camera", "orthographicSize": 20, "backgroundColor": PAPER_BG}]},
     ]
     objects.append({"name": "Fighters", "children": fighters_row(by_name["Fighter"], 0)})
     enemy_names = ["Bandit", "Ronin", "Ninja", "Oni"]
@@ -148,7 +149,7 @@ def scene(rigs, resources_root="."):
             order = next(o for n, _, o in wave if n == child["name"])
             child["components"][0] = {"type": "SortingGroup", "sortingOrder": order}
         objects.append(fight)
-    shots = [shot("fighter-skins", (0, 1.7), (14.4, 4.4)), shot("fighter-closeup", (0, 1.7), (3, 4), 2),
+    shots = [shot("gallery", (0, -12.5), (22.5, 40), 0.32), shot("fighter-skins", (0, 1.7), (14.4, 4.4)), shot("fighter-closeup", (0, 1.7), (3, 4), 2),
              shot("enemies", (0, -3.6), (12.8, 6)), shot("props", (0, -14.4), (12.8, 8.6)),
              shot("ui", (0, -23), (12.8, 8.4)), shot("dojos", (0, -30), (24.4, 3.6)),
              shot("home-dojo", (0, -40), (7.2, 12.8)), shot("fight", (20, -40 + 1.5), (7.2, 12.8))]

@@ -16,16 +16,14 @@
 #include "Core/Prefab.h"
 #include "Core/Scene.h"
 #include "Core/Transform.h"
+#include "Game/Resources/ArtShot.h"
 #include "Render/Camera.h"
-#include "Render/RenderPipeline.h"
 #include "Render/Screen.h"
 #include "Render/Sprite.h"
 #include "Render/SpriteRenderer.h"
 #include "Render/Texture2D.h"
 #include "Resources/Resources.h"
-#include "Sdl/SdlOffscreenBackend.h"
 #include "Sdl/SdlSpriteLoader.h"
-#include "Sdl/TtfText.h"
 #include "Support/EngineTest.h"
 
 namespace {
@@ -77,20 +75,13 @@ class GallerySceneTest : public EngineTesting::EngineTest {
     cam->localPosition = {centre.x, centre.y, -10};
     cam->gameObject()->GetComponent<Camera>()->orthographicSize = size.y / 2;
     float ppu = 100 * size.z;
-    SdlOffscreenBackend backend(static_cast<int>(size.x * ppu + 0.5f), static_cast<int>(size.y * ppu + 0.5f));
-    EXPECT_TRUE(backend.ok());
-    RenderPipeline pipeline(backend);
-    text.Install(pipeline.sceneRenderer());
-    pipeline.Attach(*engine);
-    Frames(1);
-    engine->render = nullptr;
     auto path = OUTPUT / (marker.name + ".png");
-    EXPECT_TRUE(backend.SaveScreenshot(path.string()));
+    EXPECT_TRUE(ArtTesting::RenderWholeTarget(*engine, static_cast<int>(size.x * ppu + 0.5f),
+                                              static_cast<int>(size.y * ppu + 0.5f), path.string()));
     return path;
   }
 
   std::string previousRoot;
-  TtfText text;
 };
 
 // Every shot of the gallery renders without a content error, and every

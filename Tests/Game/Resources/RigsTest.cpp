@@ -13,12 +13,11 @@
 #include "Core/Prefab.h"
 #include "Core/Scene.h"
 #include "Core/Transform.h"
+#include "Game/Resources/ArtShot.h"
 #include "Render/Camera.h"
-#include "Render/RenderPipeline.h"
 #include "Render/Screen.h"
 #include "Render/SpriteRenderer.h"
 #include "Resources/Resources.h"
-#include "Sdl/SdlOffscreenBackend.h"
 #include "Support/EngineTest.h"
 #include "UI/Image.h"
 
@@ -78,10 +77,11 @@ class RigsTest : public EngineTesting::EngineTest, public ::testing::WithParamIn
     a->Advance(static_cast<int64_t>(seconds * 1e6));
   }
 
-  // Written to art/ under the build folder; INKDOJO_UPDATE_ART=1 copies it to docs/art/.
-  static void Save(const SdlOffscreenBackend& backend, const std::string& name) {
+  // The next frame into art/NAME under the build folder; INKDOJO_UPDATE_ART=1
+  // copies it to docs/art/.
+  void Save(int width, int height, const std::string& name) {
     auto path = OUTPUT / name;
-    EXPECT_TRUE(backend.SaveScreenshot(path.string()));
+    EXPECT_TRUE(ArtTesting::RenderWholeTarget(*engine, width, height, path.string()));
     if (std::getenv("INKDOJO_UPDATE_ART"))
       std::filesystem::copy_file(path, SOURCE / "docs/art" / name, std::filesystem::copy_options::overwrite_existing);
   }
@@ -201,14 +201,8 @@ TEST_F(RigsTest, MotionSheetsRender) {
     cam->localPosition = {2 * dx, y0 - 2 * dy + 1.7f, -10};
     cam->gameObject()->GetComponent<Camera>()->orthographicSize = 2.5f * dy;
     const int width = static_cast<int>(5 * dx * 60 / c.size), height = static_cast<int>(5 * dy * 60 / c.size);
-    SdlOffscreenBackend backend(width, height);
-    ASSERT_TRUE(backend.ok());
-    RenderPipeline pipeline(backend);
-    pipeline.Attach(*engine);
     for (GameObject* go : animated) go->GetComponent<Animator>()->SetEnabled(false);  // hold the poses
-    Frames(1);
-    engine->render = nullptr;
-    Save(backend, std::string("motion-") + c.name + ".png");
+    Save(width, height, std::string("motion-") + c.name + ".png");
     for (GameObject* rig : roots) Object::DestroyImmediate(rig);
   }
 }
@@ -269,13 +263,7 @@ TEST_F(RigsTest, EffectsPlayOnlyWhenFiredAndRenderAtFiveAges) {
   Transform* cam = scene->Find(Camera::MAIN_NAME)->transform();
   cam->localPosition = {4, y0 - 3.6f, -10};
   cam->gameObject()->GetComponent<Camera>()->orthographicSize = 4.6f;
-  SdlOffscreenBackend backend(1000, 920);
-  ASSERT_TRUE(backend.ok());
-  RenderPipeline pipeline(backend);
-  pipeline.Attach(*engine);
-  Frames(1);
-  engine->render = nullptr;
-  Save(backend, "effects.png");
+  Save(1000, 920, "effects.png");
 
   Frames(100);
   for (int k = 0; k < 2; ++k) {
