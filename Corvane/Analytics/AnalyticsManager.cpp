@@ -145,10 +145,7 @@ void AnalyticsManager::OnApplicationPause(bool paused) {
   }
 }
 
-void AnalyticsManager::OnApplicationQuit() {
-  BaseManager::OnApplicationQuit();
-  EndSession();
-}
+void AnalyticsManager::OnApplicationQuit() { EndSession(); }
 
 void AnalyticsManager::EndSession() {
   if (!_appData.session) return;
