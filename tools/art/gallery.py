@@ -6,7 +6,7 @@ one's position is the centre of a view and its scale the view's width and
 height in world units (rendered at the game's 100 pixels per unit).
 """
 from . import fighter
-from .prefab import rig_prefab, transform
+from .prefab import transform
 
 PAPER_BG = "#F2EBD9"
 
@@ -18,15 +18,22 @@ def shot(name, centre, size, zoom=1):
     return {"name": name, "transform": {"position": [centre[0], centre[1], 0], "scale": [size[0], size[1], zoom]}}
 
 
+def wearing(fighter_rig, health, gold, attack, name, pos):
+    """The fighter prefab with the pieces of these sets switched as the
+    skins code would, as overrides of a copy."""
+    enabled, hands = fighter.wear(fighter_rig, health, gold, attack)
+    overrides = [{"path": path, "type": "SpriteRenderer", "enabled": enabled[path]}
+                 for path, piece in fighter_rig.renderers() if enabled[path] != piece.enabled]
+    overrides.append({"path": fighter.HANDS, "type": "SpriteRenderer",
+                      "sprite": {"asset": f"Sprites/Rigs/Fighter/{hands}"}})
+    overrides.append({"path": "HealthBar", "active": False})
+    return {"prefab": "Prefabs/Rigs/Fighter", "name": name, "transform": transform(pos), "overrides": overrides}
+
+
 def fighters_row(fighter_rig, y):
-    objs = []
     n = len(FIGHTER_LOOKS)
-    for i, (h, g, a) in enumerate(FIGHTER_LOOKS):
-        enabled, hands = fighter.wear(fighter_rig, h, g, a)
-        o = rig_prefab(fighter_rig, "Anims/Fighter", enabled, (fighter.HANDS, hands), name=f"Fighter{h}{g}{a}")
-        o["transform"] = transform(((i - (n - 1) / 2) * 2.8, y))
-        objs.append(o)
-    return objs
+    return [wearing(fighter_rig, h, g, a, f"Fighter{h}{g}{a}", ((i - (n - 1) / 2) * 2.8, y))
+            for i, (h, g, a) in enumerate(FIGHTER_LOOKS)]
 
 
 def sprite(name, asset, pos, scale=1, order=0, color=None):
@@ -134,7 +141,8 @@ def scene(rigs, resources_root="."):
         home[0] = {**home[0], "name": "Home", "transform": {"position": [0, -40, 0]}}
         home[0]["children"] = home[0].get("children", []) + [
             sprite("Dojo", "Sprites/Dojo/Dojo3", (0, -0.05), order=-8),
-            {**rig_prefab(by_name["Fighter"], "Anims/Fighter", name="Player"), "transform": transform((0, -3.25))},
+            {"prefab": "Prefabs/Rigs/Fighter", "name": "Player", "transform": transform((0, -3.25)),
+             "overrides": [{"path": "HealthBar", "active": False}]},
         ]
         objects += home
         # A fight as the fight view frames it: the player on the left, a wave
@@ -143,11 +151,9 @@ def scene(rigs, resources_root="."):
         wave = [("Ronin", (1.3, -3.1), 0), ("Bandit", (2.4, -3.6), 1), ("Ninja", (2.5, -2.6), -1)]
         fight["children"] = fight.get("children", []) + [
             sprite("Dojo", "Sprites/Dojo/Dojo3", (0, -0.05), order=-8),
-            {**rig_prefab(by_name["Fighter"], "Anims/Fighter", name="Player"), "transform": transform((-1.7, -3.25))},
-        ] + [{**rig_prefab(by_name[n], f"Anims/{n}", name=n), "transform": transform(p)} for n, p, _ in wave]
-        for child in fight["children"][-3:]:
-            order = next(o for n, _, o in wave if n == child["name"])
-            child["components"][0] = {"type": "SortingGroup", "sortingOrder": order}
+            {"prefab": "Prefabs/Rigs/Fighter", "name": "Player", "transform": transform((-1.7, -3.25))},
+        ] + [{"prefab": f"Prefabs/Rigs/{n}", "transform": transform(p),
+              "overrides": [{"type": "SortingGroup", "sortingOrder": order}]} for n, p, order in wave]
         objects.append(fight)
     shots = [shot("gallery", (0, -12.5), (22.5, 40), 0.32), shot("fighter-skins", (0, 1.7), (14.4, 4.4)), shot("fighter-closeup", (0, 1.7), (3, 4), 2),
              shot("enemies", (0, -3.6), (12.8, 6)), shot("props", (0, -14.4), (12.8, 8.6)),
