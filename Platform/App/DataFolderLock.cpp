@@ -40,18 +40,19 @@ DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
   return *this;
 }
 
-bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
+DataFolderLock::Result DataFolderLock::Acquire(const std::string& folder, std::string& error) {
   Release();
   const std::string path = (std::filesystem::path(folder) / FILE_NAME).string();
   // O_CREAT leaves an existing file (and its holder's id) as it is.
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = fmt::format("Could not lock the data folder {}: {}", folder, std::strerror(errno));
-    return false;
+    return Result::Unavailable;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int why = errno;
-    if (why == EWOULDBLOCK) {
+    const bool busy = why == EWOULDBLOCK;
+    if (busy) {
       std::string holder = ReadHolder(fd);
       error = fmt::format(
           "Ink Dojo is already running on the data folder {}{}. Close that copy first, or give this one another "
@@ -61,7 +62,7 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
       error = fmt::format("Could not lock the data folder {}: {}", folder, std::strerror(why));
     }
     close(fd);
-    return false;
+    return busy ? Result::Busy : Result::Unavailable;
   }
   const std::string id = std::to_string(getpid()) + "\n";
   if (ftruncate(fd, 0) == 0) {
@@ -69,7 +70,7 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
     (void)written;  // the id only improves another copy's message
   }
   _fd = fd;
-  return true;
+  return Result::Held;
 }
 
 void DataFolderLock::Release() {

@@ -20,11 +20,15 @@ class DataFolderLock {
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-  // Takes the folder (which must exist) without waiting. On success the lock
-  // file holds this process's id. When another process holds it, or the lock
-  // file cannot be made, returns false with `error` set to a sentence for the
-  // user; the folder is left as it was.
-  bool Acquire(const std::string& folder, std::string& error);
+  enum class Result {
+    Held,         // this process holds the folder; the lock file names it
+    Busy,         // another process holds it
+    Unavailable,  // no lock can be taken here (a read-only folder, a file system without locks)
+  };
+
+  // Takes the folder (which must exist) without waiting. Unless the result is
+  // Held, `error` is a sentence for the user and the folder is left as it was.
+  Result Acquire(const std::string& folder, std::string& error);
   void Release();
   bool held() const { return _fd >= 0; }
 

@@ -9,6 +9,7 @@
 #include "App/Application.h"
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "App/PrivateFile.h"
 #include "App/Trace.h"
 #include "Core/GameObject.h"
 #include "Core/JsonText.h"
@@ -79,18 +80,22 @@ bool GameLauncher::ClaimDataFolder() {
     return true;
   }
   const std::string dataDir = _options.dataDir.empty() ? Engine::Application::DefaultDataPath() : _options.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    Engine::Debug::LogError(fmt::format("Could not make the data folder {}: {}", dataDir, ec.message()));
+  std::string why;
+  if (!Engine::PrivateFile::CreateDirectories(dataDir, &why)) {
+    Engine::Debug::LogError(fmt::format("Could not make the data folder {}: {}", dataDir, why));
     return false;
   }
   // Before anything is written there: a second copy leaves the folder, its
   // log and its store exactly as the running one has them.
   std::string error;
-  if (!_lock.Acquire(dataDir, error)) {
-    Engine::Debug::LogError(error);
-    return false;
+  switch (_lock.Acquire(dataDir, error)) {
+    case Engine::DataFolderLock::Result::Held: break;
+    case Engine::DataFolderLock::Result::Busy: Engine::Debug::LogError(error); return false;
+    // Where no lock can be had the game still runs, as it did before there
+    // was one; the store reports for itself if it cannot write either.
+    case Engine::DataFolderLock::Result::Unavailable:
+      Engine::Debug::LogWarning(error + "; running without the lock");
+      break;
   }
   Engine::Application::SetDataPath(dataDir);
   Engine::Debug::SetLogFile((std::filesystem::path(dataDir) / "inkdojo.log").string());
@@ -102,7 +107,7 @@ bool GameLauncher::Start(Engine::EngineLoop& engine) {
   if (!ClaimDataFolder()) return false;
   _started = true;
   const bool game = _options.scene.empty();
-  const bool folder = _lock.held();
+  const bool folder = _options.scene.empty() || !_options.dataDir.empty();
   if (_options.developer) Engine::Application::SetInstallMode(Engine::InstallMode::Developer);
   // The trace opens first, so it holds every line of start-up.
   if (!_options.tracePath.empty() && !Engine::Trace::Open(_options.tracePath)) ++_failures;
