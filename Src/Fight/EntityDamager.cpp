@@ -61,7 +61,7 @@ int EntityDamager::AttackFor(int totalBase, float multiplier, float factorPerWav
 }
 
 int EntityDamager::attack() const {
-  const Game* root = game();
+  const Game* root = game().Get();
   const int wave = root && root->map ? root->map->currentWave : 0;
   return AttackFor(totalBaseAttack(), attackMultiplier, attackFactorPerWave, wave);
 }
@@ -117,7 +117,7 @@ void EntityDamager::StartHit(Engine::Ref<EntityDamageable> target, float duratio
 
 void EntityDamager::Land(EntityDamageable* struck, bool oneShot, bool canKill) {
   Engine::Ref<EntityDamageable> target = struck;
-  if (Cam* shared = cam())
+  if (Cam* shared = cam().Get())
     Engine::Tweens::ShakePosition(shared->transform(), oneShot ? ONE_SHOT_SHAKE_DURATION : SHAKE_DURATION,
                                   oneShot ? ONE_SHOT_SHAKE_STRENGTH : SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS,
                                   false, true, Engine::ShakeRandomnessMode::Full);
