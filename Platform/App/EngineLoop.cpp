@@ -5,6 +5,7 @@
 #include "App/Debug.h"
 #include "Core/EngineComponents.h"
 #include "Core/SceneLoader.h"
+#include "Services/Keyboard.h"
 #include "Store/Prefs.h"
 
 namespace Engine {
@@ -44,6 +45,9 @@ void EngineLoop::StepMicros(int64_t dtUs) {
     beforeInput(clock.frameCount + 1, clock.unscaledTimeUs + capped);
   }
   _input.BeginFrame();
+  // Typing reaches an open on-screen keyboard in the frame it was typed, so
+  // the field editing through it shows it in that frame's Update.
+  Keyboard::Current().Pump(_input.textEvents());
   clock.Advance(dtUs);
   Lifecycle::RunStarts();
   Lifecycle::RunUpdates();
