@@ -13,6 +13,7 @@
 #include "Frame/MenuLose.h"
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
+#include "Frame/Shortcut.h"
 #include "MiniGame/Player.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MenuWin>("MenuWin");
   ComponentRegistry::Register<MenuLose>("MenuLose");
   ComponentRegistry::Register<GameResults>("GameResults");
+  ComponentRegistry::Register<Shortcut>("Shortcut");
 }
 
 }  // namespace InkDojo

@@ -18,6 +18,7 @@ void MenuHome::Reflect(Engine::Reflector& r) {
 
 void MenuHome::Start() {
   _play = Bind(bPlay, "bPlay", [this] { MenuNavigation::Run(*this, [this] { Play(); }); });
+  _setting = Bind(bSetting, "bSetting", [this] { MenuNavigation::OpenSettings(*this); });
   _language = GameTexts::OnLanguageChange(*this, [this] {
     if (gameObject()->activeSelf()) MenuNavigation::SetStageText(*this, tLevel.Get());
   });

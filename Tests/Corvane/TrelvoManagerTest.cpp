@@ -55,8 +55,7 @@ TEST_F(TrelvoManagerTest, StartUpRegistersEveryServiceOfTheTemplateAndPersists) 
   EXPECT_TRUE(hub->soundManager());
   EXPECT_TRUE(hub->vibrationManager());
   EXPECT_TRUE(hub->i18nManager());
-  // Slots of the services that come later stay empty.
-  EXPECT_EQ(hub->settingManager().RawSlot(), nullptr);
+  EXPECT_TRUE(hub->settingManager());
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
   int initLines = 0;
   for (const auto& e : Debug::Captured()) initLines += e.message == "[Corvane] TrelvoManager : Initialize !";
