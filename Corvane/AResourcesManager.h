@@ -62,12 +62,6 @@ class AResourcesManager {
 
   static void UnloadUnusedAssets() { Engine::Resources::UnloadUnusedAssets(); }
 
-  template <class T>
-  static void DebugCheckNbResources(const std::string& path, int nb) {
-    (void)path;
-    (void)nb;
-  }
-
  private:
   static void LogLoaded(const std::string& path, size_t count, const std::string& typeName);
   static void Log(const std::string& message);

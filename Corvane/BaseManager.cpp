@@ -1,28 +1,21 @@
 #include "BaseManager.h"
 
+#include "App/Application.h"
 #include "TrelvoManager.h"
 
 namespace Trelvo::Corvane {
-
-Engine::Ref<TrelvoManager>& BaseManager::TrelvoManagerSlot() {
-  static Engine::Ref<TrelvoManager> hub;
-  return hub;
-}
 
 Engine::Ref<Engine::Component>& BaseManager::CrossPromoSlot() {
   static Engine::Ref<Engine::Component> box;
   return box;
 }
 
-TrelvoManager* BaseManager::trelvoManager() { return TrelvoManagerSlot().Get(); }
+TrelvoManager* BaseManager::trelvoManager() { return TrelvoManager::instance(); }
 
-void BaseManager::SetTrelvoManager(TrelvoManager* hub) { TrelvoManagerSlot() = Engine::Ref<TrelvoManager>(hub); }
 void BaseManager::SetCrossPromo(Engine::Component* box) { CrossPromoSlot() = Engine::Ref<Engine::Component>(box); }
 
-void BaseManager::OnApplicationQuit() { isQuitting = true; }
-
 void BaseManager::OnDestroy() {
-  if (!isQuitting) OnDestroyNotQuitting();
+  if (!Engine::Application::isQuitting()) OnDestroyNotQuitting();
 }
 
 }  // namespace Trelvo::Corvane

@@ -32,7 +32,6 @@ void TrelvoManager::Awake() {
     return;
   }
   Instance() = Engine::Ref<TrelvoManager>(this);
-  SetTrelvoManager(this);
   if (auto* loop = Engine::EngineLoop::Current()) loop->scenes().DontDestroyOnLoad(gameObject());
   if (!trelvoConfig) {
     Engine::Debug::LogError("[Corvane] TrelvoManager has no configuration; using the defaults", this);

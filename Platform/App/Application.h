@@ -26,7 +26,8 @@ class Application {
   static bool isHeadless();
   static void SetHeadless(bool headless);
 
-  // Quit hooks run at once, then the frame loop ends.
+  // Quit hooks run (at once, or at the quit step of the frame when asked for
+  // inside one: see EngineLoop), then the frame loop ends.
   static void Quit();
   static bool isQuitting();
 

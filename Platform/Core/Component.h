@@ -26,9 +26,14 @@ class Reflector;
 //   LateUpdate   after tweens, routines and delayed calls of the frame
 //   OnDisable    each time it stops being active and enabled
 //   OnDestroy    once, when destroyed, if it was ever awake
+//   OnApplicationPause, OnApplicationQuit
+//                to every enabled component, in tick order, at the notice
+//                step of the frame (at once when asked for between frames)
 //
 // Equal hook order numbers keep creation order. Structural changes made from
-// a hook are safe: destroy with Object::Destroy (end of frame) where you can.
+// a hook are safe: what is added joins the next walk, what goes is skipped,
+// and a scene load waits for the end of the frame (EngineLoop.h has the
+// frame's steps). Destroy with Object::Destroy (end of frame) where you can.
 class Component : public Object {
  public:
   Component();

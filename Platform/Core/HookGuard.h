@@ -30,6 +30,9 @@ class HookGuard {
   }
 
  private:
+  // The frame's tick passes guard a whole run of hooks at once (no handle per
+  // call) and report through here.
+  friend class Lifecycle;
   static void Report(const Component* component, const char* hook, const char* what) noexcept;
 };
 

@@ -1,7 +1,9 @@
 #include "Core/Lifecycle.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
+#include <string>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
@@ -160,6 +162,7 @@ void Lifecycle::Forget(Component* c) {
 // ------------------------------------------------------------------- frame
 
 void Lifecycle::JoinPendingTicks(State& s) {
+  if (s.walking > 0) return;  // never reshape the list under a walk
   if (s.ticksDirty) Compact(s);
   if (s.pendingTicks.empty()) return;
   std::vector<TickEntry> incoming;
@@ -206,30 +209,51 @@ void Lifecycle::RunStarts() {
   }
 }
 
+// Indexed over the entries present when the pass began: entries may be
+// cleared meanwhile, never moved, and what joins waits for the next pass.
+// One try block covers the run of hooks up to a throw (no handle per call on
+// this hot path); a throwing hook is reported as HookGuard does, with its
+// component unless the hook took it out of the list, and the walk goes on.
+template <class Hook>
+void Lifecycle::Walk(State& s, const char* name, Hook hook) {
+  ++s.walking;
+  struct Done {
+    State& s;
+    ~Done() { --s.walking; }
+  } done{s};
+  const size_t n = s.ticks.size();
+  size_t i = 0;
+  while (i < n) {
+    bool threw = true;
+    std::string what;  // a copy: the exception is gone once its handler ends
+    try {
+      for (; i < n; ++i) {
+        Component* c = s.ticks[i].component;
+        if (c && c->_started) hook(c);
+      }
+      threw = false;
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+      what = "an exception of unknown type";
+    }
+    if (!threw) break;
+    HookGuard::Report(s.ticks[i].component, name, what.c_str());
+    ++i;
+  }
+}
+
 void Lifecycle::RunUpdates() {
   State* s = Current();
   if (!s) return;
   JoinPendingTicks(*s);
-  s->ticking = true;
-  // Indexed: entries may be cleared (never moved) while the pass runs.
-  const size_t n = s->ticks.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = s->ticks[i].component;
-    if (c && c->_started) HookGuard::Run(c, "Update", [c] { c->Update(); });
-  }
-  s->ticking = false;
+  Walk(*s, "Update", [](Component* c) { c->Update(); });
 }
 
 void Lifecycle::RunLateUpdates() {
   State* s = Current();
   if (!s) return;
-  s->ticking = true;
-  const size_t n = s->ticks.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = s->ticks[i].component;
-    if (c && c->_started) HookGuard::Run(c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
-  s->ticking = false;
+  Walk(*s, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
 void Lifecycle::ScheduleDestroy(Object* obj, float delay) {
@@ -268,17 +292,34 @@ void Lifecycle::RunDestroys() {
   }
 }
 
-// Every enabled component gets the notice, in tick order; handles keep a
-// handler that destroys others from touching them.
+bool Lifecycle::HasPendingDestroys() {
+  State* s = Current();
+  return s && !s->destroyQueue.empty();
+}
+
+// Every enabled component gets the notice, in tick order, those enabled but
+// not yet joined included. A snapshot of handles: a handler may add, destroy
+// or disable others; the added wait for the next notice, the gone are skipped.
 void Lifecycle::ForEachEnabled(const std::function<void(Component*)>& fn) {
   State* s = Current();
   if (!s) return;
-  JoinPendingTicks(*s);
+  std::vector<TickEntry> entries;
+  entries.reserve(s->ticks.size() + s->pendingTicks.size());
+  for (const auto& e : s->ticks)
+    if (e.component) entries.push_back(e);
+  const auto joined = static_cast<std::ptrdiff_t>(entries.size());
+  for (const auto& e : s->pendingTicks)
+    if (e.component) entries.push_back(e);
+  auto less = [](const TickEntry& a, const TickEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  };
+  std::sort(entries.begin() + joined, entries.end(), less);
+  std::inplace_merge(entries.begin(), entries.begin() + joined, entries.end(), less);
   std::vector<Ref<Component>> refs;
-  for (auto& e : s->ticks)
-    if (e.component) refs.emplace_back(e.component);
+  refs.reserve(entries.size());
+  for (const auto& e : entries) refs.emplace_back(e.component);
   for (auto& r : refs)
-    if (Component* c = r.Get()) fn(c);
+    if (Component* c = r.Get(); c && c->_enabledState) fn(c);
 }
 
 void Lifecycle::SendApplicationPause(bool paused) {

@@ -20,12 +20,15 @@ class Lifecycle {
   struct TickEntry {
     int order;
     int64_t seq;
-    Component* component;  // nullptr once removed; compacted after the pass
+    Component* component;  // nullptr once removed; compacted between walks
   };
 
+  // The tick list is walked by index and never moves while a walk runs:
+  // removals only clear an entry, additions wait in pendingTicks, and both
+  // are folded in at the start of the next Update pass, when no walk runs.
   struct State {
     std::vector<TickEntry> ticks;         // sorted by (order, seq)
-    std::vector<TickEntry> pendingTicks;  // joined at the start of the next pass
+    std::vector<TickEntry> pendingTicks;  // joined at the start of the next Update pass
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Object>> destroyQueue;
     struct Delayed {
@@ -35,7 +38,7 @@ class Lifecycle {
     std::vector<Delayed> delayedDestroys;
     std::vector<std::vector<GameObject*>*> creationScopes;
     int64_t nextSeq = 0;
-    bool ticking = false;
+    int walking = 0;  // Update or LateUpdate passes under way (nested only by misuse)
     bool ticksDirty = false;
   };
 
@@ -70,7 +73,11 @@ class Lifecycle {
   static void RunUpdates();
   static void RunLateUpdates();
   static void RunDestroys();
+  // Whether Destroy calls wait for RunDestroys (not counting delayed ones).
+  static bool HasPendingDestroys();
 
+  // To every enabled component, in tick order, started or not. The
+  // EngineLoop decides when (see EngineLoop.h); these deliver at once.
   static void SendApplicationPause(bool paused);
   static void SendApplicationQuit();
 
@@ -85,6 +92,8 @@ class Lifecycle {
   static void JoinPendingTicks(State& s);
   static void ForEachEnabled(const std::function<void(Component*)>& fn);
   static void Compact(State& s);
+  template <class Hook>
+  static void Walk(State& s, const char* name, Hook hook);
 };
 
 }  // namespace Engine

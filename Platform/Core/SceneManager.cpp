@@ -51,13 +51,35 @@ void SceneManager::NewScene(const std::string& name) {
 }
 
 bool SceneManager::LoadScene(const std::string& name) {
+  if (!_deferLoads && !_building) return LoadNow(name);
+  if (_pending && *_pending != name)
+    Debug::LogWarning(
+        fmt::format("Scene '{}' not loaded: '{}' was asked for later in the same frame", *_pending, name));
+  _pending = name;
+  return true;
+}
+
+void SceneManager::RunPendingLoad() {
+  if (!_pending || _building) return;
+  std::string name = std::move(*_pending);
+  _pending.reset();
+  LoadNow(name);
+}
+
+bool SceneManager::LoadNow(const std::string& name) {
+  struct Building {
+    bool& flag;
+    explicit Building(bool& f) : flag(f) { flag = true; }
+    ~Building() { flag = false; }
+  } building(_building);
   RunBeforeFirstSceneLoadOnce();
   NewScene(name);
-  if (!_builder) {
+  bool built = false;
+  if (!_builder)
     Debug::LogError(fmt::format("Scene '{}' not loaded: no scene loader is installed", name));
-    return false;
-  }
-  return _builder(name, *_active);
+  else
+    built = _builder(name, *_active);
+  return built;
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* go) {

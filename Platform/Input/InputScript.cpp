@@ -1,5 +1,9 @@
 #include "Input/InputScript.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +11,46 @@
 #include "Time/Clock.h"
 
 namespace Engine {
+
+namespace {
+
+bool WholeText(const std::string& text, const char* end) { return !text.empty() && end == text.c_str() + text.size(); }
+
+}  // namespace
+
+bool InputScript::ParseWhen(const std::string& when, Event& e, std::string& why) {
+  errno = 0;
+  char* end = nullptr;
+  if (when[0] == 'f') {
+    const std::string digits = when.substr(1);
+    const long long n = std::strtoll(digits.c_str(), &end, 10);
+    if (!WholeText(digits, end) || !std::isdigit(static_cast<unsigned char>(digits[0])) || n < 1) {
+      why = fmt::format("'{}' is neither seconds nor f<frame>", when);
+      return false;
+    }
+    // A frame past what a 64-bit count holds is one no run reaches.
+    e.frame = errno == ERANGE ? NEVER : n;
+    return true;
+  }
+  const double seconds = std::strtod(when.c_str(), &end);
+  if (!WholeText(when, end) || std::isspace(static_cast<unsigned char>(when[0]))) {
+    why = fmt::format("'{}' is neither seconds nor f<frame>", when);
+    return false;
+  }
+  if (std::isnan(seconds)) {
+    why = fmt::format("'{}' is not a number of seconds", when);
+    return false;
+  }
+  if (seconds < 0) {
+    why = fmt::format("'{}' is before start-up", when);
+    return false;
+  }
+  // Beyond what the microsecond clocks count (about 292,000 years), or
+  // infinite: a time no run reaches, so the event never fires.
+  constexpr double LIMIT_US = 9.2e18;
+  e.timeUs = seconds * 1e6 < LIMIT_US ? Clock::ToMicros(seconds) : NEVER;
+  return true;
+}
 
 InputScript InputScript::Parse(const std::string& text, const std::string& sourceName) {
   InputScript script;
@@ -24,18 +68,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     };
     Event e;
     e.line = number;
-    try {
-      size_t used = 0;
-      if (when[0] == 'f') {
-        e.frame = std::stoll(when.substr(1), &used);
-        if (used + 1 != when.size() || *e.frame < 1) throw std::invalid_argument("frame");
-      } else {
-        double seconds = std::stod(when, &used);
-        if (used != when.size() || seconds < 0) throw std::invalid_argument("time");
-        e.timeUs = Clock::ToMicros(seconds);
-      }
-    } catch (const std::exception&) {
-      bad(fmt::format("'{}' is neither seconds nor f<frame>", when));
+    std::string why;
+    if (!ParseWhen(when, e, why)) {
+      bad(why);
       continue;
     }
     if (!(in >> what)) {
@@ -89,9 +124,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     }
     float x = 0, y = 0;
     std::istringstream num(first);
-    if (num >> x && num.eof() && (in >> y)) {
+    const bool number = static_cast<bool>(num >> x) && num.eof();
+    if (number && (in >> y)) {
       e.position = {x, y};
-    } else if (e.kind == Event::Kind::Tap) {
+    } else if (!number && e.kind == Event::Kind::Tap) {
       e.targetPath = first;
     } else {
       bad("position must be two numbers");

@@ -28,9 +28,14 @@ namespace Engine {
 // advance) has reached its time, or in the frame with that number. Events
 // fire in file order. A tap on a path is resolved to the centre of that
 // object's rectangle by a resolver the UI layer installs; an unresolved path
-// is logged and skipped.
+// is logged and skipped. A time or frame no run can reach (1e30, inf,
+// f99999999999999999999) is kept and never fires; one that cannot be a time at
+// all (nan, a negative time) is logged and skipped.
 class InputScript {
  public:
+  // The time or frame of an event that never fires.
+  static constexpr int64_t NEVER = INT64_MAX;
+
   struct Event {
     std::optional<int64_t> frame;  // f<N>
     int64_t timeUs = 0;            // otherwise
@@ -60,6 +65,9 @@ class InputScript {
   void Feed(Input& input, int64_t frame, int64_t realTimeUs);
 
  private:
+  // The time or frame of one line; false with `why` when it is neither.
+  static bool ParseWhen(const std::string& when, Event& e, std::string& why);
+
   std::vector<Event> _events;
   size_t _next = 0;
   PathResolver _resolver;

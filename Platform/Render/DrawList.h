@@ -6,10 +6,11 @@
 #include "Core/Color.h"
 #include "Core/Vector2.h"
 #include "Render/Texture2D.h"
+#include "Render/Viewport.h"
 
 namespace Engine {
 
-// A vertex in target pixels (origin top-left, y down, as the back ends draw)
+// A vertex in picture pixels (origin top-left, y down, as the back ends draw)
 // with its tint and texture coordinate (origin top-left). The layout matches
 // SDL's geometry vertex, so the SDL back end hands the array over as it is.
 struct DrawVertex {
@@ -34,9 +35,15 @@ struct DrawBatch {
 // their capacity across frames so a steady scene allocates nothing.
 class DrawList {
  public:
+  // Fills the picture; the bars around it (if any) are BAR_COLOR.
   Color clearColor = Color::Black();
+  static constexpr Color BAR_COLOR{0, 0, 0, 1};
+  // The picture's size (Screen's).
   int targetWidth = 0;
   int targetHeight = 0;
+  // Where the picture goes in the back end's target; width 0: the picture is
+  // the whole target.
+  Viewport viewport;
 
   void Clear();
   // corners: top-left, top-right, bottom-right, bottom-left as seen on the

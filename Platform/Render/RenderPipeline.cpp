@@ -4,6 +4,7 @@
 #include "Render/RenderBackend.h"
 #include "Render/Screen.h"
 #include "Render/TextRasterizer.h"
+#include "Render/Viewport.h"
 
 namespace Engine {
 
@@ -13,8 +14,13 @@ void RenderPipeline::Attach(EngineLoop& loop) {
 
 void RenderPipeline::RenderFrame() {
   int w = 0, h = 0;
-  if (_backend.DrawableSize(w, h)) Screen::SetResolution(w, h);
+  Viewport viewport;
+  if (_backend.DrawableSize(w, h)) {
+    viewport = Viewport::Fit(w, h);
+    Screen::SetResolution(viewport.width, viewport.height);
+  }
   _scene.Build(_list);
+  _list.viewport = viewport;
   _backend.Present(_list);
   if (auto* text = _scene.canvases.textRasterizer) text->EndFrame();
 }

@@ -8,8 +8,9 @@ namespace Engine {
 class EngineLoop;
 class RenderBackend;
 
-// Draws the running game each frame: keeps Screen at the back end's drawable
-// size, builds the draw list from the scene and hands it to the back end.
+// Draws the running game each frame: keeps Screen at the size of the picture
+// that fits the back end's drawable (Viewport::Fit), builds the draw list from
+// the scene and hands it to the back end with the picture's place.
 // Attach installs it as the engine loop's render step; it must outlive the
 // loop's frames (detach or destroy the loop first).
 class RenderPipeline {

@@ -23,10 +23,6 @@ class SdlHeadlessRenderer {
  public:
   SdlHeadlessRenderer(int width, int height);
 
-  // "FRAME:FILE.png" (FRAME >= 1) into `out`; false with `error` set for a
-  // malformed one.
-  static bool ParseScreenshot(const std::string& request, int64_t& frame, std::string& path, std::string& error);
-
   void RequestScreenshot(int64_t frame, std::string path) { _shots[frame] = std::move(path); }
   // The last frame with a screenshot asked for, or 0.
   int64_t lastScreenshotFrame() const { return _shots.empty() ? 0 : _shots.rbegin()->first; }

@@ -60,8 +60,27 @@ SDL_Texture* SdlRenderer::Upload(Texture2D& texture) {
 void SdlRenderer::Draw(const DrawList& list) {
   const Color& c = list.clearColor;
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-  SDL_RenderClear(_renderer);
+  const Viewport& v = list.viewport;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  const bool placed = v.width > 0 && v.height > 0 && !v.Covers(w, h);
+  if (placed) {
+    // Clearing ignores the viewport, so the bars take the whole target first
+    // and the picture's own background is a rectangle inside it.
+    const Color& bar = DrawList::BAR_COLOR;
+    SDL_SetRenderDrawColor(_renderer, Byte(bar.r), Byte(bar.g), Byte(bar.b), Byte(bar.a));
+    SDL_RenderSetViewport(_renderer, nullptr);
+    SDL_RenderClear(_renderer);
+    const SDL_Rect rect{v.x, v.y, v.width, v.height};
+    SDL_RenderSetViewport(_renderer, &rect);
+    const SDL_Rect inside{0, 0, v.width, v.height};
+    SDL_RenderSetClipRect(_renderer, &inside);
+    SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRect(_renderer, &inside);
+  } else {
+    SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderClear(_renderer);
+  }
   // Untextured geometry blends by the draw blend mode, textured by each
   // texture's own.
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -73,6 +92,11 @@ void SdlRenderer::Draw(const DrawList& list) {
     SDL_RenderGeometry(_renderer, tex, vertices + b.firstVertex, b.vertexCount, list.indices().data() + b.firstIndex,
                        b.indexCount);
     ++_geometryCalls;
+  }
+  // Reading pixels back goes through the viewport; screenshots want the whole target.
+  if (placed) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderSetViewport(_renderer, nullptr);
   }
   if (++_framesSincePrune >= 60) Prune();
 }

@@ -8,6 +8,7 @@
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Render/Screen.h"
+#include "Render/Viewport.h"
 #include "Sdl/SdlRenderer.h"
 #include "Time/Time.h"
 
@@ -67,8 +68,7 @@ SdlWindowBackend::SdlWindowBackend(const Options& options) {
   _replay = std::make_unique<SdlRenderer>(_renderer);
   float ddpi = 0;
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
-  int pw = 0, ph = 0;
-  if (DrawableSize(pw, ph)) Screen::SetResolution(pw, ph);
+  FitScreen();
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -97,12 +97,26 @@ void SdlWindowBackend::RequestScreenshot(int64_t frame, std::string path) { _scr
 
 int SdlWindowBackend::geometryCalls() const { return _replay ? _replay->geometryCalls() : 0; }
 
+void SdlWindowBackend::FitScreen() {
+  int w = 0, h = 0;
+  if (!DrawableSize(w, h)) return;
+  const Viewport picture = Viewport::Fit(w, h);
+  Screen::SetResolution(picture.width, picture.height);
+}
+
+Vector2 SdlWindowBackend::ToPicture(float dx, float dy) const {
+  int dw = 1, dh = 1;
+  SDL_GetRendererOutputSize(_renderer, &dw, &dh);
+  return Viewport::Fit(dw, dh).ToPicture({dx, dh - dy}, dh);
+}
+
 void SdlWindowBackend::ToPixels(float wx, float wy, float& px, float& py) const {
   int ww = 1, wh = 1, dw = 1, dh = 1;
   SDL_GetWindowSize(_window, &ww, &wh);
   if (SDL_GetRendererOutputSize(_renderer, &dw, &dh) != 0) dw = ww, dh = wh;
-  px = wx * dw / std::max(ww, 1);
-  py = dh - wy * dh / std::max(wh, 1);
+  const Vector2 p = ToPicture(wx * dw / std::max(ww, 1), wy * dh / std::max(wh, 1));
+  px = p.x;
+  py = p.y;
 }
 
 void SdlWindowBackend::Handle(const SDL_Event& e, EngineLoop& loop) {
@@ -122,8 +136,7 @@ void SdlWindowBackend::Handle(const SDL_Event& e, EngineLoop& loop) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           // At once, so this frame's layout and pointer positions agree.
-          int w = 0, h = 0;
-          if (DrawableSize(w, h)) Screen::SetResolution(w, h);
+          FitScreen();
           break;
         }
         case SDL_WINDOWEVENT_RESTORED:
@@ -169,7 +182,7 @@ void SdlWindowBackend::Handle(const SDL_Event& e, EngineLoop& loop) {
       if (e.type != SDL_FINGERDOWN && (!_fingerDown || e.tfinger.fingerId != _finger)) break;
       int dw = 1, dh = 1;
       SDL_GetRendererOutputSize(_renderer, &dw, &dh);
-      Vector2 p{e.tfinger.x * dw, dh - e.tfinger.y * dh};
+      const Vector2 p = ToPicture(e.tfinger.x * dw, e.tfinger.y * dh);
       if (e.type == SDL_FINGERDOWN) {
         _fingerDown = true;
         _finger = e.tfinger.fingerId;

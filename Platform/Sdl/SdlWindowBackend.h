@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/Vector2.h"
 #include "Render/RenderBackend.h"
 
 struct SDL_Renderer;
@@ -17,8 +18,9 @@ class EngineLoop;
 class SdlRenderer;
 
 // The desktop window: resizable, portrait by default and sized to fit the
-// display, high-DPI aware, vsync. Mouse button 1 and the first finger drive
-// the primary pointer (in drawable pixels, origin bottom-left); focus loss and
+// display, high-DPI aware, vsync. A landscape window shows the portrait
+// picture centred between bars (Viewport). Mouse button 1 and the first finger
+// drive the primary pointer (in picture pixels, origin bottom-left); focus loss and
 // minimising pause the game, closing the window quits it. Typed text,
 // Backspace and Enter go to the engine's text input.
 class SdlWindowBackend final : public RenderBackend {
@@ -54,7 +56,12 @@ class SdlWindowBackend final : public RenderBackend {
 
  private:
   void Handle(const SDL_Event& e, EngineLoop& loop);
-  // Window points to drawable pixels, y flipped to the bottom-left origin.
+  // Screen takes the size of the picture that fits the drawable.
+  void FitScreen();
+  // Drawable pixels (origin top-left) to picture pixels (origin bottom-left),
+  // through the same rectangle the picture is drawn into.
+  Vector2 ToPicture(float dx, float dy) const;
+  // Window points to picture pixels.
   void ToPixels(float wx, float wy, float& px, float& py) const;
 
   SDL_Window* _window = nullptr;

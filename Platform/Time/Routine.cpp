@@ -37,4 +37,10 @@ void NextFrameAwaiter::await_suspend(Routine::Handle h) {
   state->scheduler->ScheduleNextFrame(state, h);
 }
 
+void UntilAwaiter::await_suspend(Routine::Handle h) {
+  auto& state = h.promise().state;
+  if (!state || !state->scheduler) return;
+  state->scheduler->ScheduleUntil(state, h, std::move(condition));
+}
+
 }  // namespace Engine

@@ -137,9 +137,22 @@ struct NextFrameAwaiter {
   void await_resume() const noexcept {}
 };
 
+// co_await WaitUntil(condition): resumes in the routine step of the first
+// frame in which `condition` holds. It is asked once per frame, in that step
+// (after the frame's Update and tween completions), from the frame after the
+// one the wait began in; never again once the routine stops, so it may
+// capture its owner. A condition that throws stops the routine, logged.
+struct UntilAwaiter {
+  std::function<bool()> condition;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
 inline WaitAwaiter Wait(double seconds) { return {Clock::ToMicros(seconds), TimeKind::Game}; }
 inline WaitAwaiter WaitRealtime(double seconds) { return {Clock::ToMicros(seconds), TimeKind::Real}; }
 inline WaitAwaiter WaitOn(TimeKind kind, double seconds) { return {Clock::ToMicros(seconds), kind}; }
 inline NextFrameAwaiter NextFrame() { return {}; }
+inline UntilAwaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
 
 }  // namespace Engine

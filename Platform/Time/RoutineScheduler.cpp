@@ -1,6 +1,7 @@
 #include "Time/RoutineScheduler.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "App/Debug.h"
 #include "Core/Behaviour.h"
@@ -74,6 +75,58 @@ void RoutineScheduler::ScheduleInvoke(const std::shared_ptr<InvokeRecord>& recor
   Push(Entry{_clock.timeUs + std::max<int64_t>(delayUs, 0), 0, 0, nullptr, {}, record, TimeKind::Game});
 }
 
+void RoutineScheduler::ScheduleUntil(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf,
+                                     std::function<bool()> condition) {
+  if (!condition) {
+    Debug::LogError("WaitUntil: no condition given; the wait ends in the next frame", state->owner.Get());
+    ScheduleNextFrame(state, leaf);
+    return;
+  }
+  _conditions.push_back(Condition{++_seq, _clock.frameCount, state, leaf, std::move(condition)});
+}
+
+void RoutineScheduler::Wake(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf, int64_t seq) {
+  if (state->stopped || state->done) return;
+  _woken.push_back(Entry{0, seq, _clock.frameCount, state, leaf, nullptr, TimeKind::Game});
+}
+
+// Conditions are user code: one may start, stop or destroy anything, or wait
+// on a new condition, so they are asked from a list of their own.
+void RoutineScheduler::CollectMet(std::vector<Entry>& out) {
+  std::vector<Condition> asking;
+  asking.swap(_conditions);
+  std::vector<Condition> waiting;
+  waiting.reserve(asking.size());
+  for (auto& c : asking) {
+    if (c.state->stopped || c.state->done) continue;
+    if (c.frame >= _clock.frameCount) {
+      waiting.push_back(std::move(c));
+      continue;
+    }
+    bool met = false;
+    try {
+      met = c.condition();
+    } catch (const std::exception& e) {
+      Debug::LogError(fmt::format("WaitUntil: the condition failed: {}", e.what()), c.state->owner.Get());
+      Stop(c.state);
+      continue;
+    } catch (...) {
+      Debug::LogError("WaitUntil: the condition failed: unknown error", c.state->owner.Get());
+      Stop(c.state);
+      continue;
+    }
+    // Asking may have stopped this very routine.
+    if (c.state->stopped || c.state->done) continue;
+    if (met)
+      out.push_back(Entry{0, c.seq, c.frame, std::move(c.state), c.leaf, nullptr, TimeKind::Game});
+    else
+      waiting.push_back(std::move(c));
+  }
+  // Those that began waiting while the others were asked come after them.
+  for (auto& c : _conditions) waiting.push_back(std::move(c));
+  _conditions = std::move(waiting);
+}
+
 void RoutineScheduler::CollectDue(Heap& heap, int64_t now, std::vector<Entry>& out) {
   std::vector<Entry> thisFrame;  // due, but scheduled during this frame: next frame's
   while (!heap.empty() && heap.front().deadline <= now) {
@@ -104,6 +157,11 @@ void RoutineScheduler::Tick() {
     std::move(_nextFrame.begin(), it, std::back_inserter(_due));
     _nextFrame.erase(_nextFrame.begin(), it);
   }
+  if (!_woken.empty()) {
+    std::move(_woken.begin(), _woken.end(), std::back_inserter(_due));
+    _woken.clear();
+  }
+  if (!_conditions.empty()) CollectMet(_due);
   if (_due.empty()) return;
   std::sort(_due.begin(), _due.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
   // Entries run in scheduling order; anything they schedule lands in the
@@ -139,7 +197,9 @@ void RoutineScheduler::RunInvoke(const Entry& e) {
   }
 }
 
-size_t RoutineScheduler::PendingCount() const { return _game.size() + _real.size() + _nextFrame.size(); }
+size_t RoutineScheduler::PendingCount() const {
+  return _game.size() + _real.size() + _nextFrame.size() + _woken.size() + _conditions.size();
+}
 
 void RoutineScheduler::Clear() {
   auto drain = [this](Heap& h) {
@@ -149,9 +209,14 @@ void RoutineScheduler::Clear() {
   };
   drain(_game);
   drain(_real);
-  for (auto& e : _nextFrame)
-    if (e.state && e.state->running == 0) Finish(e.state);
-  _nextFrame.clear();
+  for (auto* list : {&_nextFrame, &_woken}) {
+    for (auto& e : *list)
+      if (e.state && e.state->running == 0) Finish(e.state);
+    list->clear();
+  }
+  for (auto& c : _conditions)
+    if (c.state->running == 0) Finish(c.state);
+  _conditions.clear();
 }
 
 }  // namespace Engine

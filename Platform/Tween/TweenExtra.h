@@ -14,6 +14,9 @@ namespace Engine {
 // plain float tween stays small and touches one cache line or two per frame.
 struct TweenExtra {
   std::vector<std::function<void()>> onComplete;
+  // Told once when the tween ends for any reason (true: it completed). For
+  // the engine's own waiters: they only take note, they run no game code.
+  std::vector<std::function<void(bool completed)>> onEnd;
 
   std::function<float()> getFloat;
   std::function<void(float)> setFloat;

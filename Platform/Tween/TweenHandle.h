@@ -7,6 +7,7 @@
 #include "Core/Vector3.h"
 #include "Tween/Ease.h"
 #include "Tween/LoopType.h"
+#include "Tween/TweenAwaiter.h"
 
 namespace Engine {
 
@@ -53,6 +54,9 @@ class TweenHandle {
 
   uint64_t id() const { return _id; }
   explicit operator bool() const { return IsActive(); }
+
+  // In a routine: `bool completed = co_await handle;` (see TweenAwaiter).
+  TweenAwaiter operator co_await() const { return TweenAwaiter{_id}; }
 
  private:
   uint64_t _id = 0;  // 0: no tween

@@ -147,6 +147,13 @@ void TweenManager::AddOnComplete(uint64_t id, std::function<void()> fn) {
   if (i < _tweens.size() && fn) _tweens[i].Extra().onComplete.push_back(std::move(fn));
 }
 
+bool TweenManager::AddEndWatcher(uint64_t id, std::function<void(bool)> fn) {
+  size_t i = IndexOf(id);
+  if (i >= _tweens.size() || !fn) return false;
+  _tweens[i].Extra().onEnd.push_back(std::move(fn));
+  return true;
+}
+
 void TweenManager::SetFrom(uint64_t id, std::optional<TweenValue> start) {
   size_t i = Edit(id);
   if (i >= _tweens.size() || TargetGone(i)) return;
@@ -347,19 +354,25 @@ void TweenManager::CompleteAt(size_t i) {
   }
   // Dead before any user code runs, so a nested Complete of the same target
   // does not complete it twice.
-  MarkDead(i);
+  MarkDead(i, true);
   const TweenRecord& t = _tweens[i];
   // A yoyo with an even number of loops ends back where it began.
   Write(i, t.loopType == LoopType::Yoyo && t.loops % 2 == 0 ? 0.0f : 1.0f);
   RunCompletions(i);
 }
 
-void TweenManager::MarkDead(size_t i) {
+void TweenManager::MarkDead(size_t i, bool completed) {
   TweenTiming& h = _timing[i];
   if (h.Dead()) return;
   h.flags |= TweenTiming::DEAD;
   ++_deadCount;
-  if (_tweens[i].kind == TweenKind::Shake && !_updating) ReapplyGroup(_tweens[i].extra->group);
+  TweenRecord& t = _tweens[i];
+  if (t.extra && !t.extra->onEnd.empty()) {
+    auto watchers = std::move(t.extra->onEnd);
+    t.extra->onEnd.clear();
+    for (auto& fn : watchers) fn(completed);
+  }
+  if (t.kind == TweenKind::Shake && !_updating) ReapplyGroup(t.extra->group);
 }
 
 void TweenManager::RunCompletions(size_t i) {

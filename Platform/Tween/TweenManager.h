@@ -66,6 +66,11 @@ class TweenManager {
   // back to the current value), applied at once.
   void SetFrom(uint64_t id, std::optional<TweenValue> start);
   void AddOnComplete(uint64_t id, std::function<void()> fn);
+  // `fn` is told once when the tween ends: completed (true), or killed or
+  // orphaned by its target's death (false). It runs inside the tween step
+  // or inside the call that ended the tween, so it must only take note.
+  // False, and `fn` dropped, when `id` names no live tween.
+  bool AddEndWatcher(uint64_t id, std::function<void(bool completed)> fn);
   bool IsActive(uint64_t id) const;
 
   // Ends one tween where it is (`complete`: at its end, with callbacks).
@@ -101,7 +106,7 @@ class TweenManager {
   void Write(size_t index, float eased);
   void CompleteAt(size_t index);
   void RunCompletions(size_t index);
-  void MarkDead(size_t index);
+  void MarkDead(size_t index, bool completed = false);
   bool TargetGone(size_t index) const;
 
   int GroupFor(Transform* transform);

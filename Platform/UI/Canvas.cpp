@@ -6,12 +6,12 @@
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Core/Scene.h"
+#include "Render/Screen.h"
 #include "UI/CanvasScaler.h"
 #include "UI/Graphic.h"
 #include "UI/Image.h"
 #include "UI/RawImage.h"
 #include "UI/RectTransform.h"
-#include "UI/Screen.h"
 #include "UI/Text.h"
 #include "UI/UIReflect.h"
 

@@ -18,7 +18,7 @@ void Cam::Awake() {
 }
 
 void Cam::SetCameraPosition(bool isDojo) {
-  Cam* shared = cam();
+  Cam* shared = cam().Get();
   if (!shared) shared = this;
   Engine::Tweens::Move(shared->transform(), isDojo ? cameraPositionOnDojo : cameraPositionOnFight, MOVE_DURATION);
 }

@@ -5,7 +5,7 @@
 namespace InkDojo {
 
 void GameLoop::Start() {
-  Game* root = game();
+  Game* root = game().Get();
   _machine = root ? root->StateMachine() : nullptr;
   if (!_machine) {
     DebugLogError("GameLoop: no game state machine to follow", this);

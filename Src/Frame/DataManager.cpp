@@ -14,16 +14,11 @@ void DataManager::Awake() {
   SetDataManager(this);
 }
 
-void DataManager::OnApplicationQuit() {
-  onSave.Invoke();
-  isQuitting = true;
-}
+void DataManager::OnApplicationQuit() { onSave.Invoke(); }
 
 void DataManager::OnApplicationPause(bool paused) {
   if (paused) onSave.Invoke();
 }
-
-void DataManager::Save() { onSave.Invoke(); }
 
 // Read as SetLevel stores it: a store edited by hand may hold 0 or -5, and
 // no screen should show "STAGE -5".

@@ -44,9 +44,6 @@ class DataManager : public TrelvoBehaviour {
   void Awake() override;
   void OnApplicationQuit() override;
   void OnApplicationPause(bool paused) override;
-
- private:
-  void Save();
 };
 
 }  // namespace InkDojo

@@ -66,7 +66,7 @@ void Game::HideAllMenus() {
 void Game::Reset() {
   if (map) Engine::Object::Destroy(map->gameObject());
   map = nullptr;
-  if (ResourcesManager* chooser = resourcesManager()) {
+  if (ResourcesManager* chooser = resourcesManager().Get()) {
     std::shared_ptr<Engine::Prefab> stage = chooser->GetMap();
     if (Engine::GameObject* clone = stage ? Engine::Instantiate(stage, transform()) : nullptr) {
       map = clone->GetComponent<Map>();

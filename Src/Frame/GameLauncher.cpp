@@ -9,12 +9,14 @@
 #include "App/Application.h"
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "App/PrivateFile.h"
 #include "App/Trace.h"
 #include "Core/GameObject.h"
 #include "Core/JsonText.h"
 #include "Core/Scene.h"
 #include "Core/StateDump.h"
 #include "CorvaneComponents.h"
+#include "Demo/DemoScene.h"
 #include "Frame/GameComponents.h"
 #include "Resources/Resources.h"
 #include "Services/DesktopKeyboard.h"
@@ -46,20 +48,6 @@ GameLauncher::GameLauncher(Options options) : _options(std::move(options)) {}
 
 GameLauncher::~GameLauncher() = default;
 
-bool GameLauncher::ParseFrameFile(const std::string& option, const std::string& spec, int64_t& frame,
-                                  std::string& file) {
-  auto colon = spec.find(':');
-  char* end = nullptr;
-  long long n = colon == std::string::npos ? 0 : std::strtoll(spec.c_str(), &end, 10);
-  if (colon == std::string::npos || end != spec.c_str() + colon || n < 1 || colon + 1 == spec.size()) {
-    std::fprintf(stderr, "%s wants FRAME:FILE with FRAME >= 1, got '%s'\n", option.c_str(), spec.c_str());
-    return false;
-  }
-  frame = n;
-  file = spec.substr(colon + 1);
-  return true;
-}
-
 std::optional<Engine::Vector2> GameLauncher::ResolveScreenPoint(const std::string& path) {
   return Engine::RectTransformUtility::ScreenCenterOf(path);
 }
@@ -85,17 +73,45 @@ std::string GameLauncher::SceneDump() {
   return out;
 }
 
-bool GameLauncher::Start(Engine::EngineLoop& engine) {
-  _started = true;
-  if (_options.developer) Engine::Application::SetInstallMode(Engine::InstallMode::Developer);
+bool GameLauncher::ClaimDataFolder() {
+  if (_claimed) return true;
+  if (!_options.scene.empty() && _options.dataDir.empty()) {
+    _claimed = true;
+    return true;
+  }
   const std::string dataDir = _options.dataDir.empty() ? Engine::Application::DefaultDataPath() : _options.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+  std::string why;
+  if (!Engine::PrivateFile::CreateDirectories(dataDir, &why)) {
+    Engine::Debug::LogError(fmt::format("Could not make the data folder {}: {}", dataDir, why));
+    return false;
+  }
+  // Before anything is written there: a second copy leaves the folder, its
+  // log and its store exactly as the running one has them.
+  std::string error;
+  switch (_lock.Acquire(dataDir, error)) {
+    case Engine::DataFolderLock::Result::Held: break;
+    case Engine::DataFolderLock::Result::Busy: Engine::Debug::LogError(error); return false;
+    // Where no lock can be had the game still runs, as it did before there
+    // was one; the store reports for itself if it cannot write either.
+    case Engine::DataFolderLock::Result::Unavailable:
+      Engine::Debug::LogWarning(error + "; running without the lock");
+      break;
+  }
   Engine::Application::SetDataPath(dataDir);
   Engine::Debug::SetLogFile((std::filesystem::path(dataDir) / "inkdojo.log").string());
+  _claimed = true;
+  return true;
+}
+
+bool GameLauncher::Start(Engine::EngineLoop& engine) {
+  if (!ClaimDataFolder()) return false;
+  _started = true;
+  const bool game = _options.scene.empty();
+  const bool folder = _options.scene.empty() || !_options.dataDir.empty();
+  if (_options.developer) Engine::Application::SetInstallMode(Engine::InstallMode::Developer);
   // The trace opens first, so it holds every line of start-up.
   if (!_options.tracePath.empty() && !Engine::Trace::Open(_options.tracePath)) ++_failures;
-  Engine::Prefs::Open(dataDir);
+  if (folder) Engine::Prefs::Open(Engine::Application::dataPath());
   if (_options.seed) engine.random().InitState(*_options.seed);
   if (!_options.resources.empty()) Engine::Resources::SetRoot(_options.resources);
 
@@ -112,10 +128,14 @@ bool GameLauncher::Start(Engine::EngineLoop& engine) {
   if (!_options.dumpScenes.empty()) engine.afterFrame.push_back([this, &engine] { DumpScenesAfterFrame(engine); });
 
   RegisterGameComponents();
-  Trelvo::Corvane::RegisterCorvaneComponents();
-  if (!engine.scenes().LoadScene(GAME_SCENE)) {
+  DemoScene::RegisterComponents();
+  // The services' registration also installs the hub's start-up, which a
+  // scene shown on its own goes without.
+  if (game) Trelvo::Corvane::RegisterCorvaneComponents();
+  const std::string scene = game ? std::string(GAME_SCENE) : _options.scene;
+  if (!engine.scenes().LoadScene(scene)) {
     Engine::Debug::LogError(
-        fmt::format("The game scene '{}' could not be loaded from {}", GAME_SCENE, Engine::Resources::Root()));
+        fmt::format("The scene '{}' could not be loaded from {}", scene, Engine::Resources::Root()));
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "App/DataFolderLock.h"
 #include "Input/InputScript.h"
 
 namespace Engine {
@@ -14,11 +15,16 @@ class EngineLoop;
 namespace InkDojo {
 
 // Start-up and shut-down of one run of the game, shared by the window and
-// the headless runner: the data folder and its store, the trace, the random
-// seed, scripted input, the registries, the service hub (before the first
-// scene) and the game scene; at the end the quit hooks, the stored values
-// dump and the store's close. Everything it writes goes to the data folder
-// or to the files the options name.
+// the headless runner: the data folder (held for the whole run, so a second
+// copy on it stops before touching anything) and its store, the trace, the
+// random seed, scripted input, the registries, the service hub (before the
+// first scene) and the game scene; at the end the quit hooks, the stored
+// values dump and the store's close. Everything it writes goes to the data
+// folder or to the files the options name.
+//
+// Given a scene, it shows that scene instead of the game: no hub, and no data
+// folder unless one is named, so pictures of test scenes can be taken while
+// the game runs.
 class GameLauncher {
  public:
   static constexpr const char* GAME_SCENE = "Game";
@@ -33,6 +39,7 @@ class GameLauncher {
     std::optional<std::string> dumpPrefs;
     std::map<int64_t, std::string> dumpScenes;  // frame -> file
     bool developer = false;
+    std::string scene;  // a scene under Scenes/ instead of the game; empty: the game
   };
 
   explicit GameLauncher(Options options);
@@ -40,8 +47,13 @@ class GameLauncher {
   GameLauncher(const GameLauncher&) = delete;
   GameLauncher& operator=(const GameLauncher&) = delete;
 
-  // Everything before the first frame; false when the game scene could not
-  // be loaded (logged).
+  // Makes and takes the data folder and points the log at it; a scene run
+  // without a named folder takes none. The window run calls it before it opens
+  // anything, so a second copy stops first; Start calls it otherwise. False
+  // (logged) when another copy holds the folder or it cannot be made.
+  bool ClaimDataFolder();
+  // Everything before the first frame; false when the data folder could not be
+  // claimed or the scene could not be loaded (logged).
   bool Start(Engine::EngineLoop& engine);
   // Quit hooks, dumps, store and trace closed. Returns 0, or 1 when a dump
   // could not be written.
@@ -55,15 +67,14 @@ class GameLauncher {
   // The readable state of the active and the persistent scene.
   static std::string SceneDump();
 
-  // Parses FRAME:FILE (FRAME >= 1); false with a message on stderr.
-  static bool ParseFrameFile(const std::string& option, const std::string& spec, int64_t& frame, std::string& file);
-
  private:
   void DumpScenesAfterFrame(Engine::EngineLoop& engine);
 
   Options _options;
+  Engine::DataFolderLock _lock;
   Engine::InputScript _script;
   int _failures = 0;
+  bool _claimed = false;
   bool _started = false;
 };
 

@@ -19,13 +19,11 @@ class GameStateMachine : public TrelvoBehaviour {
  public:
   enum class States : int { None = 0, Home = 1, Playing = 2, Lose = 3, Win = 4 };
 
-  // One state's actions. The machine calls only Enter and Exit; nothing
-  // calls the per-frame operation.
+  // One state's actions; the machine calls Enter and Exit.
   class State {
    public:
     virtual ~State() = default;
     virtual void Enter(Game& game) { (void)game; }
-    virtual void Tick(Game& game) { (void)game; }
     virtual void Exit(Game& game) { (void)game; }
   };
 

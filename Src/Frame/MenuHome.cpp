@@ -17,7 +17,12 @@ void MenuHome::Reflect(Engine::Reflector& r) {
 }
 
 void MenuHome::Start() {
-  _play = Bind(bPlay, "bPlay", [this] { MenuNavigation::Run(*this, [this] { Play(); }); });
+  // The gate may play an ad first; the menu may be gone when it closes.
+  _play = Bind(bPlay, "bPlay", [this] {
+    MenuNavigation::Run(*this, [self = Engine::Ref<MenuHome>(this)] {
+      if (self) self->Play();
+    });
+  });
   _setting = Bind(bSetting, "bSetting", [this] { MenuNavigation::OpenSettings(*this); });
   _language = GameTexts::OnLanguageChange(*this, [this] {
     if (gameObject()->activeSelf()) MenuNavigation::SetStageText(*this, tLevel.Get());

@@ -38,7 +38,7 @@ void MenuNavigation::GoTo(TrelvoBehaviour& menu, GameStateMachine::States state)
 }
 
 void MenuNavigation::SetState(TrelvoBehaviour& menu, GameStateMachine::States state) {
-  Game* root = menu.game();
+  Game* root = menu.game().Get();
   if (root && root->StateMachine())
     root->StateMachine()->SetState(state, false);
   else

@@ -17,9 +17,7 @@ namespace InkDojo {
 class ResourcesManager : public TrelvoBehaviour {
  public:
   static constexpr int HOOK_ORDER = -1;
-  static constexpr const char* PATH_RESOURCES = "/Src/Resources/";
   static constexpr const char* PATH_MAP = "Maps/";
-  static constexpr const char* PATH_FULL = "/Src/Resources/Maps/";
   static constexpr const char* MAPLEVEL = "MAPLEVEL";
 
   std::shared_ptr<MapCount> mapCount;

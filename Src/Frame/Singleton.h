@@ -7,9 +7,11 @@
 namespace InkDojo {
 
 // A component with one live instance per type T. The first T to wake keeps
-// the slot; a later one destroys itself (the component, not its object).
-// Its creation hook does not run the TrelvoBehaviour one, so a singleton
-// never fills the hub's shared slot itself.
+// the slot; a later one destroys itself: the component only, never its
+// object, whose other components may be doing their own work. The slot is a
+// weak handle, so a destroyed instance leaves it empty for the next one.
+// This creation hook does not run the TrelvoBehaviour one; a derived class
+// that wants both (the wallet) runs the base hook, then AwakeSingleton.
 template <class T>
 class Singleton : public TrelvoBehaviour {
  public:

@@ -13,7 +13,7 @@ namespace InkDojo {
 // The level advances before the win menu shows, so the menu names the stage
 // just unlocked; the cleared template makes the next Home choose again.
 void StateWin::Enter(Game& game) {
-  ResourcesManager* resources = game.resourcesManager();
+  ResourcesManager* resources = game.resourcesManager().Get();
   if (resources) resources->mapLast.reset();
   if (game.trelvoManager())
     game.trelvoManager()->OnGameFinished(true, 0.0f);

@@ -2,17 +2,12 @@
 
 #include <utility>
 
+#include "App/Application.h"
 #include "App/Debug.h"
 #include "Core/GameObject.h"
-#include "Fight/Cam.h"
-#include "Frame/DataManager.h"
-#include "Frame/Game.h"
-#include "Frame/ResourcesManager.h"
-#include "MiniGame/Player.h"
-#include "Services/Keyboard.h"
+#include "Frame/KeyboardPrompt.h"
 #include "TrelvoManager.h"
 #include "UI/Button.h"
-#include "UI/Screen.h"
 
 namespace InkDojo {
 
@@ -20,7 +15,6 @@ struct TrelvoBehaviour::Slots {
   Engine::Ref<Game> game;
   Engine::Ref<DataManager> dataManager;
   Engine::Ref<ResourcesManager> resourcesManager;
-  Engine::Ref<Trelvo::Corvane::TrelvoManager> trelvoManager;
   Engine::Ref<Player> player;
   Engine::Ref<Cam> cam;
 };
@@ -52,28 +46,28 @@ Engine::Routine InvokeCallbackRepeatingRoutine(float delay, float repeatRate, st
 
 }  // namespace
 
-Game* TrelvoBehaviour::game() const { return Shared().game.Get(); }
-DataManager* TrelvoBehaviour::dataManager() const { return Shared().dataManager.Get(); }
-ResourcesManager* TrelvoBehaviour::resourcesManager() const { return Shared().resourcesManager.Get(); }
-Trelvo::Corvane::TrelvoManager* TrelvoBehaviour::trelvoManager() const { return Shared().trelvoManager.Get(); }
-Player* TrelvoBehaviour::player() const { return Shared().player.Get(); }
-Cam* TrelvoBehaviour::cam() const { return Shared().cam.Get(); }
-
-void TrelvoBehaviour::SetGame(Game* value) { Shared().game = value; }
-void TrelvoBehaviour::SetDataManager(DataManager* value) { Shared().dataManager = value; }
-void TrelvoBehaviour::SetResourcesManager(ResourcesManager* value) { Shared().resourcesManager = value; }
-void TrelvoBehaviour::SetPlayer(Player* value) { Shared().player = value; }
-void TrelvoBehaviour::SetCam(Cam* value) { Shared().cam = value; }
-
-void TrelvoBehaviour::Awake() {
-  auto& hub = Shared().trelvoManager;
-  if (!hub) hub = Trelvo::Corvane::TrelvoManager::instance();
+const Engine::Ref<Game>& TrelvoBehaviour::game() const { return Shared().game; }
+const Engine::Ref<DataManager>& TrelvoBehaviour::dataManager() const { return Shared().dataManager; }
+const Engine::Ref<ResourcesManager>& TrelvoBehaviour::resourcesManager() const { return Shared().resourcesManager; }
+// The hub's own slot: the one place that holds it.
+Trelvo::Corvane::TrelvoManager* TrelvoBehaviour::trelvoManager() const {
+  return Trelvo::Corvane::TrelvoManager::instance();
 }
+const Engine::Ref<Player>& TrelvoBehaviour::player() const { return Shared().player; }
+const Engine::Ref<Cam>& TrelvoBehaviour::cam() const { return Shared().cam; }
 
-void TrelvoBehaviour::OnApplicationQuit() { isQuitting = true; }
+void TrelvoBehaviour::SetGame(Engine::Ref<Game> value) { Shared().game = std::move(value); }
+void TrelvoBehaviour::SetDataManager(Engine::Ref<DataManager> value) { Shared().dataManager = std::move(value); }
+void TrelvoBehaviour::SetResourcesManager(Engine::Ref<ResourcesManager> value) {
+  Shared().resourcesManager = std::move(value);
+}
+void TrelvoBehaviour::SetPlayer(Engine::Ref<Player> value) { Shared().player = std::move(value); }
+void TrelvoBehaviour::SetCam(Engine::Ref<Cam> value) { Shared().cam = std::move(value); }
+
+void TrelvoBehaviour::Awake() {}
 
 void TrelvoBehaviour::OnDestroy() {
-  if (!isQuitting) OnDestroyNotQuitting();
+  if (!Engine::Application::isQuitting()) OnDestroyNotQuitting();
 }
 
 void TrelvoBehaviour::Display() {
@@ -92,9 +86,6 @@ Engine::RoutineHandle TrelvoBehaviour::InvokeCallbackRepeating(float delay, floa
                                                                std::function<void()> lambda, bool unscaleTIme) {
   return StartRoutine(InvokeCallbackRepeatingRoutine(delay, repeatRate, std::move(lambda), unscaleTIme));
 }
-
-float TrelvoBehaviour::ScreenScaleW() const { return static_cast<float>(Engine::Screen::width()) / REFERENCE_WIDTH; }
-float TrelvoBehaviour::ScreenScaleH() const { return static_cast<float>(Engine::Screen::height()) / REFERENCE_HEIGHT; }
 
 Engine::Connection TrelvoBehaviour::Bind(const Engine::Ref<Engine::Button>& button, std::string_view field,
                                          std::function<void()> action) {
@@ -124,7 +115,6 @@ void TrelvoBehaviour::DebugLogError(std::string_view message, const Engine::Obje
 void TrelvoBehaviour::OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text,
                                    Engine::KeyboardType keyboardType, bool autocorrection, bool multiline, bool secure,
                                    bool alert, const std::string& textPlaceholder, int characterLimit) {
-  _keyboardAction = std::move(action);
   Engine::KeyboardRequest request;
   request.text = text;
   request.type = keyboardType;
@@ -134,21 +124,7 @@ void TrelvoBehaviour::OpenKeyboard(std::function<void(const std::string&)> actio
   request.alert = alert;
   request.placeholder = textPlaceholder;
   request.characterLimit = characterLimit;
-  _keyboard = Engine::Keyboard::Current().Open(request);
-  if (_keyboard) StartRoutine(WaitKeyboardDone(this));
-}
-
-Engine::Routine TrelvoBehaviour::WaitKeyboardDone(Engine::Ref<TrelvoBehaviour> self) {
-  while (true) {
-    co_await Engine::NextFrame();
-    // The routine dies with its owner, so `self` is alive whenever it resumes.
-    TrelvoBehaviour* owner = self.Get();
-    if (!owner || !owner->_keyboard) co_return;
-    if (owner->_keyboard->active()) continue;
-    if (owner->_keyboard->status() == Engine::OnScreenKeyboard::Status::Done && owner->_keyboardAction)
-      owner->_keyboardAction(owner->_keyboard->text());
-    co_return;
-  }
+  KeyboardPrompt::Open(*this, std::move(action), request);
 }
 
 }  // namespace InkDojo

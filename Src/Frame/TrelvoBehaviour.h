@@ -8,8 +8,8 @@
 #include "Core/Behaviour.h"
 #include "Core/Event.h"
 #include "Core/Ref.h"
+#include "Frame/ScreenScale.h"
 #include "Services/KeyboardType.h"
-#include "Services/OnScreenKeyboard.h"
 #include "Time/Routine.h"
 
 namespace Engine {
@@ -31,29 +31,26 @@ class ResourcesManager;
 // Base of every game component. It gives each component the shared
 // references to the game's single instances, the show/hide pair of menus and
 // panels, delayed callbacks on the engine's routines, a quit-aware destroy
-// notification, logging that is silent outside test builds, the screen scale
-// against the reference portrait screen, and the on-screen keyboard.
+// notification and logging that is silent outside test builds. The screen
+// scale (ScreenScale) and the on-screen keyboard (KeyboardPrompt) live in
+// small classes of their own; the base only hands them on.
 //
 // The shared references are program-wide slots. Each owner stores itself in
 // its own creation hook, early by its hook order (DataManager -6, Game -2,
 // Cam, Player, ResourcesManager -1), so ordinary components (order 0) may
 // read them from their creation hooks on. They are weak: a destroyed owner
-// reads as empty until the next one of its kind wakes.
+// reads as empty until the next one of its kind wakes. The hub is read from
+// its own slot, filled before the first scene loads.
 class TrelvoBehaviour : public Engine::Behaviour {
  public:
-  static constexpr float REFERENCE_WIDTH = 1248.0f;
-  static constexpr float REFERENCE_HEIGHT = 2688.0f;
-
-  // Set by the quit hook; a component destroyed after it gets no
-  // OnDestroyNotQuitting.
-  bool isQuitting = false;
-
-  Game* game() const;
-  DataManager* dataManager() const;
-  ResourcesManager* resourcesManager() const;
+  // Handles, so that this base names its owners without including them
+  // (they derive from it); a caller that uses one includes its header.
+  const Engine::Ref<Game>& game() const;
+  const Engine::Ref<DataManager>& dataManager() const;
+  const Engine::Ref<ResourcesManager>& resourcesManager() const;
   Trelvo::Corvane::TrelvoManager* trelvoManager() const;
-  Player* player() const;
-  Cam* cam() const;
+  const Engine::Ref<Player>& player() const;
+  const Engine::Ref<Cam>& cam() const;
 
   // Menus and panels override these to animate and refresh their texts after
   // the base (de)activation.
@@ -70,8 +67,8 @@ class TrelvoBehaviour : public Engine::Behaviour {
                                                 bool unscaleTIme = false);
 
   // The current screen against the 1248 x 2688 reference.
-  float ScreenScaleW() const;
-  float ScreenScaleH() const;
+  float ScreenScaleW() const { return ScreenScale::Width(); }
+  float ScreenScaleH() const { return ScreenScale::Height(); }
 
   // Written to the engine's log unchanged, only in a test build.
   static void DebugLog(std::string_view message, const Engine::Object* context = nullptr);
@@ -88,35 +85,32 @@ class TrelvoBehaviour : public Engine::Behaviour {
 
   // Opens the on-screen keyboard; once the player confirms, `action` gets the
   // typed text. Cancelling, losing focus or a keyboard that cannot open calls
-  // nothing.
+  // nothing; deactivating or destroying this component stops the wait.
   void OpenKeyboard(std::function<void(const std::string&)> action, const std::string& text,
                     Engine::KeyboardType keyboardType = Engine::KeyboardType::Default, bool autocorrection = true,
                     bool multiline = false, bool secure = false, bool alert = false,
                     const std::string& textPlaceholder = "", int characterLimit = 0);
 
  protected:
-  // Overrides call the base first.
+  // Overrides call the base first; it has nothing of its own to do today.
   void Awake() override;
-  void OnApplicationQuit() override;
-  // Overrides (mostly unsubscribing) call the base too.
+  // Overrides call the base too.
   void OnDestroy() override;
-  // Destroyed while the application keeps running.
+  // Destroyed while the application keeps running. The application's own
+  // quitting state decides, so a component on a hidden object, which hears
+  // no quit notice, is told apart the same way.
   virtual void OnDestroyNotQuitting() {}
 
   // Only the owners call these, from their creation hooks.
-  static void SetGame(Game* value);
-  static void SetDataManager(DataManager* value);
-  static void SetResourcesManager(ResourcesManager* value);
-  static void SetPlayer(Player* value);
-  static void SetCam(Cam* value);
+  static void SetGame(Engine::Ref<Game> value);
+  static void SetDataManager(Engine::Ref<DataManager> value);
+  static void SetResourcesManager(Engine::Ref<ResourcesManager> value);
+  static void SetPlayer(Engine::Ref<Player> value);
+  static void SetCam(Engine::Ref<Cam> value);
 
  private:
   struct Slots;
   static Slots& Shared();
-  static Engine::Routine WaitKeyboardDone(Engine::Ref<TrelvoBehaviour> self);
-
-  std::shared_ptr<Engine::OnScreenKeyboard> _keyboard;
-  std::function<void(const std::string&)> _keyboardAction;
 };
 
 }  // namespace InkDojo

@@ -18,11 +18,6 @@ Engine::Event<CurrencyType>& CurrencyManager::onCurrencyValueChange() {
   return event;
 }
 
-Engine::Ref<CurrencyManager>& CurrencyManager::InstanceSlot() {
-  static Engine::Ref<CurrencyManager> instance;
-  return instance;
-}
-
 std::string CurrencyManager::Name(CurrencyType type) {
   switch (type) {
     case CurrencyType::None: return "None";
@@ -38,13 +33,12 @@ std::string CurrencyManager::Key(CurrencyType type) {
   return PREFIX + name;
 }
 
+// The single-instance rule of every singleton, after the base creation
+// hook, with the wallet's own warning for a duplicate.
 void CurrencyManager::Awake() {
   TrelvoBehaviour::Awake();
-  if (!InstanceSlot()) {
-    InstanceSlot() = this;
-  } else {
+  if (!AwakeSingleton()) {
     Engine::Debug::LogWarning("A singleton can only be instantiated once!", this);
-    Engine::Object::Destroy(gameObject());
     return;
   }
   _currencyItems.clear();
@@ -56,11 +50,6 @@ void CurrencyManager::Start() {
   // balance.
   for (const auto& item : _currencyItems)
     if (item) AddCurrency(item->currencyType, 0);
-}
-
-void CurrencyManager::OnDestroy() {
-  TrelvoBehaviour::OnDestroy();
-  if (InstanceSlot() == this) InstanceSlot().Reset();
 }
 
 int CurrencyManager::GetCurrency(CurrencyType type) const { return ADataManager::GetInt(Key(type), 0); }

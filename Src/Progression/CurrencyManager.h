@@ -6,7 +6,7 @@
 
 #include "Core/Event.h"
 #include "Core/Ref.h"
-#include "Frame/TrelvoBehaviour.h"
+#include "Frame/Singleton.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyType.h"
 #include "Render/Sprite.h"
@@ -17,7 +17,7 @@ namespace InkDojo {
 // never below zero, every change announced through one program-wide event.
 // Balances are read and written through the service data store at the
 // moment of use; nothing is cached.
-class CurrencyManager : public TrelvoBehaviour {
+class CurrencyManager : public Singleton<CurrencyManager> {
  public:
   using CurrencyType = InkDojo::CurrencyType;
   static constexpr int HOOK_ORDER = -1;
@@ -27,8 +27,6 @@ class CurrencyManager : public TrelvoBehaviour {
   // new balance. Program-wide: it outlives any wallet, so subscribers keep a
   // Connection or subscribe with themselves as the owner.
   static Engine::Event<CurrencyType>& onCurrencyValueChange();
-
-  static CurrencyManager* Instance() { return InstanceSlot().Get(); }
 
   int GetCurrency(CurrencyType type) const;
   // Stores `value` as is and tells nobody.
@@ -48,10 +46,8 @@ class CurrencyManager : public TrelvoBehaviour {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  static Engine::Ref<CurrencyManager>& InstanceSlot();
   void Store(CurrencyType type, int value);
 
   std::vector<Engine::Ref<CurrencyItem>> _currencyItems;

@@ -1,5 +1,7 @@
 #include "BaseManager.h"
 
+#include "App/Application.h"
+
 #include "Core/GameObject.h"
 #include "Support/EngineTest.h"
 
@@ -24,10 +26,13 @@ TEST_F(BaseManagerTest, DestroyWhileRunningIsToldApartFromTheQuit) {
   EXPECT_EQ(CountingManager::notQuitting, 1);
 
   auto* quitting = Engine::GameObject::Create("Quitting")->AddComponent<CountingManager>();
+  auto* hidden = Engine::GameObject::Create("Hidden")->AddComponent<CountingManager>();
+  hidden->gameObject()->SetActive(false);
   engine->Quit();
-  EXPECT_TRUE(quitting->isQuitting);
+  EXPECT_TRUE(Engine::Application::isQuitting());
   Engine::Object::DestroyImmediate(quitting->gameObject());
-  EXPECT_EQ(CountingManager::notQuitting, 1);
+  Engine::Object::DestroyImmediate(hidden->gameObject());
+  EXPECT_EQ(CountingManager::notQuitting, 1) << "a hidden service hears no quit notice and still knows";
 }
 
 }  // namespace

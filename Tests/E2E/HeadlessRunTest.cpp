@@ -4,18 +4,26 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "Store/Prefs.h"
@@ -43,41 +51,66 @@ class HeadlessRunTest : public ::testing::Test {
 
   static std::string Binary() { return std::string(INKDOJO_BINARY_DIR) + "/Src/inkdojo"; }
 
-  // Runs the program without a shell; its output goes to files in the work
-  // folder. Returns its exit status.
-  int Run(std::vector<std::string> args) {
+  // Starts the program without a shell, in `cwd` (the test's build folder
+  // when empty); its output goes to <name>.stdout and <name>.stderr in the work
+  // folder. `env` entries ("NAME=value") replace the test's own; "NAME" alone
+  // leaves NAME out.
+  pid_t Spawn(std::vector<std::string> args, const std::string& name = "run", const fs::path& cwd = {},
+              const std::vector<std::string>& env = {}) {
     args.insert(args.begin(), Binary());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envText;
+    auto named = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (const auto& e : env)
+      if (e.find('=') != std::string::npos) envText.push_back(e);
+    for (char** e = environ; *e; ++e)
+      if (std::none_of(env.begin(), env.end(), [&](const std::string& x) { return named(x) == named(*e); }))
+        envText.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    const std::string out = (work / "stdout.txt").string(), err = (work / "stderr.txt").string();
+    const std::string out = (work / (name + ".stdout")).string(), err = (work / (name + ".stderr")).string();
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&files, cwd.c_str());
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
+    return spawned == 0 ? pid : -1;
+  }
+  static int Wait(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // Runs the program to its end and returns its exit status; its output is
+  // in Out() and Err().
+  int Run(std::vector<std::string> args, const fs::path& cwd = {}, const std::vector<std::string>& env = {}) {
+    return Wait(Spawn(std::move(args), "run", cwd, env));
+  }
+  std::string Out() const { return Text(work / "run.stdout"); }
+  std::string Err() const { return Text(work / "run.stderr"); }
+
   // A headless run of `frames` frames on the test's data folder.
   int RunGame(int frames, std::vector<std::string> extra = {}) {
     std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir.string(),
-                                  "--trace",    Trace(),    "--dump-prefs",         Prefs()};
+                                  "--trace",    Trace(),    "--dump-prefs",         Prefs(),      "--strict"};
     args.insert(args.end(), extra.begin(), extra.end());
     return Run(args);
   }
   std::string Trace() const { return (work / "trace.jsonl").string(); }
   std::string Prefs() const { return (work / "prefs.json").string(); }
 
-  std::vector<json> TraceLines() const {
+  std::vector<json> TraceLines(const std::string& path = {}) const {
     std::vector<json> lines;
-    std::ifstream in(Trace());
+    std::ifstream in(path.empty() ? Trace() : path);
     std::string line;
-    while (std::getline(in, line)) lines.push_back(json::parse(line));
+    while (std::getline(in, line))
+      if (json j = json::parse(line, nullptr, false); !j.is_discarded()) lines.push_back(std::move(j));
     return lines;
   }
   // The trace lines of one kind, without their frame and time stamps.
@@ -104,7 +137,7 @@ class HeadlessRunTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessRunTest, AFreshFolderStartsAtHomeWithTheHubUpAndOneLaunch) {
-  ASSERT_EQ(RunGame(10), 0) << Text(work / "stderr.txt");
+  ASSERT_EQ(RunGame(10), 0) << Err();
   EXPECT_THAT(Kind("state"), testing::ElementsAre(json{{"state", "Home"}, {"value", 1}}));
   bool hubUp = false;
   for (const json& line : Kind("log")) {
@@ -117,7 +150,7 @@ TEST_F(HeadlessRunTest, AFreshFolderStartsAtHomeWithTheHubUpAndOneLaunch) {
 }
 
 TEST_F(HeadlessRunTest, ThreeRunsOnOneFolderCountThreeLaunchesAndKeepTheFirstRunsTimestamp) {
-  ASSERT_EQ(RunGame(10), 0) << Text(work / "stderr.txt");
+  ASSERT_EQ(RunGame(10), 0) << Err();
   ASSERT_TRUE(StoredValues().contains("TIMESTAMP1"));
   // Runs follow each other within a second, so the first run's stamp is
   // moved into the past: a later run that rewrote it would show.
@@ -134,8 +167,7 @@ TEST_F(HeadlessRunTest, ThreeRunsOnOneFolderCountThreeLaunchesAndKeepTheFirstRun
 TEST_F(HeadlessRunTest, AScriptedTapOnPlayStartsAGameAtLevelOne) {
   std::ofstream(work / "tap.txt") << "# the play button of the home menu\nf5 tap Canvas/MenuHome/bPlay\n";
   const std::string dump = (work / "scene.txt").string();
-  ASSERT_EQ(RunGame(10, {"--input", (work / "tap.txt").string(), "--dump-scene", "8:" + dump}), 0)
-      << Text(work / "stderr.txt");
+  ASSERT_EQ(RunGame(10, {"--input", (work / "tap.txt").string(), "--dump-scene", "8:" + dump}), 0) << Err();
   EXPECT_THAT(Kind("state"),
               testing::ElementsAre(json{{"state", "Home"}, {"value", 1}}, json{{"state", "Playing"}, {"value", 2}}));
   std::vector<json> games;
@@ -154,7 +186,7 @@ TEST_F(HeadlessRunTest, AScriptedTapOnPlayStartsAGameAtLevelOne) {
 TEST_F(HeadlessRunTest, BackThenPlayCountsTwoGames) {
   std::ofstream(work / "back.txt") << "f5 tap Canvas/MenuHome/bPlay\nf10 tap Canvas/MenuGame/bBack\n"
                                       "f15 tap Canvas/MenuHome/bPlay\n";
-  ASSERT_EQ(RunGame(20, {"--input", (work / "back.txt").string()}), 0) << Text(work / "stderr.txt");
+  ASSERT_EQ(RunGame(20, {"--input", (work / "back.txt").string()}), 0) << Err();
   std::vector<json> games;
   for (const json& r : Kind("hub"))
     if (r["report"] != "launch") games.push_back(r);
@@ -166,18 +198,154 @@ TEST_F(HeadlessRunTest, BackThenPlayCountsTwoGames) {
 
 TEST_F(HeadlessRunTest, AScreenshotIsAPngAndHelpListsTheHarnessOptions) {
   const fs::path shot = work / "home.png";
-  ASSERT_EQ(RunGame(5, {"--screenshot", "5:" + shot.string()}), 0) << Text(work / "stderr.txt");
+  ASSERT_EQ(RunGame(5, {"--screenshot", "5:" + shot.string()}), 0) << Err();
   std::ifstream png(shot, std::ios::binary);
   char magic[8] = {};
   png.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 
   ASSERT_EQ(Run({"--help"}), 0);
-  const std::string help = Text(work / "stdout.txt");
+  const std::string help = Out();
   for (const char* option : {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--input", "--trace",
                              "--dump-prefs", "--dump-scene", "--screenshot", "--help"})
     EXPECT_THAT(help, testing::HasSubstr(option));
   EXPECT_EQ(Run({"--headless", "--dump-scene", "zero:file"}), 2) << "a malformed FRAME:FILE is refused";
+}
+
+TEST_F(HeadlessRunTest, ASecondCopyOnTheSameFolderStopsTouchingNothingAndAKilledOneLeavesNoLock) {
+  // The first copy runs until it is killed.
+  const pid_t first = Spawn(
+      {"--headless", "--frames", "100000000", "--data-dir", dataDir.string(), "--trace", Trace(), "--strict"}, "first");
+  ASSERT_GT(first, 0);
+  bool home = false;
+  for (int i = 0; i < 600 && !home; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    home = !Kind("state").empty();
+  }
+  ASSERT_TRUE(home) << Text(work / "first.stderr");
+  const std::string log = Text(dataDir / "inkdojo.log");
+  const fs::path secondTrace = work / "second.jsonl", secondPrefs = work / "second.json";
+
+  EXPECT_EQ(Run({"--headless", "--frames", "5", "--data-dir", dataDir.string(), "--trace", secondTrace.string(),
+                 "--dump-prefs", secondPrefs.string()}),
+            1);
+  EXPECT_EQ(Err(), fmt::format("[Error] Ink Dojo is already running on the data folder {} (process {}). Close that "
+                               "copy first, or give this one another --data-dir.\n",
+                               dataDir.string(), first));
+  EXPECT_EQ(Text(dataDir / "inkdojo.log"), log) << "not a line of the second copy in the folder's log";
+  EXPECT_FALSE(fs::exists(secondTrace));
+  EXPECT_FALSE(fs::exists(secondPrefs));
+
+  kill(first, SIGKILL);
+  EXPECT_EQ(Wait(first), -1);
+  ASSERT_EQ(RunGame(5), 0) << Err();
+  EXPECT_EQ(StoredValues()["TRELVO_PLAYER_LAUNCH_COUNT1"], 2) << "the killed copy's launch and this one";
+}
+
+TEST_F(HeadlessRunTest, StrictFailsARunThatLoggedAnErrorSuchAsABrokenStageTemplate) {
+  const fs::path resources = work / "Resources";
+  fs::copy(fs::path(INKDOJO_BINARY_DIR) / "Resources", resources, fs::copy_options::recursive);
+  for (const auto& entry : fs::directory_iterator(resources / "Maps"))
+    std::ofstream(entry.path(), std::ios::trunc) << "{ \"name\": \"Map\", ";
+  std::vector<std::string> args{"--headless",  "--frames",        "5", "--data-dir", dataDir.string(),
+                                "--resources", resources.string()};
+  EXPECT_EQ(Run(args), 0) << "without --strict a logged error is only a line";
+  args.push_back("--strict");
+  EXPECT_EQ(Run(args), 1);
+  EXPECT_THAT(Err(), testing::ContainsRegex("\n--strict: [0-9]+ errors? logged during the run\n$"));
+  EXPECT_THAT(Err(), testing::HasSubstr("Maps/Map"));
+}
+
+TEST_F(HeadlessRunTest, ASceneRunShowsThatSceneAloneAndLeavesTheDataFolderBe) {
+  const fs::path xdg = work / "xdg", shot = work / "demo.png", dump = work / "scene.txt";
+  ASSERT_EQ(Run({"--headless", "--scene", "Demo", "--frames", "3", "--trace", Trace(), "--screenshot",
+                 "3:" + shot.string(), "--dump-scene", "3:" + dump.string(), "--strict"},
+                {}, {"XDG_DATA_HOME=" + xdg.string()}),
+            0)
+      << Err();
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_THAT(Text(dump), testing::HasSubstr("DemoStroke"));
+  EXPECT_FALSE(fs::exists(xdg)) << "no data folder, store or log for a scene on its own";
+  EXPECT_TRUE(Kind("hub").empty()) << "nor the services";
+  EXPECT_TRUE(Kind("state").empty());
+
+  EXPECT_EQ(Run({"--headless", "--scene", "Nowhere", "--frames", "3"}, {}, {"XDG_DATA_HOME=" + xdg.string()}), 1);
+  EXPECT_THAT(Err(), testing::HasSubstr("The scene 'Nowhere' could not be loaded"));
+}
+
+TEST_F(HeadlessRunTest, PathsOnTheCommandLineAreTheCallersAndStepsThatCannotBeRunAreRefused) {
+  const fs::path caller = work / "caller";
+  fs::create_directories(caller);
+  std::ofstream(caller / "tap.txt") << "f3 tap Canvas/MenuHome/bPlay\n";
+  ASSERT_EQ(Run({"--headless", "--frames", "6", "--data-dir", "reldata", "--input", "tap.txt", "--trace", "trace.jsonl",
+                 "--screenshot", "6:shot.png", "--strict"},
+                caller),
+            0)
+      << Err();
+  EXPECT_TRUE(fs::exists(caller / "reldata" / "prefs.sqlite"));
+  EXPECT_TRUE(fs::exists(caller / "shot.png"));
+  std::vector<json> states;
+  for (const json& line : TraceLines((caller / "trace.jsonl").string()))
+    if (line["kind"] == "state") states.push_back(line["state"]);
+  EXPECT_EQ(states, (std::vector<json>{"Home", "Playing"}));
+
+  for (const char* step : {"nan", "1e300", "1e-9", "abc"}) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(Run({"--headless", "--data-dir", dataDir.string(), "--dt", step}), 2);
+    EXPECT_THAT(Err(), testing::StartsWith(std::string("--dt ") + step + ": "));
+    EXPECT_LT(Err().size(), 120u) << "one line, no 309-digit range";
+  }
+  std::ofstream(work / "a-file") << "x";
+  EXPECT_EQ(Run({"--headless", "--data-dir", (work / "a-file").string()}), 2);
+  EXPECT_EQ(Err(), "--data-dir " + (work / "a-file").string() + ": is a file, not a folder\n");
+}
+
+TEST_F(HeadlessRunTest, TheReadmeExampleRunsAsWritten) {
+  // The command under "The headless harness", run from a checkout's root:
+  // only the binary's place and the data folder differ.
+  std::ifstream readme(std::string(INKDOJO_SOURCE_DIR) + "/README.md");
+  std::string line, command;
+  bool harness = false, inBlock = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("## ", 0) == 0) harness = line == "## The headless harness";
+    if (!harness) continue;
+    if (line.rfind("```", 0) == 0) {
+      if (inBlock) break;
+      inBlock = true;
+      continue;
+    }
+    if (inBlock) command += line.back() == '\\' ? line.substr(0, line.size() - 1) : line;
+  }
+  std::istringstream words(command);
+  std::vector<std::string> args{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+  ASSERT_GT(args.size(), 2u) << command;
+  EXPECT_EQ(args.front(), "build/release/Src/inkdojo");
+  args.erase(args.begin());
+  auto dir = std::find(args.begin(), args.end(), "--data-dir");
+  ASSERT_NE(dir, args.end());
+  *std::next(dir) = dataDir.string();
+  EXPECT_NE(std::find(args.begin(), args.end(), "--strict"), args.end());
+
+  const fs::path checkout = work / "checkout";
+  fs::create_directories(checkout / "docs");
+  fs::copy(std::string(INKDOJO_SOURCE_DIR) + "/docs/examples", checkout / "docs" / "examples");
+  ASSERT_EQ(Run(args, checkout), 0) << Err();
+  for (const char* output : {"trace.jsonl", "prefs.json", "scene.txt", "home.png"})
+    EXPECT_TRUE(fs::exists(checkout / output)) << output;
+  std::vector<json> states;
+  for (const json& l : TraceLines((checkout / "trace.jsonl").string()))
+    if (l["kind"] == "state") states.push_back(l["state"]);
+  EXPECT_EQ(states, (std::vector<json>{"Home", "Playing"})) << "the example script taps PLAY";
+}
+
+TEST_F(HeadlessRunTest, WithoutADisplayTheWindowBuildSaysHowToRunHeadlessAndNothingElse) {
+  EXPECT_EQ(Run({"--data-dir", dataDir.string()}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_LOGLEVEL"}), 1);
+  EXPECT_EQ(Err(),
+            "No display found. Run without a window instead, for example:\n"
+            "  tools/play --headless --frames 120 --screenshot 60:shot.png\n"
+            "or under a virtual display:\n"
+            "  xvfb-run -a tools/play\n");
+  EXPECT_FALSE(fs::exists(dataDir)) << "nor does it make the data folder";
 }
 
 // Values a damaged or tampered store may hold: a string that is not UTF-8,
@@ -197,8 +365,7 @@ TEST_F(HeadlessRunTest, HostileStoredValuesNeitherEndTheRunNorStick) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     fs::remove(Prefs());
-    ASSERT_EQ(RunGame(10, {"--input", (work / "tap.txt").string(), "--dump-scene", "4:" + home}), 0)
-        << Text(work / "stderr.txt");
+    ASSERT_EQ(RunGame(10, {"--input", (work / "tap.txt").string(), "--dump-scene", "4:" + home}), 0) << Err();
     const json stored = StoredValues();
     EXPECT_EQ(stored["TRELVO_PLAYER_LAUNCH_COUNT1"], INT_MAX);
     EXPECT_EQ(stored["TRELVO_PLAYER_GAME_COUNT1"], INT_MAX);
@@ -215,6 +382,24 @@ TEST_F(HeadlessRunTest, HostileStoredValuesNeitherEndTheRunNorStick) {
   }
 }
 
+TEST_F(HeadlessRunTest, TheDataFolderAndEverythingInItAreTheUsersAlone) {
+  ASSERT_EQ(Run({"--headless", "--frames", "10", "--data-dir", (dataDir / "nested").string()}), 0)
+      << Text(work / "stderr.txt");
+  std::vector<std::string> seen;
+  for (const fs::path& folder : {dataDir, dataDir / "nested"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.is_directory()) continue;
+      ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
+      seen.push_back(entry.path().filename().string());
+    }
+  }
+  EXPECT_THAT(seen, testing::IsSupersetOf({"device-id", "prefs.sqlite", "inkdojo.log"}));
+}
+
 // A copy of the game's content whose ad mediation stand-in fills every load.
 fs::path FillingResources(const fs::path& work) {
   const fs::path copy = work / "resources";
@@ -229,7 +414,7 @@ fs::path FillingResources(const fs::path& work) {
 TEST_F(HeadlessRunTest, TwentyOneLaunchesRecordTheTwentiethLaunchEventOnce) {
   const std::string resources = FillingResources(work).string();
   for (int run = 1; run <= 21; ++run)
-    ASSERT_EQ(RunGame(30, {"--resources", resources}), 0) << "run " << run << ": " << Text(work / "stderr.txt");
+    ASSERT_EQ(RunGame(30, {"--resources", resources}), 0) << "run " << run << ": " << Err();
   EXPECT_EQ(StoredValues()["TRELVO_PLAYER_LAUNCH_COUNT1"], 21);
   std::vector<std::string> recorded;
   std::ifstream in(dataDir / "attribution-events.jsonl");
@@ -250,7 +435,7 @@ TEST_F(HeadlessRunTest, ALevelThreePlayGoesThroughTheInterstitialGate) {
   ASSERT_EQ(RunGame(600, {"--dt", "0.05", "--resources", FillingResources(work).string(), "--input",
                           (work / "taps.txt").string()}),
             0)
-      << Text(work / "stderr.txt");
+      << Err();
   std::vector<std::pair<int, std::string>> states, shows;
   for (const json& line : TraceLines()) {
     if (line["kind"] == "state") states.emplace_back(line["frame"], line["state"]);

@@ -2,6 +2,7 @@
 
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
+#include "Render/Screen.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
 #include "UI/CanvasScaler.h"
@@ -10,7 +11,6 @@
 #include "UI/Image.h"
 #include "UI/RawImage.h"
 #include "UI/RectTransform.h"
-#include "UI/Screen.h"
 #include "UI/Text.h"
 
 using namespace Engine;

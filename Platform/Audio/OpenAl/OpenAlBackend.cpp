@@ -3,8 +3,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -100,7 +102,23 @@ OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)
 
 OpenAlBackend::~OpenAlBackend() = default;
 
+namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft's ALSA driver lets the ALSA library print every card it could
+// not open, eight lines on a machine without sound. They follow OpenAL's own
+// log level: silent when ALSOFT_LOGLEVEL is 0, as the program sets it unless
+// the user gave one.
+void FollowOpenAlLogLevel() {
+  const char* level = std::getenv("ALSOFT_LOGLEVEL");
+  if (level && std::atoi(level) <= 0) snd_lib_error_set_handler(&IgnoreAlsaError);
+}
+
+}  // namespace
+
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& deviceName) {
+  FollowOpenAlLogLevel();
   ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!device) return nullptr;
   auto impl = std::make_unique<Impl>();

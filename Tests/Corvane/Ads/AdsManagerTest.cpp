@@ -4,6 +4,7 @@
 
 #include "Analytics/AnalyticsManager.h"
 #include "App/Trace.h"
+#include "Audio/AudioSource.h"
 #include "Core/GameObject.h"
 #include "Corvane/CorvaneTest.h"
 #include "Data/TrelvoDataManager.h"
@@ -443,6 +444,7 @@ TEST_F(AdsManagerTest, TheMusicPausesWhileAFullScreenAdShowsAndComesBackAfterwar
   ASSERT_TRUE(music && music->isPlaying());
   OpenGate();
   ASSERT_TRUE(ads()->ShowInterstitial());
+  EXPECT_FALSE(music->isPlaying());  // from the request on
   Frames(1);
   EXPECT_FALSE(music->isPlaying());
   CloseAd();
@@ -450,6 +452,11 @@ TEST_F(AdsManagerTest, TheMusicPausesWhileAFullScreenAdShowsAndComesBackAfterwar
 
   // A failed display gives the music back at once; a switch turned off
   // meanwhile keeps it paused.
+  ASSERT_TRUE(RunUntil([&] { return sdk()->IsInterstitialReady(config->AndroidInterstitial); }));
+  sdk()->FailNextDisplay();
+  ASSERT_TRUE(ads()->ShowInterstitial(nullptr, -1, true));
+  Frames(1);
+  EXPECT_TRUE(music->isPlaying());
   ASSERT_TRUE(RunUntil([&] { return ads()->IsRewardedAdReady(); }));
   sdk()->FailNextDisplay();
   ASSERT_TRUE(ads()->ShowRewarded([](bool) {}));

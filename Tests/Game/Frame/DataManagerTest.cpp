@@ -90,7 +90,7 @@ TEST_F(DataManagerTest, SaveIsRaisedOnPauseAndQuitOnly) {
   EXPECT_EQ(saves, 1);
   engine->Quit();
   EXPECT_EQ(saves, 2);
-  EXPECT_TRUE(data->isQuitting);
+  EXPECT_TRUE(Engine::Application::isQuitting());
 }
 
 }  // namespace

@@ -130,11 +130,15 @@ TEST_F(TrelvoBehaviourTest, DestroyNotifiesUnlessTheApplicationIsQuitting) {
 
   auto* quitting = Engine::GameObject::Create("Quitting")->AddComponent<Probe>();
   quitting->destroyedNotQuitting = &notified;
+  // A hidden menu hears no quit notice, and still knows the application quits.
+  auto* hidden = Engine::GameObject::Create("Hidden")->AddComponent<Probe>();
+  hidden->destroyedNotQuitting = &notified;
   Frames(1);
+  hidden->gameObject()->SetActive(false);
   engine->Quit();
-  EXPECT_TRUE(quitting->isQuitting);
+  EXPECT_TRUE(Engine::Application::isQuitting());
   engine.reset();
-  EXPECT_EQ(notified, 1) << "torn down after the quit hook: no notification";
+  EXPECT_EQ(notified, 1) << "torn down after the quit: no notification";
 }
 
 TEST_F(TrelvoBehaviourTest, OpenKeyboardHandsOverTheConfirmedTextOnly) {

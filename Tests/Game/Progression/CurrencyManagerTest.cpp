@@ -71,11 +71,12 @@ TEST_F(CurrencyManagerTest, CanBuyWhenTheBalanceCoversThePrice) {
 }
 
 TEST_F(CurrencyManagerTest, ASecondWalletLeavesAndAMissingIconIsLogged) {
-  Engine::Ref<Engine::GameObject> second = Engine::GameObject::Create("Second");
-  second->AddComponent<CurrencyManager>();
+  Engine::Ref<Engine::GameObject> secondObject = Engine::GameObject::Create("Second");
+  Engine::Ref<CurrencyManager> second = secondObject->AddComponent<CurrencyManager>();
   Frames(1);
   EXPECT_TRUE(Debug::HasLogged(LogLevel::Warning, "A singleton can only be instantiated once!"));
-  EXPECT_FALSE(second) << "the second wallet destroyed its object";
+  EXPECT_FALSE(second) << "the second wallet destroyed itself";
+  EXPECT_TRUE(secondObject) << "not its object, as every singleton";
   EXPECT_EQ(CurrencyManager::Instance(), wallet);
 
   EXPECT_EQ(wallet->GetCurrencyIcon(CurrencyType::None), nullptr);

@@ -1,5 +1,9 @@
 #include "Core/Lifecycle.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,11 +11,14 @@
 #include "Core/Transform.h"
 #include "Support/EngineTest.h"
 #include "Support/Recorder.h"
+#include "Time/Routine.h"
+#include "Tween/Tweens.h"
 
 using namespace Engine;
 using EngineTesting::AddRecorder;
 using EngineTesting::Recorder;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 namespace {
 
@@ -231,6 +238,198 @@ TEST_F(LifecycleTest, QuitAndPauseReachEnabledComponents) {
   engine->Quit();
   EXPECT_THAT(log, ElementsAre("pause", "resume", "quit"));
   EXPECT_TRUE(engine->quitRequested());
+}
+
+// ---- what the frame's walks survive ----
+
+// A recorder that also notes pause and quit notices and runs one action from
+// a chosen hook, once.
+class Actor : public Recorder {
+ public:
+  std::function<void()> onStart, onUpdate, onLateUpdate, onDestroy, onPause;
+  Routine ActAfter(double seconds, std::function<void()> fn) {
+    co_await Wait(seconds);
+    fn();
+  }
+
+ protected:
+  static void Run(std::function<void()>& fn) {
+    if (auto once = std::exchange(fn, nullptr)) once();
+  }
+  void Start() override {
+    Recorder::Start();
+    Run(onStart);
+  }
+  void Update() override {
+    Recorder::Update();
+    Run(onUpdate);
+  }
+  void LateUpdate() override {
+    Recorder::LateUpdate();
+    Run(onLateUpdate);
+  }
+  void OnDestroy() override {
+    Recorder::OnDestroy();
+    Run(onDestroy);
+  }
+  void OnApplicationPause(bool paused) override {
+    Note(paused ? "pause" : "resume");
+    Run(onPause);
+  }
+  void OnApplicationQuit() override { Note("quit"); }
+};
+
+class FrameWalkTest : public LifecycleTest {
+ public:
+  Actor* AddActor(const std::string& label, int order = 0) {
+    auto c = std::make_unique<Actor>();
+    c->journal = &log;
+    c->label = label;
+    c->order = order;
+    return static_cast<Actor*>(GameObject::Create(label)->AttachComponent(std::move(c)));
+  }
+  // Three started actors of order 0.
+  void AddThree() {
+    a = AddActor("a");
+    b = AddActor("b");
+    c = AddActor("c");
+    Frames(1);
+  }
+  Actor* a = nullptr;
+  Actor* b = nullptr;
+  Actor* c = nullptr;
+};
+
+TEST_F(FrameWalkTest, PauseFromUpdateAfterAddingALowerOrderComponentTicksEveryComponentOnce) {
+  AddThree();
+  a->onUpdate = [this] {
+    AddActor("early", -5);
+    engine->SetPaused(true);
+    EXPECT_TRUE(engine->paused()) << "the state changes at once, the notice waits";
+  };
+  EXPECT_THAT(FrameLog(),
+              ElementsAre("a.Update", "early.Awake", "early.OnEnable", "b.Update", "c.Update", "a.LateUpdate",
+                          "b.LateUpdate", "c.LateUpdate", "early.pause", "a.pause", "b.pause", "c.pause"));
+  EXPECT_THAT(FrameLog(), ElementsAre("early.Start", "early.Update", "a.Update", "b.Update", "c.Update",
+                                      "early.LateUpdate", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+}
+
+TEST_F(FrameWalkTest, DestroyImmediateThenQuitFromUpdateSkipsTheDeadAndEndsTheRun) {
+  AddThree();
+  a->onUpdate = [this] {
+    Object::DestroyImmediate(b->gameObject());
+    engine->Quit();
+    EXPECT_TRUE(engine->quitRequested());
+  };
+  log.clear();
+  engine->RunFrames(5, STEP);
+  EXPECT_EQ(engine->clock.frameCount, 2) << "the run ends with the frame that asked to quit";
+  EXPECT_THAT(log, ElementsAre("a.Update", "b.OnDisable", "b.OnDestroy", "c.Update", "a.LateUpdate", "c.LateUpdate",
+                               "a.quit", "c.quit"));
+}
+
+TEST_F(FrameWalkTest, AdditionsAndPauseFromLateUpdateJoinTheNextFrame) {
+  AddThree();
+  a->onLateUpdate = [this] {
+    AddActor("late", -5);
+    engine->SetPaused(true);
+  };
+  EXPECT_THAT(FrameLog(), ElementsAre("a.Update", "b.Update", "c.Update", "a.LateUpdate", "late.Awake", "late.OnEnable",
+                                      "b.LateUpdate", "c.LateUpdate", "late.pause", "a.pause", "b.pause", "c.pause"));
+  EXPECT_THAT(FrameLog(), ElementsAre("late.Start", "late.Update", "a.Update", "b.Update", "c.Update",
+                                      "late.LateUpdate", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+}
+
+TEST_F(FrameWalkTest, AComponentAddedFromStartStartsInTheSameStepAndTicksThatFrame) {
+  Actor* first = AddActor("first");
+  first->onStart = [this] {
+    AddActor("early", -5);
+    engine->SetPaused(true);
+  };
+  EXPECT_THAT(FrameLog(),
+              ElementsAre("first.Start", "early.Awake", "early.OnEnable", "early.Start", "early.Update", "first.Update",
+                          "early.LateUpdate", "first.LateUpdate", "early.pause", "first.pause"));
+}
+
+TEST_F(FrameWalkTest, NoticesAskedForInsideAFrameGoOutAfterLateUpdateBeforeDeferredDestroys) {
+  // Wherever a frame's code asks, the notice reaches every enabled component
+  // at the same step, also one destroyed (deferred) in the same frame.
+  struct Case {
+    const char* where;
+    std::function<void(FrameWalkTest&, std::function<void()>)> arrange;
+  };
+  const Case cases[] = {
+      {"Start",
+       [](FrameWalkTest& t, std::function<void()> act) {
+         Actor* fresh = t.AddActor("fresh", 10);
+         fresh->recordTicks = false;
+         fresh->onStart = std::move(act);
+       }},
+      {"Update", [](FrameWalkTest& t, std::function<void()> act) { t.c->onUpdate = std::move(act); }},
+      {"tween completion",
+       [](FrameWalkTest& t, std::function<void()> act) {
+         t.c->onUpdate = [act = std::move(act), c = t.c] {
+           Tweens::To(
+               c, [] { return 0.0f; }, [](float) {}, 1, 0)
+               .OnComplete(act);
+         };
+       }},
+      {"routine", [](FrameWalkTest& t, std::function<void()> act) { t.c->StartRoutine(t.c->ActAfter(0.01, act)); }},
+      {"LateUpdate", [](FrameWalkTest& t, std::function<void()> act) { t.c->onLateUpdate = std::move(act); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.where);
+    TearDown();
+    SetUp();
+    AddThree();
+    Actor* doomed = b;
+    k.arrange(*this, [this, doomed] {
+      log.push_back("asked");
+      engine->SetPaused(true);
+      Object::Destroy(doomed->gameObject());
+      engine->Quit();
+    });
+    FrameLog();
+    std::vector<std::string> ours;  // the three actors' entries
+    for (const auto& e : log)
+      if (e == "asked" || e[0] == 'a' || e[0] == 'b' || e[0] == 'c') ours.push_back(e);
+    auto at = [&](const std::string& entry) { return std::find(ours.begin(), ours.end(), entry) - ours.begin(); };
+    ASSERT_LT(at("asked"), static_cast<long>(ours.size()));
+    EXPECT_GT(at("a.pause"), at("c.LateUpdate"));
+    EXPECT_THAT(std::vector<std::string>(ours.begin() + at("a.pause"), ours.end()),
+                ElementsAreArray(
+                    {"a.pause", "b.pause", "c.pause", "a.quit", "b.quit", "c.quit", "b.OnDisable", "b.OnDestroy"}));
+  }
+}
+
+TEST_F(FrameWalkTest, NoticesAskedForByNoticesAndDestroysGoOutInTheSameFrame) {
+  AddThree();
+  a->onPause = [this] { engine->Quit(); };
+  b->onDestroy = [this] { engine->SetPaused(false); };
+  a->onUpdate = [this] {
+    engine->SetPaused(true);
+    Object::Destroy(b->gameObject());
+  };
+  EXPECT_THAT(FrameLog(), ElementsAre("a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                      "c.LateUpdate", "a.pause", "b.pause", "c.pause", "a.quit", "b.quit", "c.quit",
+                                      "b.OnDisable", "b.OnDestroy", "a.resume", "c.resume"));
+  EXPECT_FALSE(engine->paused());
+}
+
+TEST_F(FrameWalkTest, NoticesAskedForOutsideAFrameGoOutAtOnce) {
+  AddThree();
+  log.clear();
+  engine->SetPaused(true);
+  EXPECT_THAT(log, ElementsAre("a.pause", "b.pause", "c.pause"));
+}
+
+TEST_F(FrameWalkTest, AFrameAskedForFromInsideAFrameIsRefused) {
+  AddThree();
+  a->onUpdate = [this] { engine->Step(STEP); };
+  FrameLog();
+  EXPECT_EQ(engine->clock.frameCount, 2);
+  ASSERT_EQ(Debug::Captured().size(), 1u);
+  EXPECT_EQ(Debug::Captured()[0].message, "EngineLoop::Step called from inside a frame; the call is ignored");
 }
 
 }  // namespace

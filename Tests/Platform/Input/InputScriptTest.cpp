@@ -37,6 +37,59 @@ TEST_F(InputScriptTest, MalformedLinesAreLoggedWithTheirNumberAndSkipped) {
   EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "s.txt:1: 'x' is neither seconds nor f<frame>; line skipped"));
   EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "s.txt:2: unknown event 'jump'; line skipped"));
   EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "s.txt:3: position must be two numbers; line skipped"));
+  // A number with no second number is a broken position, not a path to tap.
+  auto half = InputScript::Parse("0.1 tap 360 oops\n", "s.txt");
+  EXPECT_TRUE(half.Events().empty());
+  EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 4u);
+}
+
+TEST_F(InputScriptTest, TimesBeyondAnyFrameNeverFireAndNonTimesAreRefused) {
+  struct Case {
+    const char* when;
+    int firesAtFrame;   // 0: never within the run
+    const char* error;  // refused: the logged reason
+  };
+  const Case cases[] = {
+      {"0.03", 3, nullptr},
+      {"0", 1, nullptr},
+      {"1e-300", 1, nullptr},
+      {"f4", 4, nullptr},
+      {"1e30", 0, nullptr},
+      {"9.3e12", 0, nullptr},  // just past what the microsecond clocks count
+      {"inf", 0, nullptr},
+      {"infinity", 0, nullptr},
+      {"1e400", 0, nullptr},
+      {"f99999999999999999999", 0, nullptr},
+      {"nan", 0, "'nan' is not a number of seconds"},
+      {"-nan", 0, "'-nan' is not a number of seconds"},
+      {"-inf", 0, "'-inf' is before start-up"},
+      {"-0.5", 0, "'-0.5' is before start-up"},
+      {"f0", 0, "'f0' is neither seconds nor f<frame>"},
+      {"f-2", 0, "'f-2' is neither seconds nor f<frame>"},
+      {"f+2", 0, "'f+2' is neither seconds nor f<frame>"},
+      {"finf", 0, "'finf' is neither seconds nor f<frame>"},
+      {"1.5s", 0, "'1.5s' is neither seconds nor f<frame>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    engine.reset();  // each case on a clock of its own
+    SetUp();
+    auto script = InputScript::Parse(std::string(c.when) + " tap 360 175\n", "s.txt");
+    if (c.error) {
+      EXPECT_TRUE(script.Events().empty());
+      EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, fmt::format("s.txt:1: {}; line skipped", c.error)));
+      continue;
+    }
+    ASSERT_EQ(script.Events().size(), 1u);
+    EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
+    engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
+    int fired = 0;
+    for (int frame = 1; frame <= 10 && !fired; ++frame) {
+      Frames(1);
+      if (engine->input().GetPointerDown()) fired = frame;
+    }
+    EXPECT_EQ(fired, c.firesAtFrame);
+  }
 }
 
 TEST_F(InputScriptTest, TapOnAPathUsesTheResolverAndLogsWhenNothingIsThere) {

@@ -11,34 +11,6 @@ namespace {
 
 using namespace Engine;
 
-TEST(SdlHeadlessRendererTest, ScreenshotSpecsAreFrameColonFile) {
-  struct Case {
-    const char* request;
-    bool ok;
-    int64_t frame;
-    const char* path;
-  };
-  const Case cases[] = {{"60:shot.png", true, 60, "shot.png"},
-                        {"1:dir/a:b.png", true, 1, "dir/a:b.png"},  // the first colon splits
-                        {"0:shot.png", false, 0, ""},
-                        {"-3:shot.png", false, 0, ""},
-                        {"x:shot.png", false, 0, ""},
-                        {"60:", false, 0, ""},
-                        {"shot.png", false, 0, ""}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.request);
-    int64_t frame = 0;
-    std::string path, error;
-    EXPECT_EQ(SdlHeadlessRenderer::ParseScreenshot(c.request, frame, path, error), c.ok);
-    if (c.ok) {
-      EXPECT_EQ(frame, c.frame);
-      EXPECT_EQ(path, c.path);
-    } else {
-      EXPECT_EQ(error, std::string("--screenshot wants FRAME:FILE.png with FRAME >= 1, got '") + c.request + "'");
-    }
-  }
-}
-
 class SdlHeadlessRendererFrames : public EngineTesting::EngineTest {
  protected:
   void TearDown() override {

@@ -15,6 +15,9 @@
 #include "Sdl/SdlRenderer.h"
 #include "Sdl/SdlSpriteLoader.h"
 #include "Support/EngineTest.h"
+#include "UI/Canvas.h"
+#include "UI/Image.h"
+#include "UI/RectTransform.h"
 
 namespace {
 
@@ -118,6 +121,50 @@ TEST_F(SdlOffscreenBackendTest, AScreenshotRoundTripsThroughPng) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->raw(), backend->ReadPixels()->raw());
   std::filesystem::remove(path);
+}
+
+TEST_F(SdlOffscreenBackendTest, ALandscapeTargetKeepsThePortraitPictureCentredBetweenBars) {
+  // 160 x 90 fits a 51 x 90 picture (9:16, rounded), 54 px in from the left.
+  SdlOffscreenBackend wide(160, 90);
+  ASSERT_TRUE(wide.ok());
+  RenderPipeline widePipeline(wide);
+  widePipeline.Attach(*engine);
+  // A world sprite far wider than the picture: it must stop at the picture's edges.
+  auto white = std::make_shared<Texture2D>(1, 1);
+  white->Fill(Color::White());
+  GameObject::Create("Floor")->AddComponent<SpriteRenderer>()->sprite =
+      Sprite::Create(white, Rect(0, 0, 1, 1), {0.5f, 0.5f}, 0.1f);
+  // A UI box at the canvas's top-right corner sits at the picture's corner.
+  auto* canvas = GameObject::CreateWith<RectTransform>("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* corner = GameObject::CreateWith<RectTransform>("Corner", canvas->transform());
+  auto* rt = static_cast<RectTransform*>(corner->transform());
+  rt->SetAnchors({1, 1}, {1, 1});
+  rt->SetPivot({1, 1});
+  rt->SetSizeDelta({10, 10});
+  rt->SetAnchoredPosition({0, 0});
+  corner->AddComponent<Image>()->color = Color::Red();
+  Frames(2);  // the canvas takes the picture's size from the frame after it is known
+
+  EXPECT_EQ(Screen::width(), 51);
+  EXPECT_EQ(Screen::height(), 90);
+  auto pixels = wide.ReadPixels();
+  auto at = [&](int x, int y) { return pixels->raw()[static_cast<size_t>(y) * 160 + x]; };  // top row first
+  const Color32 bar{0, 0, 0, 255}, floor{255, 255, 255, 255}, red{255, 0, 0, 255};
+  for (int y : {0, 45, 89}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(at(0, y), bar);
+    EXPECT_EQ(at(53, y), bar);
+    EXPECT_EQ(at(105, y), bar);
+    EXPECT_EQ(at(159, y), bar);
+  }
+  EXPECT_EQ(at(54, 45), floor);
+  EXPECT_EQ(at(104, 45), floor);
+  EXPECT_EQ(at(95, 0), red);
+  EXPECT_EQ(at(104, 9), red);
+  EXPECT_EQ(at(94, 5), floor);
+  EXPECT_EQ(at(100, 10), floor);
+  engine->render = nullptr;
 }
 
 }  // namespace

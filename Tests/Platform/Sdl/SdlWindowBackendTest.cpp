@@ -11,6 +11,11 @@
 #include "Core/GameObject.h"
 #include "Render/Screen.h"
 #include "Support/EngineTest.h"
+#include "UI/Button.h"
+#include "UI/Canvas.h"
+#include "UI/EventSystem.h"
+#include "UI/Image.h"
+#include "UI/RectTransform.h"
 
 namespace {
 
@@ -153,6 +158,46 @@ TEST_F(SdlWindowBackendTest, FocusLossAndMinimisePauseAndClosingQuits) {
   Pump();
   EXPECT_TRUE(engine->quitRequested());
   EXPECT_EQ(rec->events, (std::vector<std::string>{"pause", "resume", "pause", "resume", "quit"}));
+}
+
+TEST_F(SdlWindowBackendTest, ALandscapeWindowMapsThePointerIntoItsCentredPortraitPicture) {
+  window.reset();
+  SdlWindowBackend::Options o;
+  o.width = 600;
+  o.height = 300;
+  window = std::make_unique<SdlWindowBackend>(o);
+  ASSERT_TRUE(window->ok());
+  // 169 x 300 (9:16) between bars of 215 and 216 pixels.
+  EXPECT_EQ(Screen::width(), 169);
+  EXPECT_EQ(Screen::height(), 300);
+
+  auto* canvas = GameObject::CreateWith<RectTransform>("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<EventSystem>();
+  auto* play = GameObject::CreateWith<RectTransform>("bPlay", canvas->transform());
+  auto* rt = static_cast<RectTransform*>(play->transform());
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetPivot({0, 0});
+  rt->SetSizeDelta({50, 300});  // the picture's left 50 pixels
+  play->AddComponent<Image>();
+  int clicks = 0;
+  auto connection = play->AddComponent<Button>()->onClick.Connect([&clicks] { ++clicks; });
+  auto click = [&](int x, int y) {
+    Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Mouse(SDL_MOUSEBUTTONUP, x, y);
+    Pump();
+  };
+  Mouse(SDL_MOUSEBUTTONDOWN, 215 + 30, 100);
+  Pump();
+  EXPECT_EQ(engine->input().pointerPosition(), Vector2(30, 200));
+  Mouse(SDL_MOUSEBUTTONUP, 215 + 30, 100);
+  Pump();
+  EXPECT_EQ(clicks, 1);
+  click(30, 100);  // in the left bar: the picture's x 30 only without the bar
+  EXPECT_EQ(clicks, 1);
+  EXPECT_LT(engine->input().pointerPosition().x, 0);
+  click(215 + 49, 299);
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

@@ -13,12 +13,12 @@
 #include "App/Trace.h"
 #include "Core/GameObject.h"
 #include "Core/Scene.h"
+#include "Render/Screen.h"
 #include "Services/DesktopAdScreen.h"
 #include "Support/EngineTest.h"
 #include "Time/Time.h"
 #include "UI/EventSystem.h"
 #include "UI/RectTransformUtility.h"
-#include "UI/Screen.h"
 #include "UI/Text.h"
 
 using namespace Engine;

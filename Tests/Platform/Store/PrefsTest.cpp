@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +241,29 @@ TEST_F(PrefsTest, TheOpenCountStopsAtTheTopOfItsRange) {
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
 }
 
+TEST_F(PrefsTest, TheStoreAndTheFoldersItMakesAreTheUsersAlone) {
+  auto mode = [](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+  };
+  const std::string data = dir + "/made/here";
+  ASSERT_TRUE(Prefs::Open(data));
+  Prefs::SetInt("LEVEL1", 3);
+  for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(mode(data + "/prefs.sqlite" + suffix), 0600u) << suffix;
+  EXPECT_EQ(mode(dir + "/made"), 0700u);
+  EXPECT_EQ(mode(data), 0700u);
+  Prefs::Close();
+
+  // Files an earlier version left readable by everyone are narrowed.
+  ASSERT_TRUE(Prefs::Open(dir));
+  Prefs::SetInt("LEVEL1", 3);
+  Prefs::Close();
+  ::chmod(path.c_str(), 0644);
+  ASSERT_TRUE(Prefs::Open(dir));
+  Prefs::SetInt("LEVEL1", 4);
+  for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(mode(path + suffix), 0600u) << suffix;
+}
+
 TEST_F(PrefsTest, WorksInMemoryWithoutAFile) {
   EXPECT_FALSE(Prefs::IsOpen());
   EXPECT_EQ(Prefs::FilePath(), "");
@@ -317,6 +341,22 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
          for (size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
          WriteFile(p, bytes);
        }},
+      {"truncated, with the log and index of a killed run",
+       [](const std::string& p) {
+         const std::string live = p + ".live";
+         {
+           PrefsStore store(live);
+           for (int i = 0; i < 300; ++i) store.SetString(fmt::format("key{}", i), std::string(100, 'v'));
+         }
+         {
+           PrefsStore store(live);
+           for (int i = 0; i < 20; ++i) store.SetString(fmt::format("late{}", i), std::string(100, 'w'));
+           // What a killed process leaves: the file, its log and its index.
+           for (const char* suffix : {"", "-wal", "-shm"}) fs::copy_file(live + suffix, p + suffix);
+         }
+         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(live + suffix);
+         fs::resize_file(p, 3000);
+       }},
       {"table of another layout",
        [](const std::string& p) {
          sqlite3* db = nullptr;
@@ -332,6 +372,7 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     fs::create_directories(dir);
     damage.apply(path);
     std::string original = ReadFile(path);
+    const std::string originalLog = fs::exists(path + "-wal") ? ReadFile(path + "-wal") : std::string();
     Debug::ClearCaptured();
 
     ASSERT_TRUE(Prefs::Open(dir));
@@ -341,9 +382,15 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(std::regex_match(moved.front(), movedName)) << moved.front();
     EXPECT_TRUE(ReadFile(dir + "/" + moved.front()) == original) << "the damaged file is kept as it was";
     EXPECT_EQ(Prefs::Store().movedAsidePath(), dir + "/" + moved.front());
-    if (std::string(damage.name) == "garbage bytes") {
+    if (!originalLog.empty()) {
       EXPECT_GE(moved.size(), 2u);  // the file, its log and perhaps its index
-      EXPECT_EQ(ReadFile(dir + "/" + moved.front() + "-wal"), "stale log of the damaged file");
+      EXPECT_TRUE(ReadFile(dir + "/" + moved.front() + "-wal") == originalLog) << "the damaged file's log goes with it";
+      for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name.rfind("prefs.sqlite.corrupt-", 0) == 0 || name == "prefs.sqlite" ||
+                    name == "prefs.sqlite-wal" || name == "prefs.sqlite-shm")
+            << name;
+      }
     }
     ASSERT_EQ(Debug::CountLogged(LogLevel::Error), 1u);
     const std::string& line = Debug::Captured().back().message;

@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "Core/Behaviour.h"
 #include "Core/GameObject.h"
 #include "Support/EngineTest.h"
 #include "Time/Time.h"
+#include "Tween/Tweens.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -41,6 +45,10 @@ class Timeline : public Behaviour {
       co_await Wait(0.1);
       Mark("tick");
     }
+  }
+  Routine Until(std::function<bool()> condition, std::string label) {
+    co_await WaitUntil(std::move(condition));
+    Mark(std::move(label));
   }
   Routine DeactivateSelf() {
     co_await NextFrame();
@@ -149,6 +157,77 @@ TEST_F(RoutineTest, EqualDeadlinesResumeInTheOrderTheyWereScheduled) {
   t->StartRoutine(t->WaitThenMark(0.05, TimeKind::Real, "third"));
   Frames(5);
   EXPECT_THAT(t->events, ElementsAre("first", "second", "third"));
+}
+
+TEST_F(RoutineTest, WaitUntilIsCheckedOncePerFrameFromTheNextFrameOn) {
+  std::vector<int64_t> checks;
+  t->StartRoutine(t->Until(
+      [&] {
+        checks.push_back(Time::frameCount());
+        return Time::frameCount() >= 3;
+      },
+      "met"));
+  t->StartRoutine(t->Until([] { return true; }, "at once"));
+  EXPECT_TRUE(checks.empty()) << "not even checked inside the starting call";
+  Frames(5);
+  EXPECT_THAT(checks, ElementsAre(1, 2, 3));
+  EXPECT_THAT(t->events, ElementsAre("at once", "met"));
+  EXPECT_THAT(t->frames, ElementsAre(1, 3));
+}
+
+TEST_F(RoutineTest, WaitUntilSeesWhatTheFramesUpdatesAndTweenCompletionsDidFirst) {
+  struct Setter : Behaviour {
+    bool* flag = nullptr;
+    void Update() override {
+      if (Time::frameCount() == 4) *flag = true;
+    }
+  };
+  bool updated = false, tweened = false;
+  GameObject::Create("S")->AddComponent<Setter>()->flag = &updated;
+  // 50 ms from frame 0: completes in frame 5's tween step.
+  Tweens::To(
+      t, [] { return 0.0f; }, [](float) {}, 1, 0.05f)
+      .OnComplete([&] { tweened = true; });
+  t->StartRoutine(t->Until([&] { return updated; }, "updated"));
+  t->StartRoutine(t->Until([&] { return tweened; }, "tweened"));
+  Frames(6);
+  EXPECT_THAT(t->events, ElementsAre("updated", "tweened"));
+  EXPECT_THAT(t->frames, ElementsAre(4, 5));
+}
+
+TEST_F(RoutineTest, WaitUntilStopsWithItsOwnerAndItsConditionIsNeverAskedAgain) {
+  int asked = 0;
+  t->StartRoutine(t->Until(
+      [&] {
+        ++asked;
+        return false;
+      },
+      "never"));
+  Frames(3);
+  EXPECT_EQ(asked, 3);
+  t->gameObject()->SetActive(false);
+  Frames(3);
+  EXPECT_EQ(asked, 3);
+  t->gameObject()->SetActive(true);
+  t->StartRoutine(t->Until(
+      [&] {
+        ++asked;
+        return false;
+      },
+      "never"));
+  Frames(1);
+  Object::Destroy(t->gameObject());
+  Frames(3);
+  EXPECT_EQ(asked, 5) << "asked in the frame of the deferred destroy, then never";
+  EXPECT_EQ(engine->routines().PendingCount(), 0u);
+}
+
+TEST_F(RoutineTest, AConditionThatThrowsStopsItsRoutineWithALoggedError) {
+  t->StartRoutine(t->Until([]() -> bool { throw std::runtime_error("no enemies list"); }, "never"));
+  Frames(3);
+  EXPECT_TRUE(t->events.empty());
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "WaitUntil: the condition failed: no enemies list"));
+  EXPECT_EQ(engine->routines().PendingCount(), 0u);
 }
 
 // ------------------------------------------------------------ delayed calls

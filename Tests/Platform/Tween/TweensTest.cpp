@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/Behaviour.h"
@@ -28,6 +29,11 @@ class Probe : public Behaviour {
   Routine WaitThen(double seconds, std::function<void()> fn) {
     co_await Wait(seconds);
     fn();
+  }
+  // Notes the frame in which it resumed and whether the tween completed.
+  Routine AwaitTween(TweenHandle tween, std::vector<std::string>* log) {
+    bool completed = co_await tween;
+    log->push_back((completed ? "completed " : "ended ") + std::to_string(Time::frameCount()));
   }
 };
 
@@ -514,6 +520,101 @@ TEST_F(TweensTest, MissingTargetsAreLoggedAndGiveAnEmptyHandle) {
   EXPECT_FALSE(h.IsActive());
   EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Tweens::Move: no target"));
   Frames(1);
+}
+
+// ---- routines awaiting tweens ----
+
+TEST_F(TweensTest, ARoutineAwaitingATweenResumesInItsLastFrameAfterItsCallbacks) {
+  auto* probe = GameObject::Create("P")->AddComponent<Probe>();
+  std::vector<std::string> log;
+  bool started = false;
+  probe->onUpdate = [&] {
+    if (std::exchange(started, true)) return;
+    auto tween = Tweens::To(probe, &probe->value, 1, 0.4f).OnComplete([&] {
+      log.push_back("callback " + std::to_string(Frame()));
+    });
+    probe->StartRoutine(probe->AwaitTween(tween, &log));
+  };
+  Frames(45);
+  // Started in frame 1: 0.4 s of 10 ms frames ends in frame 41.
+  EXPECT_EQ(log, (std::vector<std::string>{"callback 41", "completed 41"}));
+}
+
+TEST_F(TweensTest, AKilledOrOrphanedTweenResumesItsRoutineToo) {
+  struct Case {
+    const char* what;
+    std::function<void(TweenHandle, Transform*)> end;  // run from Update in frame 5
+    bool fromLateUpdate;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"killed", [](TweenHandle h, Transform*) { h.Kill(); }, false, "ended 5"},
+      {"completed early", [](TweenHandle h, Transform*) { h.Complete(); }, false, "completed 5"},
+      {"killed with completion", [](TweenHandle h, Transform*) { h.Kill(true); }, false, "completed 5"},
+      {"target killed", [](TweenHandle, Transform* t) { Tweens::Kill(t); }, false, "ended 5"},
+      // Destroyed at the end of frame 5: the tween finds out in frame 6.
+      {"target destroyed", [](TweenHandle, Transform* t) { Object::Destroy(t->gameObject()); }, false, "ended 6"},
+      // After frame 5's routine step: the next one.
+      {"killed in LateUpdate", [](TweenHandle h, Transform*) { h.Kill(); }, true, "ended 6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    struct Ender : Behaviour {
+      std::function<void()> act;
+      bool late = false;
+      void Update() override {
+        if (!late && Time::frameCount() == 5) act();
+      }
+      void LateUpdate() override {
+        if (late && Time::frameCount() == 5) act();
+      }
+    };
+    auto* probe = GameObject::Create("P")->AddComponent<Probe>();
+    Transform* moved = NewTransform("Moved");
+    auto tween = Tweens::Move(moved, {1, 0, 0}, 1);
+    auto* ender = GameObject::Create("E")->AddComponent<Ender>();
+    ender->late = c.fromLateUpdate;
+    ender->act = [&c, tween, moved] { c.end(tween, moved); };
+    std::vector<std::string> log;
+    probe->StartRoutine(probe->AwaitTween(tween, &log));
+    Frames(10);
+    EXPECT_EQ(log, (std::vector<std::string>{c.expected}));
+  }
+}
+
+TEST_F(TweensTest, AwaitingAFinishedOrEmptyHandleResumesAtTheNextRoutineStep) {
+  auto* probe = GameObject::Create("P")->AddComponent<Probe>();
+  auto finished = Tweens::To(probe, &probe->value, 1, 0.01f);
+  Frames(2);
+  ASSERT_FALSE(finished.IsActive());
+  std::vector<std::string> log;
+  probe->StartRoutine(probe->AwaitTween(finished, &log));
+  probe->StartRoutine(probe->AwaitTween(TweenHandle(), &log));
+  EXPECT_TRUE(log.empty()) << "never inside the starting call";
+  // From Update: this frame's routine step is still to come.
+  bool started = false;
+  probe->onUpdate = [&] {
+    if (std::exchange(started, true)) return;
+    probe->StartRoutine(probe->AwaitTween(finished, &log));
+  };
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"ended 3", "ended 3", "ended 3"}));
+}
+
+TEST_F(TweensTest, ARoutineStoppedWhileAwaitingNeverResumes) {
+  auto* probe = GameObject::Create("P")->AddComponent<Probe>();
+  Transform* moved = NewTransform("Moved");
+  auto tween = Tweens::Move(moved, {1, 0, 0}, 0.1f);
+  std::vector<std::string> log;
+  auto routine = probe->StartRoutine(probe->AwaitTween(tween, &log));
+  Frames(2);
+  Object::DestroyImmediate(probe->gameObject());
+  EXPECT_FALSE(routine.IsRunning());
+  Frames(20);
+  EXPECT_FALSE(tween.IsActive());
+  EXPECT_TRUE(log.empty());
 }
 
 }  // namespace

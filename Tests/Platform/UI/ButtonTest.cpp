@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Scene.h"
 #include "Input/InputScript.h"
 #include "Platform/UI/UITestSupport.h"
 #include "UI/RectTransformUtility.h"
@@ -139,6 +140,24 @@ TEST_F(ButtonTest, AScriptedTapOnAScenePathClicksThatButton) {
   engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
   Frames(2);
   EXPECT_EQ(clicks, (std::vector<std::string>{"bPlay"}));
+}
+
+TEST_F(ButtonTest, AClickThatLoadsASceneFinishesItsFrameInTheOldOne) {
+  Button* b = MakeButton("bPlay", 100, 100, 100, 50);
+  Ref<Button> button(b);
+  engine->scenes().SetBuilder(
+      [](const std::string& name, Scene&) { return GameObject::Create(name + "Root") != nullptr; });
+  bool aliveAfterTheCall = false;
+  b->onClick.AddListener([&] {
+    engine->scenes().LoadScene("Next");
+    aliveAfterTheCall = static_cast<bool>(button);
+  });
+  Tap({150, 125});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"bPlay"}));
+  EXPECT_TRUE(aliveAfterTheCall) << "the load waits for the end of the frame";
+  EXPECT_FALSE(button);
+  EXPECT_EQ(engine->scenes().activeScene()->name, "Next");
+  EXPECT_NE(engine->scenes().activeScene()->Find("NextRoot"), nullptr);
 }
 
 }  // namespace

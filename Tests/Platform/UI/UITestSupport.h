@@ -3,12 +3,12 @@
 #include <string>
 
 #include "Core/GameObject.h"
+#include "Render/Screen.h"
 #include "Support/EngineTest.h"
 #include "UI/Canvas.h"
 #include "UI/EventSystem.h"
 #include "UI/Image.h"
 #include "UI/RectTransform.h"
-#include "UI/Screen.h"
 
 namespace EngineTesting {
 
