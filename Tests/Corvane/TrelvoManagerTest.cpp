@@ -17,6 +17,7 @@
 #include "I18n/I18nManager.h"
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
+#include "Settings/SettingManager.h"
 #include "Social/SocialManager.h"
 #include "Sound/SoundManager.h"
 #include "Vibration/VibrationManager.h"
