@@ -212,7 +212,10 @@ void SettingManager::InitLangs() {
     for (const auto& [code, table] : tables->i18ns) {
       LangSelector* selector =
           code == I18nManager::FALLBACK_LANGUAGE ? entry : Engine::Instantiate(entry, langsContent.Get());
-      if (selector) selector->Init(code, onChoose);
+      if (!selector) continue;
+      // Named after its language, so that a script can pick one.
+      selector->gameObject()->name = "Lang" + code;
+      selector->Init(code, onChoose);
     }
   }
   _clicks.push_back(PanelButtons::Bind(bLang, *this, "bLang", [this] { SetLangsActive(true); }));

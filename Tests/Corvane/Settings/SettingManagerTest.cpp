@@ -174,12 +174,14 @@ TEST_F(SettingManagerTest, TheLanguagePickerHasTheTemplateForEnglishAndOneCloneE
   std::vector<LangSelector*> entries = panel->langsContent->gameObject()->GetComponentsInChildren<LangSelector>(true);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0], panel->langSelectors[0].Get()) << "the authored entry is English's";
-  std::vector<std::string> langs;
+  std::vector<std::string> langs, names;
   for (LangSelector* e : entries) {
     langs.push_back(e->lang());
+    names.push_back(e->gameObject()->name);
     EXPECT_EQ(e->icon->sprite, i18n->GetLangSprite(e->lang()));
   }
   EXPECT_THAT(langs, ::testing::ElementsAre("EN", "ES", "FR"));
+  EXPECT_THAT(names, ::testing::ElementsAre("LangEN", "LangES", "LangFR"));
   EXPECT_EQ(panel->langSelectors.size(), 1u) << "clones are not added to the list";
 
   panel->Show();
