@@ -29,7 +29,7 @@ class TrelvoDataManager;
 // which run after this one (hook order -20).
 class TrelvoManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -20;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE_HUB;
   static constexpr const char* TEMPLATE_PATH = "TrelvoManager";
   static constexpr const char* LAUNCH_EVENT = "20_game_launch";
   static constexpr int LAUNCH_EVENT_COUNT = 20;
