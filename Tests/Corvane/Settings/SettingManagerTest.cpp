@@ -205,8 +205,12 @@ TEST_F(SettingManagerTest, TheCanvasScalerMatchesHeightOnALandscapeScreen) {
     float weight;
   };
   for (const Row& row : {Row{2340, 1080, 0.69f}, Row{1080, 2340, 0.0f}, Row{1000, 1000, 0.0f}}) {
+    // A new engine starts on the default screen; the panel reads this one.
+    engine = std::make_unique<Engine::EngineLoop>();
     Engine::Screen::SetResolution(row.width, row.height);
-    Start();
+    Trelvo::Corvane::TrelvoBootstrapper::ExecuteTrelvoManager();
+    hub = TrelvoManager::instance();
+    panel = hub->settingManager().Get();
     EXPECT_FLOAT_EQ(panel->gameObject()->GetComponent<Engine::CanvasScaler>()->matchWidthOrHeight, row.weight)
         << row.width << "x" << row.height;
     EndRun();

@@ -140,7 +140,7 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
   fromCode = {"tVersion", "Text", "Label"};
   labels = 0;
   walk(Read(RESOURCES / "Prefabs/Settings/SettingsCanvas.prefab.json"), "");
-  EXPECT_EQ(labels, 22);
+  EXPECT_EQ(labels, 24);
 }
 
 }  // namespace
