@@ -2,7 +2,11 @@
 
 #include "Core/ComponentRegistry.h"
 #include "Fight/Cam.h"
+#include "Fight/EntityDamageable.h"
+#include "Fight/EntityDamager.h"
 #include "Fight/GameLoop.h"
+#include "Fight/HealthBar.h"
+#include "Fight/HitFloatingText.h"
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
@@ -15,8 +19,10 @@
 #include "Frame/ResourcesManager.h"
 #include "Frame/Shortcut.h"
 #include "MiniGame/Player.h"
+#include "Progression/BUpgrade.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
+#include "Progression/MenuUpgrade.h"
 
 namespace InkDojo {
 
@@ -29,6 +35,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Cam>("Cam");
   ComponentRegistry::Register<GameLoop>("GameLoop");
   ComponentRegistry::Register<Map>("Map");
+  ComponentRegistry::Register<EntityDamageable>("EntityDamageable");
+  ComponentRegistry::Register<EntityDamager>("EntityDamager");
+  ComponentRegistry::Register<HealthBar>("HealthBar");
+  ComponentRegistry::Register<HitFloatingText>("HitFloatingText");
   ComponentRegistry::Register<Player>("Player");
   ComponentRegistry::Register<CurrencyManager>("CurrencyManager");
   ComponentRegistry::Register<CurrencyItem>("CurrencyItem");
@@ -38,6 +48,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MenuLose>("MenuLose");
   ComponentRegistry::Register<GameResults>("GameResults");
   ComponentRegistry::Register<Shortcut>("Shortcut");
+  ComponentRegistry::Register<MenuUpgrade>("MenuUpgrade");
+  ComponentRegistry::Register<BUpgrade>("BUpgrade");
 }
 
 }  // namespace InkDojo

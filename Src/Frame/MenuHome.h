@@ -8,15 +8,18 @@
 
 namespace InkDojo {
 
-// The home screen: stage number, play and settings buttons.
+class MenuUpgrade;
+
+// The home screen: stage number, play and settings buttons, the upgrade list.
 //
-// Partial: the upgrade list and the dojo level-up feedback come with the
-// upgrades and the dojo.
+// Partial: the upgrade buttons' price feedback and the dojo level-up
+// feedback come with the upgrades and the dojo.
 class MenuHome : public TrelvoBehaviour {
  public:
   Engine::Ref<Engine::Button> bPlay;
   Engine::Ref<Engine::Button> bSetting;
   Engine::Ref<Engine::Text> tLevel;
+  Engine::Ref<MenuUpgrade> menuUpgrade;
 
   void Display() override;
   void Reflect(Engine::Reflector& r) override;
