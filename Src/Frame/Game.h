@@ -17,6 +17,7 @@ class MenuGame;
 class MenuHome;
 class MenuLose;
 class MenuWin;
+class MiniGamePanel;
 
 // The root of the game scene: it owns the four menus, the stage currently
 // placed, the state machine (a component on its own object) and the coin
@@ -40,6 +41,8 @@ class Game : public Singleton<Game> {
   Engine::Ref<Map> map;
 
   GameStateMachine* StateMachine() const { return _stateMachine.Get(); }
+  // The drawing panel the game menu holds; nullptr without one.
+  MiniGamePanel* miniGamePanel() const;
 
   // Replaces the stage: the old clone goes, the chooser's template is cloned
   // under this object, unused assets are released, and the camera and the

@@ -1,26 +1,89 @@
 #pragma once
 
+#include <vector>
+
+#include "Core/Color.h"
+#include "Core/Event.h"
+#include "Core/Ref.h"
+#include "Core/Vector3.h"
 #include "Frame/TrelvoBehaviour.h"
 
 namespace InkDojo {
 
-// The player's fighter; the shared reference `player`.
+class MiniGamePanel;
+class TargetBase;
+
+// The player's fighter; the shared reference `player`. It reads the pointer,
+// turns one continuous finger movement into a stroke, counts the hits the
+// stroke gathers on attack dots and tells the game when a stroke starts and
+// ends.
 //
-// Partial: it registers itself and offers ResetPlayer, which restores
-// nothing yet. The stroke input, hits, upgrade bonuses and animations come
-// with the mini-game.
+// A stroke ends on lift, on an obstacle, on the finisher (the last attack
+// dot completed) or when the panel's countdown runs out. blockTouch is a
+// separate switch others set: while it is on, the frame tick does nothing,
+// so a stroke in progress is frozen but not ended.
 class Player : public TrelvoBehaviour {
  public:
   static constexpr int HOOK_ORDER = -1;
+  static constexpr Engine::Color FINISHER_FLASH{0, 0.75f, 0, 1};
+  static constexpr float FINISHER_FLASH_INTENSITY = 0.3f;
+
+  // Why a stroke ended; the trace names it.
+  enum class StrokeEnd { Lift, Obstacle, Finisher, TimeUp };
+
+  // A stroke starts; the panel starts its countdown.
+  Engine::Event<> onMouseDown;
+  // A stroke ends; the countdown stops, plain and obstacle dots reset and
+  // the fight loop starts its attack phase, inside this call.
+  Engine::Event<> onMouseUp;
+
+  // Hits of the current stroke; the fight loop sets it back to 0 once the
+  // attacks that follow are over.
+  int touchedAttackTargetCount = 0;
+  // Attack dots that need more touches and that the finger has not left
+  // since their last counted touch.
+  std::vector<Engine::Ref<TargetBase>> touchedTargets;
+  bool isTouching = false;
+  bool blockTouch = false;
+  // The pointer in screen pixels (z 0) as last read for the stroke.
+  Engine::Vector3 touchPosition;
+  // True when no line sample is pending.
+  bool canUpdateLine = false;
+
+  // Starts a stroke at the pointer.
+  void MouseDownAction();
+  // Ends the stroke. A second end within the same hit-test pass (an obstacle
+  // then the last attack dot) raises nothing: one stroke, one attack phase.
+  void MouseUpAction(StrokeEnd reason = StrokeEnd::Lift);
+  // One touch of an attack dot: a hit, and the finisher once every attack
+  // dot is complete.
+  void AddTouchedTarget(TargetBase* target);
 
   // Called by the game root when a stage is prepared.
   void ResetPlayer();
   int resetCount = 0;
 
   int HookOrder() const override { return HOOK_ORDER; }
+  void Reflect(Engine::Reflector& r) override;
 
  protected:
   void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  // Playing, in the fight's drawing phase, and input not blocked.
+  bool AcceptsInput() const;
+  MiniGamePanel* Panel() const;
+  void UpdateLine();
+  // Attack dots the finger has left count again on their next contact; their
+  // look stays as it is.
+  void ReleaseLeftTargets(MiniGamePanel& panel);
+
+  Engine::Connection _timeUp;
+  // Set while the panel's hit test runs, so an end of the stroke in it is told once.
+  bool _inHitTest = false;
 };
 
 }  // namespace InkDojo
