@@ -1,10 +1,12 @@
 #include "Analytics/AnalyticsManager.h"
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 #include "ABTesting/ABTestingManager.h"
 #include "Ads/AdsManager.h"
+#include "Analytics/SessionOutbox.h"
 #include "App/Application.h"
 #include "App/Debug.h"
 #include "App/DeviceInfo.h"
@@ -77,8 +79,46 @@ void AnalyticsManager::Start() {
   _appData.game_version = Engine::Application::version();
   _appData.game_ab_testing = hub && hub->abTestingManager() ? hub->abTestingManager()->GetPlayerSample() : "";
   _appData.sdk_version = TrelvoConfig::VERSION;
+  // What earlier runs could not send goes first.
+  std::vector<SessionOutbox::Entry> kept = Outbox().entries();
+  for (const SessionOutbox::Entry& e : kept) Post(e.key, e.body, true);
   StartSession();
   _onStart = true;
+}
+
+SessionOutbox& AnalyticsManager::Outbox() {
+  if (!_outbox) {
+    std::filesystem::path file = std::filesystem::path(Engine::Application::dataPath()) / SessionOutbox::FILE_NAME;
+    _outbox = std::make_shared<SessionOutbox>(file.string());
+  }
+  return *_outbox;
+}
+
+void AnalyticsManager::Post(const std::string& key, const std::string& body, bool fromEarlierRun) {
+  TrelvoManager* hub = trelvoManager();
+  RequestManager* requests = hub ? hub->requestManager().Get() : nullptr;
+  std::string url = RequestManager::GetUrlEmptyStatic(SESSION_PATH);
+  if (Engine::Trace::IsOpen()) {
+    Engine::Json record;
+    std::string why;
+    Engine::JsonText::TryParse(body, record, why);
+    Engine::Trace::Write("analytics", fromEarlierRun ? Engine::Json{{"url", url}, {"record", record}, {"resent", true}}
+                                                     : Engine::Json{{"url", url}, {"record", record}});
+  }
+  if (!requests) {
+    Engine::Debug::LogError("[Corvane] AnalyticsManager: no request service; the session is not posted", this);
+    return;
+  }
+  // The callback may run during the teardown, after this component is
+  // gone: it holds the outbox itself.
+  requests->SendPost(url, body, [outbox = _outbox, key, fromEarlierRun](const std::optional<std::string>& answer) {
+    if (answer) {
+      outbox->Remove(key);
+    } else if (!fromEarlierRun) {
+      Engine::Debug::LogWarning(
+          fmt::format("[Corvane] Analytics session {} was not sent; it is kept and sent at the next start", key));
+    }
+  });
 }
 
 void AnalyticsManager::StartSession() {
@@ -167,13 +207,10 @@ void AnalyticsManager::EndSession() {
   s.push_notif_status = "";
   if (!s.games.empty() && s.games.back()->playtime == 0) s.games.back()->playtime = GetPlaytime(_gamePlaytimeUs);
 
-  RequestManager* requests = hub ? hub->requestManager().Get() : nullptr;
-  std::string url = RequestManager::GetUrlEmptyStatic(SESSION_PATH);
-  if (Engine::Trace::IsOpen()) Engine::Trace::Write("analytics", {{"url", url}, {"record", _appData.ToJson()}});
-  if (requests)
-    requests->SendPost(url, GetAppJson());
-  else
-    Engine::Debug::LogError("[Corvane] AnalyticsManager: no request service; the session is not posted", this);
+  // Kept before the post starts: the process may end before the answer.
+  std::string body = GetAppJson();
+  Outbox().Keep(s.key, body);
+  Post(s.key, body, false);
 
   _appData.session.reset();
   _gameD.reset();

@@ -10,10 +10,13 @@
 
 namespace Trelvo::Corvane {
 
+class SessionOutbox;
 class TrelvoConfig;
 
 // Keeps one analytics record per application session and posts it to the
-// games API when the session ends (move to the background, or quit). Times
+// games API when the session ends (move to the background, or quit). A
+// record the server has not taken stays in the data folder's outbox and is
+// posted again at the next start, before anything of the new run. Times
 // are kept in the engine's integer microseconds and converted once, when
 // the record is filled.
 class AnalyticsManager : public BaseManager {
@@ -61,6 +64,8 @@ class AnalyticsManager : public BaseManager {
  private:
   void StartSession();
   void EndSession();
+  SessionOutbox& Outbox();
+  void Post(const std::string& key, const std::string& body, bool fromEarlierRun);
   int GetPlaytime(int64_t startUs) const;
   bool FullScreenAdVisible() const;
   const TrelvoConfig* Config() const;
@@ -78,6 +83,7 @@ class AnalyticsManager : public BaseManager {
   int _fpsAdsNb = 0;
   std::chrono::system_clock::time_point pauseTime;
   bool _skipNextFrame = false;
+  std::shared_ptr<SessionOutbox> _outbox;
 };
 
 }  // namespace Trelvo::Corvane

@@ -103,14 +103,22 @@ std::string RequestManager::GetGameAbTesting() const {
 
 int RequestManager::GetDevicePlatform() const { return AppData::PLATFORM_ANDROID; }
 
+std::string RequestManager::LoggedAddress(const std::string& url) {
+  auto query = url.find('?');
+  return query == std::string::npos ? url : url.substr(0, query) + "?...";
+}
+
+// Bodies and query values carry the device key and the advertising
+// identifier, so the log names only the address and the sizes.
 void RequestManager::SendGet(const std::string& uri, OnComplete action) {
   Send(Engine::HttpMethod::Get, uri, {}, std::move(action));
-  if (LogsRequests()) Engine::Debug::Log(fmt::format("{}[GET] {}", LOG_PREFIX, uri));
+  if (LogsRequests()) Engine::Debug::Log(fmt::format("{}[GET] {}", LOG_PREFIX, LoggedAddress(uri)));
 }
 
 void RequestManager::SendPost(const std::string& uri, const std::string& data, OnComplete action) {
   Send(Engine::HttpMethod::Post, uri, data, std::move(action));
-  if (LogsRequests()) Engine::Debug::Log(fmt::format("{}[POST] {} = {}", LOG_PREFIX, uri, data));
+  if (LogsRequests())
+    Engine::Debug::Log(fmt::format("{}[POST] {} ({} bytes)", LOG_PREFIX, LoggedAddress(uri), data.size()));
 }
 
 void RequestManager::Send(Engine::HttpMethod method, const std::string& uri, const std::string& body,
@@ -135,10 +143,23 @@ void RequestManager::Send(Engine::HttpMethod method, const std::string& uri, con
     _untracked.push_back(std::move(p));
 }
 
-void RequestManager::LogFailure(const Pending& p, const Engine::HttpResponse& r) const {
+void RequestManager::LogOutcome(const Pending& p, const Engine::HttpResponse& r) const {
   if (!LogsRequests()) return;
-  Engine::Debug::LogError(
-      fmt::format("{}[{}][ERROR] {} {}", LOG_PREFIX, Engine::HttpRequest::MethodName(p.method), p.url, r.error));
+  const char* method = Engine::HttpRequest::MethodName(p.method);
+  if (r.ok)
+    Engine::Debug::Log(
+        fmt::format("{}[{}] {} {}, {} bytes", LOG_PREFIX, method, LoggedAddress(p.url), r.status, r.body.size()));
+  else  // the network's or the server's trouble, not the program's: a warning
+    Engine::Debug::LogWarning(fmt::format("{}[{}][ERROR] {} {}", LOG_PREFIX, method, LoggedAddress(p.url), r.error));
+}
+
+void RequestManager::Deliver(Pending& p, Engine::HttpResponse& r) const {
+  LogOutcome(p, r);
+  if (!p.action) return;
+  if (r.ok)
+    p.action(std::optional<std::string>(std::move(r.body)));
+  else
+    p.action(std::nullopt);
 }
 
 void RequestManager::Update() {
@@ -149,7 +170,7 @@ void RequestManager::Update() {
     for (auto& r : _polled) {
       auto un = std::find_if(_untracked.begin(), _untracked.end(), [&](const Pending& p) { return p.id == r.id; });
       if (un != _untracked.end()) {
-        if (!r.ok) LogFailure(*un, r);
+        LogOutcome(*un, r);
         _untracked.erase(un);
         continue;
       }
@@ -165,23 +186,34 @@ void RequestManager::Update() {
     Engine::HttpResponse r = std::move(done->second);
     _requests.erase(it);
     _finished.erase(done);
-    if (!r.ok) {
-      LogFailure(p, r);
-      p.action(std::nullopt);
-    } else {
-      p.action(std::optional<std::string>(std::move(r.body)));
-    }
+    Deliver(p, r);
     return;  // one per frame; the callback may even have destroyed us
   }
 }
 
 void RequestManager::OnDestroy() {
   BaseManager::OnDestroy();
-  if (!_http || _http->PendingCount() == 0) return;
+  if (!_http) return;
   // The session posted at quit is still on its way; give it a bounded time.
+  // Its callback still hears how it went (the analytics outbox forgets a
+  // session only once the server has taken it); whatever has not ended by
+  // then hears nothing.
   const TrelvoConfig* c = Config();
-  std::vector<Engine::HttpResponse> ignored;
-  _http->Flush(c ? c->requestFlushOnExit : 2.0, ignored);
+  std::vector<Engine::HttpResponse> finished;
+  _http->Flush(c ? c->requestFlushOnExit : 2.0, finished);
+  for (auto& [id, r] : _finished) finished.push_back(std::move(r));
+  _finished.clear();
+  for (auto& r : finished) {
+    auto match = [&](const Pending& p) { return p.id == r.id; };
+    if (auto it = std::find_if(_requests.begin(), _requests.end(), match); it != _requests.end()) {
+      Pending p = std::move(*it);
+      _requests.erase(it);
+      Deliver(p, r);
+    } else if (auto un = std::find_if(_untracked.begin(), _untracked.end(), match); un != _untracked.end()) {
+      LogOutcome(*un, r);
+      _untracked.erase(un);
+    }
+  }
 }
 
 }  // namespace Trelvo::Corvane

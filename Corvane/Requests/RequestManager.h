@@ -18,7 +18,9 @@ class TrelvoConfig;
 // never block a frame: the transport is polled in this component's frame
 // tick, and at most one finished request with a callback is handed over per
 // frame, oldest first. A failure (no connection, timeout, error status)
-// calls back with none.
+// calls back with none. Transfers still running when the service is
+// destroyed get a bounded time to end, and their callbacks run then, during
+// the teardown: a callback reaches other objects only through handles.
 class RequestManager : public BaseManager {
  public:
   using OnComplete = std::function<void(const std::optional<std::string>& answer)>;
@@ -41,6 +43,9 @@ class RequestManager : public BaseManager {
   // each percent-encoded; `gets` is appended as given.
   std::string GetUrl(const std::string& path, const std::string& gets = "") const;
   static std::string EscapeQueryValue(const std::string& value);
+  // The address as the log shows it: the query, which carries the device's
+  // identifiers, is left out.
+  static std::string LoggedAddress(const std::string& url);
 
   void SendGet(const std::string& uri, OnComplete action = nullptr);
   void SendPost(const std::string& uri, const std::string& data, OnComplete action = nullptr);
@@ -76,7 +81,9 @@ class RequestManager : public BaseManager {
   void Send(Engine::HttpMethod method, const std::string& uri, const std::string& body, OnComplete action);
   bool LogsRequests() const;
   const TrelvoConfig* Config() const;
-  void LogFailure(const Pending& p, const Engine::HttpResponse& r) const;
+  void LogOutcome(const Pending& p, const Engine::HttpResponse& r) const;
+  // Logs how `p` ended and hands the answer to its callback, if it has one.
+  void Deliver(Pending& p, Engine::HttpResponse& r) const;
 
   std::unique_ptr<Engine::HttpClient> _http;
   std::vector<Pending> _requests;   // with a callback, in send order

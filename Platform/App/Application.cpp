@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "App/PrivateFile.h"
 
 extern char** environ;
 
@@ -91,6 +94,13 @@ bool Application::OpenURL(const std::string& url) {
     Debug::LogWarning(fmt::format("OpenURL could not start xdg-open for '{}'", url));
     return false;
   }
+  // Reaped by a thread of its own, so no exited opener lingers as a zombie
+  // and no SIGCHLD handler of ours can disturb other children's waits.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 
@@ -120,11 +130,10 @@ std::string Application::deviceUniqueIdentifier() {
   if (std::ifstream in(file); in) std::getline(in, id);
   if (id.size() != 36) {
     id = MakeUuid();
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::trunc);
-    out << id << '\n';
-    if (!out) Debug::LogWarning(fmt::format("Device identifier could not be kept in {}", file.string()));
+    if (!PrivateFile::WriteAtomically(file.string(), id + "\n"))
+      Debug::LogWarning(fmt::format("Device identifier could not be kept in {}", file.string()));
+  } else {
+    PrivateFile::Restrict(file.string());
   }
   s.cachedIdPath = file.string();
   s.cachedId = id;

@@ -44,7 +44,7 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::string& folder, std::s
   Release();
   const std::string path = (std::filesystem::path(folder) / FILE_NAME).string();
   // O_CREAT leaves an existing file (and its holder's id) as it is.
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = fmt::format("Could not lock the data folder {}: {}", folder, std::strerror(errno));
     return Result::Unavailable;

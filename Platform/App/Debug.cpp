@@ -1,9 +1,8 @@
 #include "App/Debug.h"
 
 #include <cstdio>
-#include <fstream>
-#include <memory>
 
+#include "App/LogFile.h"
 #include "Core/Event.h"
 #include "Core/Object.h"
 #include "Time/Time.h"
@@ -13,7 +12,7 @@ namespace Engine {
 namespace {
 struct LogState {
   std::vector<LogEntry> captured;
-  std::unique_ptr<std::ofstream> file;
+  LogFile file;
   bool stderrEnabled = true;
   LogLevel stderrLevel = LogLevel::Info;
   Event<const LogEntry&> listeners;
@@ -45,10 +44,7 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
   std::string line = fmt::format("[{}] {}", LevelName(level), entry.message);
   if (!entry.context.empty()) line += fmt::format(" (on {})", entry.context);
   if (s.stderrEnabled && level >= s.stderrLevel) std::fprintf(stderr, "%s\n", line.c_str());
-  if (s.file && *s.file) {
-    *s.file << line << '\n';
-    s.file->flush();
-  }
+  s.file.WriteLine(line);
   // A long session must not grow without bound: past the cap the oldest
   // half goes (tests clear the capture long before that).
   constexpr size_t CAPTURE_CAP = 100000;
@@ -64,13 +60,9 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
 
 void Debug::SetLogFile(const std::string& path) {
   LogState& s = State();
-  s.file.reset();
+  s.file.Close();
   if (path.empty()) return;
-  s.file = std::make_unique<std::ofstream>(path, std::ios::app);
-  if (!*s.file) {
-    s.file.reset();
-    LogWarning(fmt::format("Log file {} could not be opened; logging to stderr only", path));
-  }
+  if (!s.file.Open(path)) LogWarning(fmt::format("Log file {} could not be opened; logging to stderr only", path));
 }
 
 void Debug::SetStderrLevel(LogLevel minimum) { State().stderrLevel = minimum; }

@@ -31,7 +31,8 @@ class Debug {
   static void LogError(std::string_view message, const Object* context = nullptr);
   static void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
 
-  // Sinks. An empty path closes the file sink.
+  // Sinks. An empty path closes the file sink. The file is the user's alone
+  // and rotates at 1 MB, keeping one previous file (see LogFile).
   static void SetLogFile(const std::string& path);
   static void SetStderrLevel(LogLevel minimum);
   static void SetStderrEnabled(bool enabled);

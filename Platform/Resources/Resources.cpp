@@ -179,6 +179,8 @@ std::string Resources::ShortTypeName(const char* mangled) {
   return full.substr(cut);
 }
 
+bool Resources::IsSafePath(std::string_view path) { return SafePath(path); }
+
 std::string Resources::FindFile(std::string_view path, std::type_index type) {
   State& s = TheState();
   auto it = s.loaders.find(type);

@@ -87,6 +87,10 @@ class Resources {
     return KindName(Kind<T>());
   }
 
+  // Whether `path` stays inside the resource root: relative, with forward
+  // slashes only and no "..". Every load checks it.
+  static bool IsSafePath(std::string_view path);
+
   // Reads a whole file; false when it cannot be read.
   static bool ReadFile(const std::string& fullPath, std::string& out);
   // Reads `source` into a data asset; problems are logged with the file.

@@ -6,12 +6,19 @@
 
 #include "App/Debug.h"
 #include "Render/TextRasterizer.h"
+#include "Resources/FontFile.h"
+#include "Resources/Resources.h"
 
 namespace Engine {
 
 TtfFonts::TtfFonts() {
-  searchPaths = {"Resources/Fonts", "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",
-                 "/usr/share/fonts/truetype", "/usr/local/share/fonts"};
+  searchPaths = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/truetype",
+                 "/usr/local/share/fonts"};
+  Resources::RegisterLoader<FontFile>("Font", {".ttf"}, [](const AssetSource& src) {
+    auto font = std::make_shared<FontFile>();
+    font->fullPath = src.fullPath;
+    return font;
+  });
   _initialised = TTF_Init() == 0;
   if (!_initialised) Debug::LogError(fmt::format("Text: SDL_ttf did not start: {}", TTF_GetError()));
 }
@@ -32,36 +39,48 @@ std::string TtfFonts::FindFile(const std::string& name, int style, bool& exactSt
   else if (italic)
     candidates.push_back(name + "-Oblique");
   candidates.push_back(name);
-  for (size_t i = 0; i < candidates.size(); ++i)
+  // Only a plain file name may come from outside the resource root.
+  const bool plainName = name.find('/') == std::string::npos;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    exactStyle = i + 1 < candidates.size() || style == 0;
+    if (auto font = Resources::TryLoad<FontFile>(std::string(FONT_FOLDER) + "/" + candidates[i])) return font->fullPath;
+    if (!plainName) continue;
     for (const auto& dir : searchPaths) {
       std::filesystem::path p = std::filesystem::path(dir) / (candidates[i] + ".ttf");
       std::error_code ec;
-      if (std::filesystem::is_regular_file(p, ec)) {
-        exactStyle = i + 1 < candidates.size() || style == 0;
-        return p.string();
-      }
+      if (std::filesystem::is_regular_file(p, ec)) return p.string();
     }
+  }
   return {};
 }
 
 TTF_Font* TtfFonts::Get(const std::string& name, int size, int style) {
   if (!_initialised || size <= 0) return nullptr;
+  if (name.empty()) return Get(DEFAULT_FONT, size, style);
   auto key = std::make_tuple(name, size, style);
   if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
 
   bool exactStyle = false;
-  std::string file = FindFile(name, style, exactStyle);
+  const bool safe = Resources::IsSafePath(name);
+  std::string file = safe ? FindFile(name, style, exactStyle) : std::string();
   if (file.empty() && name != DEFAULT_FONT) {
-    if (!_reportedMissing[name])
-      Debug::LogWarning(fmt::format("Text: font {} not found, using {}", name, DEFAULT_FONT));
+    if (!_reportedMissing[name]) {
+      if (safe)
+        Debug::LogWarning(fmt::format("Text: font {} not found, using {}", name, DEFAULT_FONT));
+      else
+        Debug::LogError(
+            fmt::format("Text: font name '{}' refused: fonts are named by a path inside {} of the "
+                        "resource root; using {}",
+                        name, FONT_FOLDER, DEFAULT_FONT));
+    }
     _reportedMissing[name] = true;
     file = FindFile(DEFAULT_FONT, style, exactStyle);
   }
   TTF_Font* font = nullptr;
   if (file.empty()) {
     if (!_reportedMissing[DEFAULT_FONT]) {
-      std::string where;
-      for (const auto& d : searchPaths) where += (where.empty() ? "" : ", ") + d;
+      std::string where = fmt::format("{} of the resource root", FONT_FOLDER);
+      for (const auto& d : searchPaths) where += ", " + d;
       Debug::LogError(fmt::format("Text: no font file for {} in {}; text is not drawn", name, where));
     }
     _reportedMissing[DEFAULT_FONT] = true;

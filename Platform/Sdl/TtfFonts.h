@@ -9,21 +9,25 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
 
-// Open TrueType fonts by (name, pixel size), found by file name in the font
-// folders. A font that is missing falls back to DEFAULT_FONT; when that is
-// missing too, one error line is logged and lookups return nullptr, so text
-// just does not show. Owns the SDL_ttf library initialisation.
+// Open TrueType fonts by (name, pixel size). A name is a resource path under
+// FONT_FOLDER of the resource root ("Brush" is Fonts/Brush.ttf), checked as
+// every resource path is; a plain file name may also come from the system's
+// font folders. A name that would leave those folders is refused with one
+// error line. A font that is missing or refused falls back to DEFAULT_FONT;
+// when that is missing too, one error line is logged and lookups return
+// nullptr, so text just does not show. Owns the SDL_ttf library
+// initialisation.
 class TtfFonts {
  public:
   static constexpr const char* DEFAULT_FONT = "DejaVuSans";
+  static constexpr const char* FONT_FOLDER = "Fonts";
 
   TtfFonts();
   ~TtfFonts();
   TtfFonts(const TtfFonts&) = delete;
   TtfFonts& operator=(const TtfFonts&) = delete;
 
-  // Folders searched in order; the game's own Fonts folder and the system's
-  // DejaVu folder by default.
+  // The system's folders, searched in order after the resource folder.
   std::vector<std::string> searchPaths;
 
   // bold/italic pick the font's bold or oblique file when there is one and

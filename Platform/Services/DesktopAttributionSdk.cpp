@@ -5,6 +5,7 @@
 
 #include "App/Application.h"
 #include "App/Debug.h"
+#include "App/PrivateFile.h"
 #include "Core/JsonText.h"
 
 namespace Engine {
@@ -18,8 +19,8 @@ std::string DesktopAttributionSdk::RecordPath() const {
 
 void DesktopAttributionSdk::Connect(const std::string& apiKey) {
   if (apiKey.empty()) Debug::LogWarning("Attribution SDK connected without an API key");
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(RecordPath()).parent_path(), ec);
+  PrivateFile::CreateDirectories(std::filesystem::path(RecordPath()).parent_path().string());
+  PrivateFile::Create(RecordPath());
   _out.open(RecordPath(), std::ios::app);
   if (!_out) Debug::LogWarning(fmt::format("Attribution events cannot be recorded in {}", RecordPath()));
   _connected = true;

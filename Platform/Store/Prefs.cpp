@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "App/Debug.h"
+#include "App/PrivateFile.h"
 #include "Store/PrefsStore.h"
 
 namespace Engine {
@@ -30,11 +31,9 @@ bool Prefs::Open(const std::string& dataDir) {
     Debug::LogError("Prefs: no data folder given; running from memory");
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    Debug::LogError(
-        fmt::format("Prefs: data folder {} could not be created ({}); running from memory", dataDir, ec.message()));
+  std::string why;
+  if (!PrivateFile::CreateDirectories(dataDir, &why)) {
+    Debug::LogError(fmt::format("Prefs: data folder {} could not be created ({}); running from memory", dataDir, why));
     return false;
   }
   store = std::make_unique<PrefsStore>((std::filesystem::path(dataDir) / "prefs.sqlite").string());

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "App/Debug.h"
+#include "App/PrivateFile.h"
 #include "Core/Saturating.h"
 #include "Store/PrefsCheckpointer.h"
 
@@ -207,6 +208,10 @@ PrefsStore::OpenResult PrefsStore::OpenDatabase(std::map<std::string, Value>& ro
   }
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(_db, _options.writeBusyTimeoutMs);
+  // The player's values are the user's alone. SQLite gives the log and the
+  // shared-memory file the mode of the database, so files made from now on
+  // follow; those made by an earlier version are narrowed here.
+  for (const char* suffix : {"", "-wal", "-shm"}) PrivateFile::Restrict(_path + suffix);
   return OpenResult::Ok;
 }
 

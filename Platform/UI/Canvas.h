@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Core/Behaviour.h"
+#include "Core/ReflectEnum.h"
 
 namespace Engine {
 
@@ -60,3 +61,10 @@ class Canvas : public Behaviour {
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::ReflectEnum<Engine::Canvas::RenderMode> {
+  static constexpr std::pair<Engine::Canvas::RenderMode, std::string_view> names[] = {
+      {Engine::Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+      {Engine::Canvas::RenderMode::WorldSpace, "WorldSpace"}};
+};

@@ -9,6 +9,7 @@
 #include "App/Application.h"
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "App/PrivateFile.h"
 #include "App/Trace.h"
 #include "Core/GameObject.h"
 #include "Core/JsonText.h"
@@ -79,10 +80,9 @@ bool GameLauncher::ClaimDataFolder() {
     return true;
   }
   const std::string dataDir = _options.dataDir.empty() ? Engine::Application::DefaultDataPath() : _options.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    Engine::Debug::LogError(fmt::format("Could not make the data folder {}: {}", dataDir, ec.message()));
+  std::string why;
+  if (!Engine::PrivateFile::CreateDirectories(dataDir, &why)) {
+    Engine::Debug::LogError(fmt::format("Could not make the data folder {}: {}", dataDir, why));
     return false;
   }
   // Before anything is written there: a second copy leaves the folder, its

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -379,6 +380,24 @@ TEST_F(HeadlessRunTest, HostileStoredValuesNeitherEndTheRunNorStick) {
     EXPECT_EQ(posts.back()["record"]["device_advertising_id"], "\xEF\xBF\xBD(");
     EXPECT_EQ(posts.back()["record"]["game_ab_testing"], "\xEF\xBF\xBD(");
   }
+}
+
+TEST_F(HeadlessRunTest, TheDataFolderAndEverythingInItAreTheUsersAlone) {
+  ASSERT_EQ(Run({"--headless", "--frames", "10", "--data-dir", (dataDir / "nested").string()}), 0)
+      << Text(work / "stderr.txt");
+  std::vector<std::string> seen;
+  for (const fs::path& folder : {dataDir, dataDir / "nested"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.is_directory()) continue;
+      ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
+      seen.push_back(entry.path().filename().string());
+    }
+  }
+  EXPECT_THAT(seen, testing::IsSupersetOf({"device-id", "prefs.sqlite", "inkdojo.log"}));
 }
 
 // A copy of the game's content whose ad mediation stand-in fills every load.

@@ -164,6 +164,39 @@ TEST_F(AnalyticsManagerTest, QuitPostsTheSessionAndShutdownWaitsForIt) {
   EXPECT_EQ(ordered_json::parse(server.Requests()[0].body)["session"]["nb_start"], 0);
 }
 
+// The games API is down for one run and up for the next two: the first
+// run's session arrives at the second start, once, before the runs' own.
+TEST_F(AnalyticsManagerTest, ASessionTheServerDidNotTakeIsSentOnceAtTheNextStart) {
+  StartRun();
+  Frames(5);
+  const std::string first = analytics()->GetSession().key;
+  engine->Quit();
+  EndRun();
+  const std::string failed =
+      "[Corvane] Analytics session " + first + " was not sent; it is kept and sent at the next start";
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Warning, failed));
+
+  LocalHttpServer server;
+  config->URL_PROD = server.Url("/v");
+  std::vector<std::string> own{first};
+  for (int run = 0; run < 2; ++run) {
+    StartRun();
+    Frames(5);
+    own.push_back(analytics()->GetSession().key);
+    engine->Quit();
+    EndRun();
+  }
+  std::vector<std::string> arrived;
+  for (const auto& r : server.Requests()) {
+    EXPECT_EQ(r.target, "/v6/analytics/session");
+    arrived.push_back(ordered_json::parse(r.body)["session"]["key"]);
+  }
+  EXPECT_EQ(arrived, own);
+  size_t warnings = 0;
+  for (const auto& e : Debug::Captured()) warnings += e.level == LogLevel::Warning && e.message == failed;
+  EXPECT_EQ(warnings, 1u) << "the failure is logged once";
+}
+
 TEST_F(AnalyticsManagerTest, ASecondGameBeforeTheFirstEndsLeavesTheFirstStarted) {
   StartRun();
   Frames(1);

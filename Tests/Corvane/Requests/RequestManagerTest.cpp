@@ -1,5 +1,7 @@
 #include "Requests/RequestManager.h"
 
+#include <gmock/gmock.h>
+
 #include "ABTesting/ABTestingManager.h"
 #include "Corvane/CorvaneTest.h"
 #include "Data/TrelvoDataManager.h"
@@ -53,12 +55,21 @@ TEST_F(RequestManagerTest, GetAndPostReachTheServerAndCallBackWithTheBody) {
   StartRun();
   Frames(1);
   Answers answers;
-  requests()->SendGet(server.Url("/v6/ping?x=1"), answers.Add());
-  requests()->SendPost(server.Url("/v6/post"), R"({"n":1})", answers.Add());
-  EXPECT_TRUE(Debug::HasLogged(LogLevel::Info, "[Corvane - Request][GET] " + server.Url("/v6/ping?x=1")));
-  EXPECT_TRUE(
-      Debug::HasLogged(LogLevel::Info, "[Corvane - Request][POST] " + server.Url("/v6/post") + R"( = {"n":1})"));
+  const std::string key = config->deviceKey();
+  requests()->SendGet(server.Url("/v6/ping?device_key=" + key), answers.Add());
+  requests()->SendPost(server.Url("/v6/post"), R"({"device_key":")" + key + R"("})", answers.Add());
   ASSERT_TRUE(FramesUntil([&] { return answers.got.size() == 2; }));
+  // The log names addresses, statuses and sizes, never the identifiers.
+  std::vector<std::string> lines;
+  for (const auto& e : Debug::Captured())
+    if (e.message.starts_with("[Corvane - Request]")) lines.push_back(e.message);
+  std::string body = R"({"device_key":")" + key + R"("})";
+  EXPECT_THAT(lines, testing::UnorderedElementsAre(
+                         "[Corvane - Request][GET] " + server.Url("/v6/ping?..."),
+                         fmt::format("[Corvane - Request][POST] {} ({} bytes)", server.Url("/v6/post"), body.size()),
+                         "[Corvane - Request][GET] " + server.Url("/v6/ping?...") + " 200, 11 bytes",
+                         "[Corvane - Request][POST] " + server.Url("/v6/post") + " 200, 11 bytes"));
+  for (const auto& line : lines) EXPECT_EQ(line.find(key), std::string::npos) << line;
   EXPECT_EQ(answers.got[0], std::optional<std::string>(R"({"ok":true})"));
   EXPECT_EQ(answers.got[1], std::optional<std::string>(R"({"ok":true})"));
 
@@ -66,10 +77,10 @@ TEST_F(RequestManagerTest, GetAndPostReachTheServerAndCallBackWithTheBody) {
   ASSERT_EQ(seen.size(), 2u);
   std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.method < b.method; });
   EXPECT_EQ(seen[0].method, "GET");
-  EXPECT_EQ(seen[0].target, "/v6/ping?x=1");
+  EXPECT_EQ(seen[0].target, "/v6/ping?device_key=" + key);
   EXPECT_EQ(seen[1].method, "POST");
   EXPECT_EQ(seen[1].Header("Content-Type"), "application/json");
-  EXPECT_EQ(seen[1].body, R"({"n":1})");
+  EXPECT_EQ(seen[1].body, body);
   EXPECT_EQ(requests()->PendingCallbacks(), 0u);
 }
 
@@ -82,13 +93,13 @@ TEST_F(RequestManagerTest, FailuresCallBackWithNoneAndLogUnderTheRequestCategory
   requests()->SendGet(failing.Url("/v6/status"), answers.Add());
   ASSERT_TRUE(FramesUntil([&] { return answers.got.size() == 1; }));
   EXPECT_EQ(answers.got[0], std::nullopt);
-  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error,
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Warning,
                                "[Corvane - Request][GET][ERROR] " + failing.Url("/v6/status") + " HTTP status 500"));
 
   requests()->SendPost(closed, "{}", answers.Add());
   ASSERT_TRUE(FramesUntil([&] { return answers.got.size() == 2; }));
   EXPECT_EQ(answers.got[1], std::nullopt);
-  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "[Corvane - Request][POST][ERROR] " + closed + " "));
+  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Warning, "[Corvane - Request][POST][ERROR] " + closed + " "));
 }
 
 TEST_F(RequestManagerTest, AServerThatNeverAnswersLeavesTheFramesRunningUntilTheTimeout) {
@@ -104,7 +115,8 @@ TEST_F(RequestManagerTest, AServerThatNeverAnswersLeavesTheFramesRunningUntilThe
   // frames with a millisecond between them.
   EXPECT_GT(engine->clock.frameCount - before, 20);
   EXPECT_EQ(answers.got[0], std::nullopt);
-  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "[Corvane - Request][GET][ERROR] " + silent.Url("/v6/slow")));
+  EXPECT_TRUE(
+      Debug::HasLoggedContaining(LogLevel::Warning, "[Corvane - Request][GET][ERROR] " + silent.Url("/v6/slow")));
   EXPECT_EQ(silent.RequestCount(), 1u);
 }
 

@@ -100,8 +100,9 @@ TEST(TtfTextRasterizerTest, AMissingFontFallsBackAndNoFontAtAllDrawsNothing) {
   TtfTextRasterizer blind(none);
   EXPECT_FALSE(blind.Rasterize("DejaVuSans", 20, "a", 0));
   EXPECT_FALSE(blind.Rasterize("DejaVuSans", 30, "b", 0));
-  EXPECT_TRUE(
-      Debug::HasLogged(LogLevel::Error, "Text: no font file for DejaVuSans in /nonexistent; text is not drawn"));
+  EXPECT_TRUE(Debug::HasLogged(
+      LogLevel::Error,
+      "Text: no font file for DejaVuSans in Fonts of the resource root, /nonexistent; text is not drawn"));
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 1u);
 }
 

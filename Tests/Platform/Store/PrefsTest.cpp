@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,6 +239,29 @@ TEST_F(PrefsTest, TheOpenCountStopsAtTheTopOfItsRange) {
     EXPECT_EQ(RawDb(path).One("PRAGMA user_version"), expected);
   }
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
+}
+
+TEST_F(PrefsTest, TheStoreAndTheFoldersItMakesAreTheUsersAlone) {
+  auto mode = [](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+  };
+  const std::string data = dir + "/made/here";
+  ASSERT_TRUE(Prefs::Open(data));
+  Prefs::SetInt("LEVEL1", 3);
+  for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(mode(data + "/prefs.sqlite" + suffix), 0600u) << suffix;
+  EXPECT_EQ(mode(dir + "/made"), 0700u);
+  EXPECT_EQ(mode(data), 0700u);
+  Prefs::Close();
+
+  // Files an earlier version left readable by everyone are narrowed.
+  ASSERT_TRUE(Prefs::Open(dir));
+  Prefs::SetInt("LEVEL1", 3);
+  Prefs::Close();
+  ::chmod(path.c_str(), 0644);
+  ASSERT_TRUE(Prefs::Open(dir));
+  Prefs::SetInt("LEVEL1", 4);
+  for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(mode(path + suffix), 0600u) << suffix;
 }
 
 TEST_F(PrefsTest, WorksInMemoryWithoutAFile) {

@@ -1,0 +1,61 @@
+#include "Analytics/SessionOutbox.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "App/Debug.h"
+#include "App/PrivateFile.h"
+#include "Core/JsonText.h"
+#include "Resources/Resources.h"
+
+namespace Trelvo::Corvane {
+
+SessionOutbox::SessionOutbox(std::string path) : _path(std::move(path)) {
+  std::error_code ec;
+  if (!std::filesystem::exists(_path, ec)) return;
+  std::string text;
+  Engine::Json doc;
+  if (!Engine::Resources::ReadFile(_path, text) || !Engine::JsonText::Parse(text, _path, doc) || !doc.is_array()) {
+    Engine::Debug::LogError(
+        fmt::format("[Corvane] Unsent analytics sessions in {} cannot be read; they are lost", _path));
+    return;
+  }
+  for (const Engine::Json& item : doc) {
+    auto key = item.find("key"), body = item.find("body");
+    if (key == item.end() || body == item.end() || !key->is_string() || !body->is_string()) continue;
+    _entries.push_back({key->get<std::string>(), body->get<std::string>()});
+  }
+  Engine::PrivateFile::Restrict(_path);
+}
+
+void SessionOutbox::Keep(const std::string& key, const std::string& body) {
+  _entries.push_back({key, body});
+  size_t bytes = 0;
+  for (const Entry& e : _entries) bytes += e.body.size();
+  while (!_entries.empty() && (_entries.size() > MAX_SESSIONS || bytes > MAX_BYTES)) {
+    const Entry& oldest = _entries.front();
+    Engine::Debug::LogWarning(
+        fmt::format("[Corvane] Unsent analytics session {} dropped: only the newest {} sessions and {} bytes are kept",
+                    oldest.key, MAX_SESSIONS, MAX_BYTES));
+    bytes -= oldest.body.size();
+    _entries.erase(_entries.begin());
+  }
+  Save();
+}
+
+void SessionOutbox::Remove(const std::string& key) {
+  auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.key == key; });
+  if (it == _entries.end()) return;
+  _entries.erase(it);
+  Save();
+}
+
+void SessionOutbox::Save() {
+  Engine::Json doc = Engine::Json::array();
+  for (const Entry& e : _entries) doc.push_back({{"key", e.key}, {"body", e.body}});
+  std::string why;
+  if (!Engine::PrivateFile::WriteAtomically(_path, Engine::JsonText::Dump(doc), &why))
+    Engine::Debug::LogError(fmt::format("[Corvane] Unsent analytics sessions cannot be kept: {}", why));
+}
+
+}  // namespace Trelvo::Corvane
