@@ -4,6 +4,7 @@
 #include "Core/Reflector.h"
 #include "Frame/Game.h"
 #include "Frame/GameSounds.h"
+#include "Frame/GameTexts.h"
 #include "MiniGame/MiniGamePanel.h"
 #include "MiniGame/Player.h"
 #include "Render/Screen.h"
@@ -35,7 +36,7 @@ void TutorialPopup::SetTutorialPopup(TutorialName tutorialName, Engine::Color do
   const auto index = static_cast<size_t>(tutorialName);
   if (_tTutorial) {
     if (index < tutorialTexts.size())
-      _tTutorial->text = tutorialTexts[index];
+      _tTutorial->text = GameTexts::Get(*this, tutorialTexts[index]);
     else
       Engine::Debug::LogError(
           fmt::format("{}: no text for tutorial {}; the text is left as it was", gameObject()->Path(), index), this);

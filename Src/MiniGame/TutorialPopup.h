@@ -26,8 +26,8 @@ namespace InkDojo {
 // touch, so the phase simply waits for OK.
 //
 // Least form: what the panel and the presets call on it, with the slides and
-// the input switching they rely on. The wording of the texts, their
-// translations and the visible finger come with the tutorials work.
+// the input switching they rely on; the visible finger over the screen comes
+// with the tutorials work.
 class TutorialPopup : public TrelvoBehaviour {
  public:
   static constexpr float SLIDE_DURATION = 0.5f;
@@ -52,7 +52,8 @@ class TutorialPopup : public TrelvoBehaviour {
  private:
   void SetBlockTouch(bool value) const;
 
-  // Indexed by the value of TutorialName; entry 0 is never shown.
+  // Indexed by the value of TutorialName; entry 0 is never shown. Each is a
+  // key of the language tables (the English text).
   std::vector<std::string> tutorialTexts;
   Engine::Ref<Engine::RectTransform> _rectTransform;
   Engine::Ref<Engine::Button> _bOk;

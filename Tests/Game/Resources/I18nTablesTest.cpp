@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -99,6 +100,9 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
     EXPECT_TRUE(en.contains(key)) << key;
   // Every label of the scenes, which translates itself by its authored text.
   int labels = 0;
+  int tutorialTexts = 0;
+  // Labels the game writes from code: numbers, or texts it translates itself.
+  const std::set<std::string> written = {"tLevel", "tResults", "tTimer", "tCount", "tTutorial"};
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
                                                                             const std::string& path) {
     const nlohmann::json o = Expanded(node);
@@ -112,6 +116,11 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
         hasText = true;
         text = c.value("text", "");
       }
+      for (const auto& t : c.value("tutorialTexts", nlohmann::json::array())) {
+        if (t.get<std::string>().empty()) continue;
+        ++tutorialTexts;
+        EXPECT_TRUE(en.contains(t)) << here << ": \"" << t.get<std::string>() << "\"";
+      }
     }
     if (keyed) {
       ++labels;
@@ -119,13 +128,14 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
       EXPECT_TRUE(en.contains(text)) << here << ": \"" << text << "\"";
     } else if (hasText) {
       // Labels without a key are the ones the menus write from code.
-      EXPECT_TRUE(o.value("name", "") == "tLevel" || o.value("name", "") == "tResults") << here << " is not keyed";
+      EXPECT_TRUE(written.contains(o.value("name", ""))) << here << " is not keyed";
     }
     for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
   };
   const nlohmann::json scene = Read(RESOURCES / "Scenes/Game.scene.json");
   for (const auto& root : scene.at("objects")) walk(root, "");
-  EXPECT_EQ(labels, 9);
+  EXPECT_EQ(labels, 10);
+  EXPECT_EQ(tutorialTexts, 6);
 }
 
 }  // namespace
