@@ -24,7 +24,7 @@ class TargetBase;
 // so a stroke in progress is frozen but not ended.
 class Player : public TrelvoBehaviour {
  public:
-  static constexpr int HOOK_ORDER = -1;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::GAME_INSTANCE;
   static constexpr Engine::Color FINISHER_FLASH{0, 0.75f, 0, 1};
   static constexpr float FINISHER_FLASH_INTENSITY = 0.3f;
 
