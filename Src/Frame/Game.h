@@ -16,6 +16,7 @@ class Map;
 class MenuGame;
 class MenuHome;
 class MenuLose;
+class MenuUpgrade;
 class MenuWin;
 class MiniGamePanel;
 
@@ -43,6 +44,8 @@ class Game : public Singleton<Game> {
   GameStateMachine* StateMachine() const { return _stateMachine.Get(); }
   // The drawing panel the game menu holds; nullptr without one.
   MiniGamePanel* miniGamePanel() const;
+  // The upgrade list held by the home menu; empty without one.
+  MenuUpgrade* menuUpgrade() const;
 
   // Replaces the stage: the old clone goes, the chooser's template is cloned
   // under this object, unused assets are released, and the camera and the

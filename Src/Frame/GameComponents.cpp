@@ -2,7 +2,11 @@
 
 #include "Core/ComponentRegistry.h"
 #include "Fight/Cam.h"
+#include "Fight/EntityDamageable.h"
+#include "Fight/EntityDamager.h"
 #include "Fight/GameLoop.h"
+#include "Fight/HealthBar.h"
+#include "Fight/HitFloatingText.h"
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
@@ -23,8 +27,10 @@
 #include "MiniGame/TargetBase.h"
 #include "MiniGame/TutorialPopup.h"
 #include "MiniGame/UILineRendererPaint.h"
+#include "Progression/BUpgrade.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
+#include "Progression/MenuUpgrade.h"
 
 namespace InkDojo {
 
@@ -37,6 +43,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Cam>("Cam");
   ComponentRegistry::Register<GameLoop>("GameLoop");
   ComponentRegistry::Register<Map>("Map");
+  ComponentRegistry::Register<EntityDamageable>("EntityDamageable");
+  ComponentRegistry::Register<EntityDamager>("EntityDamager");
+  ComponentRegistry::Register<HealthBar>("HealthBar");
+  ComponentRegistry::Register<HitFloatingText>("HitFloatingText");
   ComponentRegistry::Register<Player>("Player");
   ComponentRegistry::Register<MiniGamePanel>("MiniGamePanel");
   ComponentRegistry::Register<TargetBase>("TargetBase");
@@ -54,6 +64,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MenuWin>("MenuWin");
   ComponentRegistry::Register<MenuLose>("MenuLose");
   ComponentRegistry::Register<GameResults>("GameResults");
+  ComponentRegistry::Register<MenuUpgrade>("MenuUpgrade");
+  ComponentRegistry::Register<BUpgrade>("BUpgrade");
 }
 
 }  // namespace InkDojo

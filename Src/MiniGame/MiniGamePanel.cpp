@@ -17,6 +17,7 @@
 #include "MiniGame/TargetBase.h"
 #include "MiniGame/TutorialPopup.h"
 #include "MiniGame/UILineRendererPaint.h"
+#include "Progression/MenuUpgrade.h"
 #include "Render/Screen.h"
 #include "Time/Time.h"
 #include "Tween/Tweens.h"
@@ -101,8 +102,8 @@ int MiniGamePanel::CurrentWave() const {
 }
 
 float MiniGamePanel::AddedTimeUpgrade() const {
-  // The upgrade list's LongerTimer level; none until the upgrades are built.
-  const int level = 0;
+  MenuUpgrade* upgrades = game() ? game()->menuUpgrade() : nullptr;
+  const int level = upgrades ? upgrades->GetUpgradeLevel(UpgradeType::LongerTimer) : 0;
   return _addedTimePerUpgradeLevel * static_cast<float>(level);
 }
 

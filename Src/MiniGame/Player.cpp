@@ -5,8 +5,14 @@
 #include "App/Debug.h"
 #include "App/Trace.h"
 #include "Core/GameObject.h"
+#include "Core/Instantiator.h"
+#include "Core/Quaternion.h"
 #include "Core/Reflector.h"
+#include "Fight/EntityDamageable.h"
+#include "Fight/EntityDamager.h"
 #include "Fight/GameLoop.h"
+#include "Fight/HitFloatingText.h"
+#include "Fight/Map.h"
 #include "Frame/Game.h"
 #include "Frame/GameHaptics.h"
 #include "Frame/GameSounds.h"
@@ -14,6 +20,8 @@
 #include "Input/Input.h"
 #include "MiniGame/MiniGamePanel.h"
 #include "MiniGame/TargetBase.h"
+#include "Progression/MenuUpgrade.h"
+#include "Tween/Tweens.h"
 
 namespace InkDojo {
 
@@ -40,16 +48,31 @@ Engine::Vector3 PointerPosition() {
 }  // namespace
 
 void Player::Reflect(Engine::Reflector& r) {
+  r.Field("_addedMaxHPPerUpgradeLevel", _addedMaxHPPerUpgradeLevel);
+  r.Field("_addedBaseAttackPerUpgradeLevel", _addedBaseAttackPerUpgradeLevel);
+  r.Field("_hitTextPrefab", _hitTextPrefab);
   r.Field("touchedAttackTargetCount", touchedAttackTargetCount);
   r.Field("isTouching", isTouching);
   r.Field("blockTouch", blockTouch);
   r.Field("touchPosition", touchPosition);
   r.Field("canUpdateLine", canUpdateLine);
+  r.Field("_visual", _visual);
+  r.Field("_upgradeVFX", _upgradeVFX);
+  r.Field("_upgradeRenderer", _upgradeRenderer);
+  r.Field("_upgradeColors", _upgradeColors);
 }
 
 void Player::Awake() {
   TrelvoBehaviour::Awake();
   SetPlayer(this);
+  damager = GetComponent<EntityDamager>();
+  damageable = GetComponent<EntityDamageable>();
+  if (!damager || !damageable)
+    Engine::Debug::LogError(fmt::format("Player: '{}' lacks its {}; the fight skips what needs it", gameObject()->name,
+                                        !damager && !damageable ? "EntityDamager and EntityDamageable"
+                                        : !damager              ? "EntityDamager"
+                                                                : "EntityDamageable"),
+                            this);
 }
 
 void Player::Start() {
@@ -155,6 +178,70 @@ void Player::UpdateLine() {
   });
 }
 
-void Player::ResetPlayer() { ++resetCount; }
+int Player::UpgradeLevel(UpgradeType type) const {
+  // Without an upgrade list nothing has been bought.
+  MenuUpgrade* upgrades = game() ? game()->menuUpgrade() : nullptr;
+  return upgrades ? upgrades->GetUpgradeLevel(type) : 0;
+}
+
+void Player::ResetPlayer() {
+  if (!damageable || !damager) return;
+  damageable->addedMaxHPBonus = UpgradeLevel(UpgradeType::HealthUp) * _addedMaxHPPerUpgradeLevel;
+  damageable->RestoreDamageable();
+  damager->addedBaseAttack = UpgradeLevel(UpgradeType::AttackUp) * _addedBaseAttackPerUpgradeLevel;
+  if (damageable->animator) damageable->animator->Rebind();
+}
+
+void Player::GenerateHitText(int hitNumber, Engine::Vector3 targetPosition) {
+  Map* map = game() ? game()->map.Get() : nullptr;
+  if (!_hitTextPrefab || !map) {
+    Engine::Debug::LogError(
+        fmt::format("Player: no {}; hit counter {} not shown", !_hitTextPrefab ? "_hitTextPrefab" : "stage", hitNumber),
+        this);
+    return;
+  }
+  Engine::GameObject* clone =
+      Engine::Instantiate(_hitTextPrefab, targetPosition, Engine::Quaternion::Identity(), map->transform());
+  auto* text = clone ? clone->GetComponent<HitFloatingText>() : nullptr;
+  if (!text) {
+    Engine::Debug::LogError(
+        fmt::format("Player: hit counter template '{}' has no HitFloatingText", _hitTextPrefab->file), this);
+    if (clone) Engine::Object::Destroy(clone);
+    return;
+  }
+  // The template's own offset, read from the clone before it starts moving.
+  clone->transform()->SetPosition(targetPosition + Engine::Vector3{0, text->spawnOffset, 0});
+  text->SetHitNumber(hitNumber);
+}
+
+void Player::UpgradeAnimation(UpgradeType upgradeType) {
+  if (_visual) {
+    // Completing runs the running step's callback, which starts the next
+    // step; the kill after it stops that one too.
+    Engine::Tweens::Complete(_visual.Get());
+    Engine::Tweens::Kill(_visual.Get());
+    Engine::Ref<Engine::Transform> visual = _visual;
+    Engine::Tweens::Scale(visual.Get(), Engine::Vector3{1.1f, 0.9f, 1}, 0.05f)
+        .SetEase(Engine::Ease::Linear)
+        .OnComplete([visual] {
+          if (!visual) return;
+          Engine::Tweens::Scale(visual.Get(), 1.2f, 0.1f).SetEase(Engine::Ease::Linear).OnComplete([visual] {
+            if (visual) Engine::Tweens::Scale(visual.Get(), 1.0f, 0.05f).SetEase(Engine::Ease::Linear);
+          });
+        });
+  }
+  if (_upgradeVFX) {
+    _upgradeVFX->gameObject()->SetActive(true);
+    _upgradeVFX->SetTrigger("Upgrade");
+  }
+  const int index = static_cast<int>(upgradeType) - 1;
+  if (!_upgradeRenderer) return;
+  if (index < 0 || index >= static_cast<int>(_upgradeColors.size())) {
+    Engine::Debug::LogError(fmt::format("Player: no _upgradeColors entry {}; the effect keeps its colour", index),
+                            this);
+    return;
+  }
+  _upgradeRenderer->color = _upgradeColors[static_cast<size_t>(index)];
+}
 
 }  // namespace InkDojo

@@ -112,8 +112,7 @@ TEST_F(MiniGamePanelTest, ADrawingTimeOfZeroOrLessEndsAtTheNextTick) {
 TEST_F(MiniGamePanelTest, ATouchDuringTheFirstSlideInIsIgnored) {
   machine->SetState(InkDojo::GameStateMachine::States::Playing);
   game->map->currentWave = 0;
-  game->map->targetPresetPrefabs = {
-      std::make_shared<Engine::Prefab>(PresetJson("One", {{"AttackTarget", 0, 0}}), "One.prefab.json")};
+  SetPreset(PresetJson("One", {{"AttackTarget", 0, 0}}));
   loop->SetCurrentState(InkDojo::GameLoopStates::MiniGame);
   EXPECT_TRUE(player->blockTouch) << "blocked from the panel's creation";
   panel->Display();
@@ -182,8 +181,7 @@ TEST_F(MiniGamePanelTest, LayoutTakesActiveDotsInHierarchyOrder) {
   // The next layout replaces the clone at the end of the frame.
   panel->Hide();
   Frames(160);
-  game->map->targetPresetPrefabs = {
-      std::make_shared<Engine::Prefab>(PresetJson("Next", {{"AttackTarget", 0, 0}}), "Next.prefab.json")};
+  SetPreset(PresetJson("Next", {{"AttackTarget", 0, 0}}));
   panel->Display();
   EXPECT_EQ(panel->targetsParent->childCount(), 2);
   Frames(1);

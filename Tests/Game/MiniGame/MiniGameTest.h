@@ -60,11 +60,19 @@ class MiniGameTest : public GameTest {
   void OpenPanel(const Engine::Json& preset, int wave = 0) {
     if (State() != InkDojo::GameStateMachine::States::Playing)
       machine->SetState(InkDojo::GameStateMachine::States::Playing);
-    game->map->currentWave = wave;
-    game->map->targetPresetPrefabs = {std::make_shared<Engine::Prefab>(preset, "Preset.prefab.json")};
+    SetPreset(preset, wave);
     loop->SetCurrentState(InkDojo::GameLoopStates::MiniGame);
     panel->Display();
     Frames(51);
+  }
+
+  // Every wave up to `wave` lays out `preset`; `wave` is in progress.
+  void SetPreset(const Engine::Json& preset, int wave = 0) {
+    InkDojo::MapLevel level;
+    level.targetPresetPrefabs = {
+        std::make_shared<Engine::Prefab>(preset, preset.value("name", "Preset") + ".prefab.json")};
+    game->map->mapLevels.assign(static_cast<size_t>(wave) + 1, level);
+    game->map->currentWave = wave;
   }
 
   static Engine::Json DotJson(const std::string& name, const DotSpec& d) {

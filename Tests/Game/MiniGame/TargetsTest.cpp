@@ -161,7 +161,7 @@ TEST_F(TargetsTest, ATutorialPresetOpensItsPopupEveryTimeAndStoresItsFlag) {
     SCOPED_TRACE(time);
     panel->Hide();
     Frames(160);
-    game->map->targetPresetPrefabs = {std::make_shared<Engine::Prefab>(tutorial, "Teach.prefab.json")};
+    SetPreset(tutorial);
     panel->Display();
     EXPECT_TRUE(Trelvo::Corvane::ADataManager::GetBool(key));
     EXPECT_TRUE(Engine::Prefs::HasKey(key + "1")) << "the data store decorates the key";
