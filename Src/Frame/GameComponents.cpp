@@ -17,12 +17,16 @@
 #include "Frame/MenuLose.h"
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
+<<<<<<< HEAD
 #include "MiniGame/AttackTarget.h"
 #include "MiniGame/BrushPainterUI.h"
 #include "MiniGame/MiniGameMap.h"
 #include "MiniGame/MiniGamePanel.h"
 #include "MiniGame/MoveObject.h"
 #include "MiniGame/ObstacleTarget.h"
+=======
+#include "Frame/Shortcut.h"
+>>>>>>> main
 #include "MiniGame/Player.h"
 #include "MiniGame/TargetBase.h"
 #include "MiniGame/TutorialPopup.h"
@@ -64,6 +68,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MenuWin>("MenuWin");
   ComponentRegistry::Register<MenuLose>("MenuLose");
   ComponentRegistry::Register<GameResults>("GameResults");
+  ComponentRegistry::Register<Shortcut>("Shortcut");
   ComponentRegistry::Register<MenuUpgrade>("MenuUpgrade");
   ComponentRegistry::Register<BUpgrade>("BUpgrade");
 }

@@ -20,7 +20,11 @@ class MiniGamePanel;
 // The in-game screen: stage number, wave gauge with separators, boss marker,
 // gold icon (the coin drop's target), back and settings buttons.
 //
+<<<<<<< HEAD
 // Partial: the settings button's panel comes with the settings panel.
+=======
+// Partial: the mini-game panel it holds comes with the mini-game.
+>>>>>>> main
 class MenuGame : public TrelvoBehaviour {
  public:
   static constexpr float GAUGE_STEP_DURATION = 0.25f;
@@ -52,6 +56,7 @@ class MenuGame : public TrelvoBehaviour {
   void TweenGaugeTo(float value, float duration);
 
   Engine::Connection _back;
+  Engine::Connection _setting;
   // Shown texts written from code follow a language change at once.
   Engine::Connection _language;
 };
