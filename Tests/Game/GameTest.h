@@ -21,8 +21,10 @@
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
 #include "MiniGame/Player.h"
+#include "Progression/BUpgrade.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
+#include "Progression/MenuUpgrade.h"
 #include "Render/Camera.h"
 #include "Render/Screen.h"
 #include "Resources/Resources.h"
@@ -99,10 +101,19 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     home = Add<InkDojo::MenuHome>(GameObject::Create("MenuHome", canvas->transform()));
     home->bPlay = AddButton("bPlay", home->transform());
     home->tLevel = AddText("tLevel", home->transform());
+    upgrades = Add<InkDojo::MenuUpgrade>(GameObject::Create("MenuUpgrade", home->transform()));
+    for (InkDojo::UpgradeType type : {InkDojo::UpgradeType::LongerTimer, InkDojo::UpgradeType::HealthUp,
+                                      InkDojo::UpgradeType::GoldEarningsUp, InkDojo::UpgradeType::AttackUp}) {
+      auto* button = Add<InkDojo::BUpgrade>(GameObject::Create("bUpgrade", upgrades->transform()));
+      button->upgradeType = type;
+      upgrades->bUpgrades.emplace_back(button);
+    }
+    home->menuUpgrade = upgrades;
     menuGame = Add<InkDojo::MenuGame>(GameObject::Create("MenuGame", canvas->transform()));
     menuGame->bBack = AddButton("bBack", menuGame->transform());
     menuGame->tLevel = AddText("tLevel", menuGame->transform());
     menuGame->iGold = GameObject::Create("iGold", menuGame->transform())->AddComponent<Engine::Image>();
+    menuGame->iBoss = GameObject::Create("iBoss", menuGame->transform())->AddComponent<Engine::Image>();
     menuGame->progressionGauge = GameObject::Create("Gauge", menuGame->transform())->AddComponent<Engine::Slider>();
     menuGame->separatorParent = GameObject::Create("Separators", menuGame->transform())->transform();
     menuGame->separator =
@@ -138,6 +149,7 @@ class GameTest : public CorvaneTesting::CorvaneTest {
   InkDojo::Player* player = nullptr;
   InkDojo::CurrencyManager* wallet = nullptr;
   InkDojo::MenuHome* home = nullptr;
+  InkDojo::MenuUpgrade* upgrades = nullptr;
   InkDojo::MenuGame* menuGame = nullptr;
   InkDojo::MenuWin* win = nullptr;
   InkDojo::MenuLose* lose = nullptr;
