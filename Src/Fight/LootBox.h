@@ -24,6 +24,7 @@ class LootBox : public TrelvoBehaviour {
 
   void SpawnGolds();
   void SpawnChest();
+  bool hasChest() const { return static_cast<bool>(_chest); }
 
   void Reflect(Engine::Reflector& r) override;
 
