@@ -20,6 +20,7 @@
 #include "Frame/MenuLose.h"
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
+#include "Frame/Shortcut.h"
 #include "MiniGame/Player.h"
 #include "Progression/BUpgrade.h"
 #include "Progression/CurrencyItem.h"
@@ -100,6 +101,7 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     GameObject* canvas = GameObject::Create("Canvas");
     home = Add<InkDojo::MenuHome>(GameObject::Create("MenuHome", canvas->transform()));
     home->bPlay = AddButton("bPlay", home->transform());
+    home->bSetting = AddButton("bSetting", home->transform());
     home->tLevel = AddText("tLevel", home->transform());
     upgrades = Add<InkDojo::MenuUpgrade>(GameObject::Create("MenuUpgrade", home->transform()));
     for (InkDojo::UpgradeType type : {InkDojo::UpgradeType::LongerTimer, InkDojo::UpgradeType::HealthUp,
@@ -111,6 +113,7 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     home->menuUpgrade = upgrades;
     menuGame = Add<InkDojo::MenuGame>(GameObject::Create("MenuGame", canvas->transform()));
     menuGame->bBack = AddButton("bBack", menuGame->transform());
+    menuGame->bSetting = AddButton("bSetting", menuGame->transform());
     menuGame->tLevel = AddText("tLevel", menuGame->transform());
     menuGame->iGold = GameObject::Create("iGold", menuGame->transform())->AddComponent<Engine::Image>();
     menuGame->iBoss = GameObject::Create("iBoss", menuGame->transform())->AddComponent<Engine::Image>();
@@ -124,6 +127,7 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     lose = Add<InkDojo::MenuLose>(GameObject::Create("MenuLose", canvas->transform()));
     lose->bRetry = AddButton("bRetry", lose->transform());
     coins = GameObject::Create("Coins", canvas->transform())->transform();
+    shortcut = Add<InkDojo::Shortcut>(GameObject::Create("Shortcut"));
 
     game->menuHome = home;
     game->menuGame = menuGame;
@@ -154,6 +158,7 @@ class GameTest : public CorvaneTesting::CorvaneTest {
   InkDojo::MenuWin* win = nullptr;
   InkDojo::MenuLose* lose = nullptr;
   Engine::Transform* coins = nullptr;
+  InkDojo::Shortcut* shortcut = nullptr;
 };
 
 }  // namespace GameTesting
