@@ -3,11 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "Anim/Animator.h"
 #include "Core/GameObject.h"
 #include "Core/Lifecycle.h"
 #include "Core/Prefab.h"
 #include "Corvane/CorvaneTest.h"
 #include "Fight/Cam.h"
+#include "Fight/EntityDamageable.h"
+#include "Fight/EntityDamager.h"
 #include "Fight/GameLoop.h"
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
@@ -93,6 +96,10 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     cam->cameraPositionOnFight = {0, 3, -10};
 
     player = Add<InkDojo::Player>(GameObject::Create("Player"));
+    // The fighter's health and attack, and the animator both drive.
+    Add<InkDojo::EntityDamageable>(player->gameObject())->maxHPBase = 100;
+    Add<InkDojo::EntityDamager>(player->gameObject());
+    Add<Engine::Animator>(GameObject::Create("Rig", player->transform()));
 
     GameObject* walletObject = GameObject::Create("Wallet");
     wallet = Add<InkDojo::CurrencyManager>(walletObject);
