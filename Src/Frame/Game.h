@@ -16,6 +16,7 @@ class Map;
 class MenuGame;
 class MenuHome;
 class MenuLose;
+class MenuUpgrade;
 class MenuWin;
 
 // The root of the game scene: it owns the four menus, the stage currently
@@ -40,6 +41,8 @@ class Game : public Singleton<Game> {
   Engine::Ref<Map> map;
 
   GameStateMachine* StateMachine() const { return _stateMachine.Get(); }
+  // The upgrade list held by the home menu; empty without one.
+  MenuUpgrade* menuUpgrade() const;
 
   // Replaces the stage: the old clone goes, the chooser's template is cloned
   // under this object, unused assets are released, and the camera and the

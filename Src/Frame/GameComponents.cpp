@@ -14,8 +14,17 @@
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
 #include "MiniGame/Player.h"
+#include "Progression/BUpgrade.h"
+#include "Progression/CurrencyButton.h"
+#include "Progression/CurrencyDisplay.h"
+#include "Progression/CurrencyDisplayAlone.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
+#include "Progression/DojoLevelGauge.h"
+#include "Progression/DojoLevelUpFeedback.h"
+#include "Progression/DojoManager.h"
+#include "Progression/MenuUpgrade.h"
+#include "Progression/SkinSetter.h"
 
 namespace InkDojo {
 
@@ -36,6 +45,15 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MenuWin>("MenuWin");
   ComponentRegistry::Register<MenuLose>("MenuLose");
   ComponentRegistry::Register<GameResults>("GameResults");
+  ComponentRegistry::Register<MenuUpgrade>("MenuUpgrade");
+  ComponentRegistry::Register<BUpgrade>("BUpgrade");
+  ComponentRegistry::Register<CurrencyDisplay>("CurrencyDisplay");
+  ComponentRegistry::Register<CurrencyDisplayAlone>("CurrencyDisplayAlone");
+  ComponentRegistry::Register<CurrencyButton>("CurrencyButton");
+  ComponentRegistry::Register<DojoManager>("DojoManager");
+  ComponentRegistry::Register<DojoLevelGauge>("DojoLevelGauge");
+  ComponentRegistry::Register<DojoLevelUpFeedback>("DojoLevelUpFeedback");
+  ComponentRegistry::Register<SkinSetter>("SkinSetter");
 }
 
 }  // namespace InkDojo

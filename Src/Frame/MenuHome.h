@@ -8,25 +8,35 @@
 
 namespace InkDojo {
 
-// The home screen: stage number, play and settings buttons.
+class DojoLevelUpFeedback;
+class MenuUpgrade;
+
+// The home screen: stage number, upgrades, the dojo level-up feedback, play
+// and settings buttons. Every display refreshes the texts and the upgrade
+// buttons against the gold balance, and plays the dojo feedback once after
+// a level was gained.
 //
-// Partial: the upgrade list and the dojo level-up feedback, the settings
-// button's panel and the level-3 interstitial before play come with the
-// upgrades, the dojo, the settings panel and the ads.
+// Partial: the settings button's panel comes with the settings panel.
 class MenuHome : public TrelvoBehaviour {
  public:
   Engine::Ref<Engine::Button> bPlay;
   Engine::Ref<Engine::Button> bSetting;
   Engine::Ref<Engine::Text> tLevel;
+  Engine::Ref<MenuUpgrade> menuUpgrade;
+  Engine::Ref<DojoLevelUpFeedback> dojoLevelUp;
 
   void Display() override;
   void Reflect(Engine::Reflector& r) override;
 
  protected:
   void Start() override;
+  // The home screen's per-frame work pauses while a full-screen ad covers
+  // it; today it has none beyond that check.
+  void Update() override;
 
  private:
   void Play();
+  void RefreshUpgrades();
 
   Engine::Connection _play;
   // Shown texts written from code follow a language change at once.
