@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -118,14 +119,17 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
       EXPECT_TRUE(hasText) << here;
       EXPECT_TRUE(en.contains(text)) << here << ": \"" << text << "\"";
     } else if (hasText) {
-      // Labels without a key are the ones the menus write from code.
-      EXPECT_TRUE(o.value("name", "") == "tLevel" || o.value("name", "") == "tResults") << here << " is not keyed";
+      // Labels without a key are the ones written from code: stage, results,
+      // balances, prices, locks and the dojo level.
+      static const std::set<std::string> written = {"tLevel", "tResults", "tGold", "tPrice",
+                                                    "tLock",  "tDojoLevel", "Value"};
+      EXPECT_TRUE(written.count(o.value("name", ""))) << here << " is not keyed";
     }
     for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
   };
   const nlohmann::json scene = Read(RESOURCES / "Scenes/Game.scene.json");
   for (const auto& root : scene.at("objects")) walk(root, "");
-  EXPECT_EQ(labels, 9);
+  EXPECT_EQ(labels, 15);
 }
 
 }  // namespace
