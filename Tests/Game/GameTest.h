@@ -23,6 +23,7 @@
 #include "MiniGame/Player.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
+#include "Progression/MenuUpgrade.h"
 #include "Render/Camera.h"
 #include "Render/Screen.h"
 #include "Resources/Resources.h"
@@ -99,6 +100,7 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     home = Add<InkDojo::MenuHome>(GameObject::Create("MenuHome", canvas->transform()));
     home->bPlay = AddButton("bPlay", home->transform());
     home->tLevel = AddText("tLevel", home->transform());
+    home->menuUpgrade = Add<InkDojo::MenuUpgrade>(GameObject::Create("Upgrades", home->transform()));
     menuGame = Add<InkDojo::MenuGame>(GameObject::Create("MenuGame", canvas->transform()));
     menuGame->bBack = AddButton("bBack", menuGame->transform());
     menuGame->tLevel = AddText("tLevel", menuGame->transform());

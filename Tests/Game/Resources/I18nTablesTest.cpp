@@ -121,7 +121,7 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
     } else if (hasText) {
       // Labels without a key are the ones written from code: stage, results,
       // balances, prices, locks and the dojo level.
-      static const std::set<std::string> written = {"tLevel", "tResults", "tGold", "tPrice",
+      static const std::set<std::string> written = {"tLevel", "tResults",   "tGold", "tPrice",
                                                     "tLock",  "tDojoLevel", "Value"};
       EXPECT_TRUE(written.count(o.value("name", ""))) << here << " is not keyed";
     }
