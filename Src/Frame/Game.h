@@ -24,7 +24,7 @@ class MenuWin;
 // drop that pays out gold.
 class Game : public Singleton<Game> {
  public:
-  static constexpr int HOOK_ORDER = -2;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::GAME_ROOT;
   static constexpr float COIN_INTERVAL = 0.05f;
   static constexpr float COIN_FLIGHT = 0.5f;
   static constexpr float ICON_PULSE_SCALE = 1.1f;

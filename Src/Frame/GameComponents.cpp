@@ -2,7 +2,11 @@
 
 #include "Core/ComponentRegistry.h"
 #include "Fight/Cam.h"
+#include "Fight/EntityDamageable.h"
+#include "Fight/EntityDamager.h"
 #include "Fight/GameLoop.h"
+#include "Fight/HealthBar.h"
+#include "Fight/HitFloatingText.h"
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
@@ -37,6 +41,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Cam>("Cam");
   ComponentRegistry::Register<GameLoop>("GameLoop");
   ComponentRegistry::Register<Map>("Map");
+  ComponentRegistry::Register<EntityDamageable>("EntityDamageable");
+  ComponentRegistry::Register<EntityDamager>("EntityDamager");
+  ComponentRegistry::Register<HealthBar>("HealthBar");
+  ComponentRegistry::Register<HitFloatingText>("HitFloatingText");
   ComponentRegistry::Register<Player>("Player");
   ComponentRegistry::Register<CurrencyManager>("CurrencyManager");
   ComponentRegistry::Register<CurrencyItem>("CurrencyItem");

@@ -20,7 +20,7 @@ namespace InkDojo {
 // hits, upgrade bonuses and fight animations come with the mini-game.
 class Player : public TrelvoBehaviour {
  public:
-  static constexpr int HOOK_ORDER = -1;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::GAME_INSTANCE;
 
   // Raised by an upgrade button once the new level is stored; the skins
   // listen here.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "App/Debug.h"
+#include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Core/Reflector.h"
 #include "Data/ADataManager.h"
@@ -13,10 +14,11 @@
 namespace InkDojo {
 
 namespace {
-Engine::Ref<DojoManager>& InstanceSlot() {
-  static Engine::Ref<DojoManager> instance;
-  return instance;
-}
+// One per run: a new EngineLoop starts without one.
+struct Holder {
+  Engine::Ref<DojoManager> instance;
+};
+Engine::Ref<DojoManager>& InstanceSlot() { return Engine::EngineLoop::RunLocal<Holder>().instance; }
 }  // namespace
 
 DojoManager* DojoManager::Instance() { return InstanceSlot().Get(); }
