@@ -15,8 +15,6 @@ class MenuUpgrade;
 // and settings buttons. Every display refreshes the texts and the upgrade
 // buttons against the gold balance, and plays the dojo feedback once after
 // a level was gained.
-//
-// Partial: the settings button's panel comes with the settings panel.
 class MenuHome : public TrelvoBehaviour {
  public:
   Engine::Ref<Engine::Button> bPlay;
@@ -39,6 +37,7 @@ class MenuHome : public TrelvoBehaviour {
   void RefreshUpgrades();
 
   Engine::Connection _play;
+  Engine::Connection _setting;
   // Shown texts written from code follow a language change at once.
   Engine::Connection _language;
 };
