@@ -102,8 +102,7 @@ std::optional<Vector2> ViewBoxSize(std::string_view v) {
     if (!n) return std::nullopt;
     numbers[k] = *n;
     i += used;
-    if (k < 3 && i < v.size() && !IsSpace(v[i]) && v[i] != ',' && v[i] != '-' && v[i] != '+')
-      return std::nullopt;
+    if (k < 3 && i < v.size() && !IsSpace(v[i]) && v[i] != ',' && v[i] != '-' && v[i] != '+') return std::nullopt;
   }
   while (i < v.size() && IsSpace(v[i])) ++i;
   if (i != v.size()) return std::nullopt;
