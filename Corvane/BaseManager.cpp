@@ -1,14 +1,19 @@
 #include "BaseManager.h"
 
 #include "App/Application.h"
+#include "App/EngineLoop.h"
 #include "TrelvoManager.h"
 
 namespace Trelvo::Corvane {
 
-Engine::Ref<Engine::Component>& BaseManager::CrossPromoSlot() {
-  static Engine::Ref<Engine::Component> box;
-  return box;
-}
+// Per run: a new EngineLoop starts without a cross-promotion box.
+namespace {
+struct Slots {
+  Engine::Ref<Engine::Component> box;
+};
+}  // namespace
+
+Engine::Ref<Engine::Component>& BaseManager::CrossPromoSlot() { return Engine::EngineLoop::RunLocal<Slots>().box; }
 
 TrelvoManager* BaseManager::trelvoManager() { return TrelvoManager::instance(); }
 

@@ -12,9 +12,12 @@
 
 namespace Trelvo::Corvane {
 
+// Per run: a new EngineLoop starts without a hub.
 Engine::Ref<TrelvoManager>& TrelvoManager::Instance() {
-  static Engine::Ref<TrelvoManager> hub;
-  return hub;
+  struct Holder {
+    Engine::Ref<TrelvoManager> hub;
+  };
+  return Engine::EngineLoop::RunLocal<Holder>().hub;
 }
 
 void TrelvoManager::Reflect(Engine::Reflector& r) { r.Field("trelvoConfig", trelvoConfig); }

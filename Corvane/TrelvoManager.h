@@ -30,7 +30,7 @@ class TrelvoDataManager;
 // built yet (settings) stays empty.
 class TrelvoManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -20;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE_HUB;
   static constexpr const char* TEMPLATE_PATH = "TrelvoManager";
   static constexpr const char* LAUNCH_EVENT = "20_game_launch";
   static constexpr int LAUNCH_EVENT_COUNT = 20;

@@ -34,8 +34,8 @@ struct GameRun {
     Engine::Application::SetDataPath(dataDir);
     Engine::Debug::SetStderrEnabled(false);
     Engine::Resources::SetRoot(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources");
-    Engine::Screen::SetResolution(1080, 2340);
     engine = std::make_unique<Engine::EngineLoop>();
+    Engine::Screen::SetResolution(1080, 2340);
     InkDojo::RegisterGameComponents();
     Trelvo::Corvane::RegisterCorvaneComponents();
     engine->scenes().LoadScene("Game");

@@ -74,8 +74,17 @@ struct BenchWorld {
     dir = std::filesystem::temp_directory_path() / "inkdojo-instantiate-bench";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "Fifty.prefab.json") << FiftyObjectPrefab();
+    // The same tree as a variant that changes a field on ten of its objects.
+    std::string overrides;
+    for (int g = 0; g < 7; ++g)
+      overrides += (g ? ", " : "") + std::string(R"({ "path": "O)") + std::to_string(g * 7 + 7) +
+                   R"(", "type": "Mover", "speed": 9 })";
+    for (int k = 0; k < 3; ++k)
+      overrides += R"(, { "path": "O7/O)" + std::to_string(101 + k) + R"(", "type": "Mover", "hits": 1 })";
+    std::ofstream(dir / "Variant.prefab.json") << R"({ "prefab": "Fifty", "overrides": [ )" << overrides << " ] }";
     Resources::SetRoot(dir.string());
     prefab = Resources::Load<Prefab>("Fifty");
+    variant = Resources::Load<Prefab>("Variant");
   }
   ~BenchWorld() {
     prefab.reset();
@@ -84,6 +93,7 @@ struct BenchWorld {
   }
   std::filesystem::path dir;
   std::shared_ptr<Prefab> prefab;
+  std::shared_ptr<Prefab> variant;
 };
 
 int CountObjects(const GameObject* go) {
@@ -138,6 +148,26 @@ void BM_ParseAndInstantiatePrefab50(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParseAndInstantiatePrefab50)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateVariant50(benchmark::State& state) {
+  BenchWorld world;
+  EngineLoop engine;
+  Debug::ClearCaptured();
+  GameObject* probe = world.variant ? Instantiate(*world.variant) : nullptr;
+  if (!probe || CountObjects(probe) != 50 || !Debug::Captured().empty()) {
+    state.SkipWithError("variant did not build cleanly");
+    return;
+  }
+  for (auto _ : state) {
+    GameObject* go = Instantiate(*world.variant);
+    benchmark::DoNotOptimize(go);
+    state.PauseTiming();
+    Object::DestroyImmediate(go);
+    engine.Step(0.01);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InstantiateVariant50)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateLive50(benchmark::State& state) {
   BenchWorld world;

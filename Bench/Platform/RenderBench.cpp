@@ -84,8 +84,8 @@ void BuildScene() {
 
 void BM_RenderFrameNullBackend(benchmark::State& state) {
   Debug::SetStderrEnabled(false);
-  Screen::SetResolution(1080, 2340);
   EngineLoop engine;
+  Screen::SetResolution(1080, 2340);
   TtfText text;
   NullRenderBackend backend;
   RenderPipeline pipeline(backend);
@@ -106,8 +106,8 @@ BENCHMARK(BM_RenderFrameNullBackend)->Unit(benchmark::kMicrosecond);
 // particles placed, sorted and batched (one geometry call), with the null back end.
 void BM_ParticleQuadsNullBackend(benchmark::State& state) {
   Debug::SetStderrEnabled(false);
-  Screen::SetResolution(1080, 2340);
   EngineLoop engine;
+  Screen::SetResolution(1080, 2340);
   NullRenderBackend backend;
   RenderPipeline pipeline(backend);
   {
@@ -137,8 +137,8 @@ BENCHMARK(BM_ParticleQuadsNullBackend)->Unit(benchmark::kMicrosecond);
 // the same frame at 720 x 1280 (pictures only, never the yardstick).
 void BM_SoftwareFrame(benchmark::State& state) {
   Debug::SetStderrEnabled(false);
-  Screen::SetResolution(720, 1280);
   EngineLoop engine;
+  Screen::SetResolution(720, 1280);
   TtfText text;
   SdlOffscreenBackend offscreen(720, 1280);
   RenderPipeline pipeline(offscreen);

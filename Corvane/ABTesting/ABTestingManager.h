@@ -18,7 +18,7 @@ class TrelvoDataManager;
 // version of the test draws again.
 class ABTestingManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
   static constexpr const char* CONTROL = "control";
 
   std::string GetPlayerSample();

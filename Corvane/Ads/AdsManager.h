@@ -43,7 +43,7 @@ class TrelvoDataManager;
 // is reloaded, so a caller waiting on the callback never hangs.
 class AdsManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -15;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE_PRIMARY;
   static constexpr const char* NOT_INIT = "[Ads] not init";
   static constexpr const char* BANNER_PLACEMENT = "MY_BANNER_PLACEMENT";
   static constexpr float LOAD_RETRY_DELAY = 2.0f;

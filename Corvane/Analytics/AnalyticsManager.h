@@ -21,7 +21,7 @@ class TrelvoConfig;
 // the record is filled.
 class AnalyticsManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
   static constexpr int TIME_LOAD_NB = 10;
   static constexpr int CUSTOM_EVENT_COUNT = 64;
   static constexpr const char* SESSION_PATH = "analytics/session";

@@ -10,7 +10,7 @@ namespace Trelvo::Corvane {
 // and the configuration's notification fields are not read here.
 class PushNotificationManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
   void DeleteNotification(const std::string& key) { (void)key; }
   std::string GetStatus() const { return ""; }
   int HookOrder() const override { return HOOK_ORDER; }

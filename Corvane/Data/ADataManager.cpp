@@ -3,6 +3,7 @@
 #include <map>
 
 #include "App/Debug.h"
+#include "App/EngineLoop.h"
 
 #include "Store/Prefs.h"
 
@@ -10,11 +11,11 @@ namespace Trelvo::Corvane {
 
 namespace {
 // The unreadable text already reported per key: each bad value is logged
-// once, however often it is read.
-std::map<std::string, std::string>& Reported() {
-  static std::map<std::string, std::string> reported;
-  return reported;
-}
+// once a run, however often it is read.
+struct Reports {
+  std::map<std::string, std::string> byKey;
+};
+std::map<std::string, std::string>& Reported() { return Engine::EngineLoop::RunLocal<Reports>().byKey; }
 }  // namespace
 
 std::string ADataManager::GetKey(const std::string& key) {

@@ -15,7 +15,7 @@ namespace Trelvo::Corvane {
 // milestones, each sent once per installation.
 class TrelvoDataManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -15;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE_PRIMARY;
 
   static constexpr const char* PLAYER_LAUNCH_COUNT = "TRELVO_PLAYER_LAUNCH_COUNT";
   static constexpr const char* PLAYER_GAME_COUNT = "TRELVO_PLAYER_GAME_COUNT";

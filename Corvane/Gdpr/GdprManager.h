@@ -8,7 +8,7 @@ namespace Trelvo::Corvane {
 // answers, the two answers go to the data store.
 class GdprManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
 
   void SetConsent(bool ads, bool analytics);
   bool GetAdsConsent() const;

@@ -26,7 +26,7 @@ class I18nResourcesManager;
 // registered label at once.
 class I18nManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
   static constexpr const char* FALLBACK_LANGUAGE = "EN";
 
   // The tables; set in the template.

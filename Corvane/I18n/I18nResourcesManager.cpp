@@ -4,6 +4,7 @@
 
 #include "AResourcesManager.h"
 #include "App/Debug.h"
+#include "Core/JsonText.h"
 #include "Data/TrelvoDataManager.h"
 #include "Render/Sprite.h"
 #include "Resources/TextAsset.h"
@@ -12,8 +13,8 @@
 namespace Trelvo::Corvane {
 
 bool I18nResourcesManager::ParseTable(const std::string& text, const std::string& asset, Table& out) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  if (!Engine::JsonText::Parse(text, asset, j) || !j.is_object()) {
     Engine::Debug::LogError("[Corvane] I18n: " + asset + " is not a JSON object of texts; it is left out");
     return false;
   }

@@ -19,7 +19,7 @@ namespace Trelvo::Corvane {
 // when it exists, fills in the keys that language's table lacks.
 class I18nResourcesManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -14;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE_SECONDARY;
   static constexpr const char* TABLES_PATH = "I18n";
   static constexpr const char* BASE_PATH = "I18nBase/";
   static constexpr const char* FLAGS_PATH = "Sprites/I18n/";

@@ -14,7 +14,7 @@ namespace Trelvo::Corvane {
 // `mmpApiKey`. Its scene object stays inactive until MmpManager::Init.
 class DefaultMmpBackend : public MmpBaseManager {
  public:
-  static constexpr int HOOK_ORDER = -14;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE_SECONDARY;
 
   DefaultMmpBackend();
   ~DefaultMmpBackend() override;

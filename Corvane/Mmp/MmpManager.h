@@ -22,7 +22,7 @@ class DefaultMmpBackend;
 // data store's milestones, flagged once sent) passes `onAccepted`.
 class MmpManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -14;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE_SECONDARY;
 
   // Raised once, at the end of the first Init.
   Engine::Event<> OnMmpsInit;

@@ -25,11 +25,13 @@ class RequestManager : public BaseManager {
  public:
   using OnComplete = std::function<void(const std::optional<std::string>& answer)>;
 
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
   static constexpr int VERSION = 6;
   static constexpr const char* LOG_PREFIX = "[Corvane - Request]";
   // The games API and the development server, both ending with "/v"; taken
-  // from the configuration when the service wakes.
+  // from the configuration when the service wakes. Kept for the process, not
+  // per run (a new EngineLoop does not reset them): a run's service sets the
+  // addresses again, and whoever sets DEV_MODE sets it back.
   static inline std::string URL_PROD;
   static inline std::string URL_DEV;
   static inline bool DEV_MODE = false;

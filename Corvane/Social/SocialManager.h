@@ -8,7 +8,7 @@ namespace Trelvo::Corvane {
 // slot so callers find it.
 class SocialManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
   bool IsInitialized() const { return false; }
   int HookOrder() const override { return HOOK_ORDER; }
 

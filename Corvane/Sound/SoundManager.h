@@ -26,7 +26,7 @@ namespace Trelvo::Corvane {
 // configuration's SoundMusic and the player's music switch.
 class SoundManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
   static constexpr float DEFAULT_DELTA = 0.03f;
   static constexpr float DEFAULT_MUSIC_VOLUME = 0.5f;
   static constexpr const char* EFFECT_OBJECT_PREFIX = "AudioSourceEffects-";

@@ -15,7 +15,7 @@ namespace Trelvo::Corvane {
 // Haptics need the configuration's Vibration and the player's switch.
 class VibrationManager : public BaseManager {
  public:
-  static constexpr int HOOK_ORDER = -10;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE;
   static constexpr float DEFAULT_DELTA = 0.03f;
   static constexpr float HEAVY_ABOVE = 0.66f;
   static constexpr float MEDIUM_ABOVE = 0.33f;

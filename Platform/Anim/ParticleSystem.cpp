@@ -15,6 +15,12 @@ namespace Engine {
 namespace {
 constexpr float GRAVITY = 9.81f;
 
+void ReadOldRangeEnd(Reflector& r, std::string_view name, MinMaxFloat& value) {
+  std::optional<float> max;
+  r.Field(name, max);
+  if (max) value.max = *max;
+}
+
 Vector3 Rotated(Vector3 v, float degrees) {
   float r = degrees * std::numbers::pi_v<float> / 180.0f;
   float c = std::cos(r), s = std::sin(r);
@@ -32,16 +38,20 @@ void ParticleSystem::Reflect(Reflector& r) {
   r.Field("looping", looping);
   r.Field("playOnAwake", playOnAwake);
   r.Field("unscaledTime", unscaledTime);
-  r.Field("startLifetime", startLifetime.min);
-  r.Field("startLifetimeMax", startLifetime.max);
-  r.Field("startSpeed", startSpeed.min);
-  r.Field("startSpeedMax", startSpeed.max);
-  r.Field("startSize", startSize.min);
-  r.Field("startSizeMax", startSize.max);
-  r.Field("startRotation", startRotation.min);
-  r.Field("startRotationMax", startRotation.max);
-  r.Field("angularVelocity", angularVelocity.min);
-  r.Field("angularVelocityMax", angularVelocity.max);
+  r.Field("startLifetime", startLifetime);
+  r.Field("startSpeed", startSpeed);
+  r.Field("startSize", startSize);
+  r.Field("startRotation", startRotation);
+  r.Field("angularVelocity", angularVelocity);
+  if (r.IsReading()) {
+    // Content written when a range took two fields ("startSize": 1,
+    // "startSizeMax": 2) still reads; nothing writes that form any more.
+    ReadOldRangeEnd(r, "startLifetimeMax", startLifetime);
+    ReadOldRangeEnd(r, "startSpeedMax", startSpeed);
+    ReadOldRangeEnd(r, "startSizeMax", startSize);
+    ReadOldRangeEnd(r, "startRotationMax", startRotation);
+    ReadOldRangeEnd(r, "angularVelocityMax", angularVelocity);
+  }
   r.Field("startColor", startColor);
   r.Field("gravityModifier", gravityModifier);
   r.Field("simulationSpace", simulationSpace);

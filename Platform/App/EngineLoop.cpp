@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "App/Debug.h"
-#include "Core/EngineComponents.h"
+#include "App/EngineComponents.h"
 #include "Core/SceneLoader.h"
+#include "Render/Screen.h"
 #include "Store/Prefs.h"
 
 namespace Engine {
@@ -32,6 +33,8 @@ EngineLoop::EngineLoop()
       _tweens(std::make_unique<TweenManager>(clock)),
       _scenes(std::make_unique<SceneManager>()) {
   g_current = this;
+  // Each run starts on the default screen; back ends set theirs on attaching.
+  Screen::Reset();
   RegisterEngineComponents();
   SceneLoader::Install(*_scenes);
 }

@@ -40,6 +40,35 @@ namespace Engine {
 // destroy from a new scene's Awake) is settled in further rounds of 8-10
 // before the frame ends. Called outside a frame (between frames, in render or
 // afterFrame, before the first), they act at once.
+//
+// Process-wide state and a new EngineLoop, so that a test building several
+// loops in one process does not see an earlier loop's run:
+//   On the loop, so each run starts clean: clocks and time scale, input,
+//     random source, lifecycle lists, routines and delayed calls, tweens,
+//     scenes (the before-first-scene hooks run once per loop), the notices and
+//     the scene load put off, the quit and pause state (Application::
+//     isQuitting reads it), and PerRun state: the enabled cameras, and the
+//     shared references of the layers above (the component base's slots, the
+//     single instances, the service hub and its slots, the wallet's change
+//     event, the data store's once-per-value error reports).
+//   Reset when a loop is built: the screen, back to its default size and
+//     density (back ends set theirs again when they attach).
+//   Kept for the process, by design: the log (sinks, file, and the capture
+//     that tests clear), the trace file, the store (Prefs, opened on a data
+//     folder by the program; a restart re-opens it), the audio system (made
+//     before the loop so it outlives every source), the application's facts
+//     (data folder, install mode, headless flag, language), the installed
+//     keyboard and haptics stand-ins and the advertising id (devices; tests
+//     install their own), the resource root and the cache of loaded assets
+//     (content, shared by design), the registries of component types, asset
+//     loaders and animation bindings, and the counters behind instance and
+//     tween ids (unique across runs, so a handle kept from an old run never
+//     finds an object of a new one).
+//   The layers above keep per-run state in PerRun too, and say beside
+//   anything they keep for the process instead.
+//   A loop built while another is current stands in front of it until it is
+//   destroyed; a loop being destroyed is current for its own teardown, so its
+//   objects' last hooks act on it and not on a loop built since.
 class EngineLoop {
  public:
   EngineLoop();
@@ -77,8 +106,8 @@ class EngineLoop {
   std::vector<std::function<void()>> afterFrame;
 
   // State of one run kept by a subsystem the loop does not know by name
-  // (the enabled cameras, a service's per-run settings): made on first use,
-  // dropped with the loop.
+  // (the enabled cameras, the shared references of the layers above): made
+  // on first use, dropped with the loop.
   template <class T>
   T& PerRun() {
     static const int slot = NextPerRunSlot();
@@ -86,6 +115,14 @@ class EngineLoop {
     auto& held = _perRun[static_cast<size_t>(slot)];
     if (!held) held = std::make_shared<T>();
     return *static_cast<T*>(held.get());
+  }
+  // The current loop's PerRun<T>(); with no loop running, one T kept for the
+  // process (tools and checks that run no frame).
+  template <class T>
+  static T& RunLocal() {
+    if (EngineLoop* e = Current()) return e->PerRun<T>();
+    static T outside;
+    return outside;
   }
 
   Lifecycle::State& lifecycle() { return _lifecycle; }

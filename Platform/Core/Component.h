@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/HookOrder.h"
 #include "Core/Object.h"
 #include "Core/Ref.h"
 
@@ -46,7 +47,7 @@ class Component : public Object {
   T* GetComponent() const;
 
   // Ascending order in which this class's hooks run relative to others.
-  virtual int HookOrder() const { return 0; }
+  virtual int HookOrder() const { return HookOrder::DEFAULT; }
   // Whether the hooks and ticks run now: the object is active in the
   // hierarchy and, for behaviours, the behaviour is enabled.
   virtual bool IsActiveAndEnabled() const;

@@ -15,12 +15,16 @@ namespace Engine {
 class JsonReader : public Reflector {
  public:
   // `file` is named in messages; references resolve inside the tree under
-  // `root` ("" or "." is the root itself, "/A/B" starts at the scene's roots).
+  // `root` ("" is the root itself, "/A/B" starts at the scene's roots; the
+  // whole rule is in PrefabBuilder.h).
   explicit JsonReader(std::string_view file = "JSON", GameObject* root = nullptr);
 
   // Where the object being read sits in its file ("/children/2/components/0").
   void SetPrefix(std::string_view jsonPointer) { _prefix = jsonPointer; }
   void SetRoot(GameObject* root) { _root = root; }
+  // The object whose fields are read: relative paths are looked up from it
+  // first, then from its parents up to the root. Unset, that is the root.
+  void SetHolder(GameObject* holder) { _holder = holder; }
   void SetFile(std::string_view file) { _file = file; }
 
   // Reads the members of `obj` into anything with a Reflect method (a

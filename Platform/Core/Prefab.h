@@ -18,6 +18,10 @@ struct AssetSource;
 //     "transform": { "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1] },
 //     "components": [ { "type": "EnemyBehaviour", "_shadow": { "ref": "Shadow" } } ],
 //     "children": [ { "name": "Shadow" }, { "prefab": "Fx/Dust", "name": "Dust" } ] }
+//
+// A file may also be a variant of another prefab, { "prefab": "Enemy",
+// "overrides": [...] }; uses, overrides and references are described in
+// PrefabBuilder.h.
 class Prefab : public Object {
  public:
   Prefab();

@@ -6,8 +6,10 @@
 
 namespace Engine {
 
-// Names of an enumeration's members for reflection. Specialise it next to the
-// enumeration; JSON then reads a member by name or by integer value and
+// Names of an enumeration's members for reflection. Specialise it in the
+// header that declares the enumeration, so every file that reflects it sees
+// the names (one that does not would read integers only, and disagree with
+// the others); JSON then reads a member by name or by integer value and
 // writes it by name. Without a specialisation the value reads and writes as
 // an integer.
 //

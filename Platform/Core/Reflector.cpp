@@ -16,6 +16,29 @@ namespace Engine {
 
 namespace {
 
+// `path` from `from`: names are live children, "." stays, ".." is the parent.
+GameObject* Walk(GameObject* from, std::string_view path) {
+  GameObject* at = from;
+  while (at && !path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      at = at->parent();
+      continue;
+    }
+    GameObject* next = nullptr;
+    for (const auto& child : at->Children())
+      if (child->IsAlive() && child->name == part) {
+        next = child.get();
+        break;
+      }
+    at = next;
+  }
+  return at;
+}
+
 std::string Excerpt(const Json& j) {
   std::string s = JsonText::Dump(j);
   if (s.size() > 40) s = s.substr(0, 37) + "...";
@@ -202,6 +225,7 @@ GameObject* Reflector::ResolveRef(const Json& j, std::string& componentName) {
 
   std::string_view path = ref->get_ref<const std::string&>();
   _lastRef = path;
+  GameObject* holder = _holder ? _holder : _root;
   GameObject* found = nullptr;
   if (!path.empty() && path.front() == '/') {
     // From the scene's roots: objects outside this tree.
@@ -210,13 +234,15 @@ GameObject* Reflector::ResolveRef(const Json& j, std::string& componentName) {
       found = engine->scenes().activeScene()->Find(rest);
       if (!found) found = engine->scenes().persistentScene()->Find(rest);
     }
-  } else if (_root) {
-    if (path.starts_with("./")) path.remove_prefix(2);
-    if (path.empty() || path == ".") {
-      found = _root;
-    } else if (Transform* t = _root->transform()->Find(path)) {
-      found = t->gameObject();
-    }
+  } else if (path.empty()) {
+    found = _root ? _root : holder;
+  } else if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../")) {
+    found = Walk(holder, path);
+  } else {
+    // Nearest first: below the holder, then below each of its parents, up
+    // to the root of the file the reference is written in.
+    for (GameObject* from = holder; from && !found; from = from == _root ? nullptr : from->parent())
+      found = Walk(from, path);
   }
   if (!found) {
     Error(fmt::format("reference '{}' not found", ref->get_ref<const std::string&>()));

@@ -18,6 +18,7 @@
 #include "Core/Quaternion.h"
 #include "Core/Ref.h"
 #include "Core/ReflectEnum.h"
+#include "Core/ReflectValue.h"
 #include "Core/RemapTable.h"
 #include "Core/Transform.h"
 #include "Core/Vector2.h"
@@ -65,8 +66,9 @@ struct IsAssetPtr<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Obj
 //
 // Supported field types: bool, integers, float, double, std::string, enums
 // (see ReflectEnum), Vector2, Vector3, Color, Quaternion (Euler degrees in
-// JSON), std::vector and std::map<std::string, T> and std::optional of any of
-// these, plain records with their own Reflect, Ref<T> to game objects,
+// JSON), any type with a ReflectValue specialisation (Vector2Int,
+// MinMaxFloat), std::vector and std::map<std::string, T> and std::optional of
+// any of these, plain records with their own Reflect, Ref<T> to game objects,
 // transforms and components, and std::shared_ptr<T> to assets loaded through
 // Resources ({ "asset": "Sprites/Shadow" }), and raw Json values. A derived
 // class calls its base's Reflect first, then lists its own fields.
@@ -89,7 +91,12 @@ class Reflector {
   template <class T>
   void Field(std::string_view name, T& value);
 
+  // The shortest number that reads back as the same float (0.1f is 0.1, not
+  // its double expansion); null for NaN.
+  static Json WriteFloat(double v);
+
  protected:
+  friend class ValueReader;
   explicit Reflector(Mode mode) : _mode(mode) {}
 
   struct PathSegment {
@@ -127,7 +134,6 @@ class Reflector {
   Json WriteValue(const T& value);
   Json WriteRef(const Object* target, bool asComponent);
   Json WriteAsset(const Object* asset);
-  static Json WriteFloat(double v);
 
   // Cloning.
   template <class T>
@@ -145,8 +151,10 @@ class Reflector {
   std::string_view _prefix;         // JSON pointer of the object being read
   std::string_view _typeName;       // for "unknown field 'x' of Type"
   int _errors = 0;
-  // Refs resolve and write relative to this tree root.
+  // Refs resolve and write relative to this tree root (the root of the file
+  // being read); relative paths are looked up from _holder up to it.
   GameObject* _root = nullptr;
+  GameObject* _holder = nullptr;
   std::string_view _lastRef;  // path of the reference being resolved
   // Write state.
   Json* _out = nullptr;
@@ -163,6 +171,44 @@ class Reflector {
     ~PathScope() { _r._path.pop_back(); }
     Reflector& _r;
   };
+};
+
+// What a ReflectValue specialisation reads with: the reader's own checks and
+// messages, which name the file and the JSON path of the value.
+class ValueReader {
+ public:
+  // Reads any reflectable value; false (logged) when `j` is not one.
+  template <class T>
+  bool Read(const Json& j, T& out) {
+    int before = _r._errors;
+    _r.ReadValue(j, out);
+    return _r._errors == before;
+  }
+  // The same for `j[index]`, whose index is named in messages.
+  template <class T>
+  bool ReadElement(const Json& j, size_t index, T& out) {
+    Reflector::PathScope scope(_r, static_cast<int64_t>(index));
+    return Read(j[index], out);
+  }
+  // The same for the member `key` of an object, named in messages.
+  template <class T>
+  bool ReadMember(std::string_view key, const Json& member, T& out) {
+    Reflector::PathScope scope(_r, key);
+    return Read(member, out);
+  }
+  // "expected <what>, got <type> <excerpt>".
+  void WrongType(const Json& j, std::string_view expected) { _r.WrongType(j, expected); }
+  void Error(std::string_view message) { _r.Error(message); }
+  // A problem with the member `key` of the object being read.
+  void ErrorAt(std::string_view key, std::string_view message) {
+    Reflector::PathScope scope(_r, key);
+    _r.Error(message);
+  }
+
+ private:
+  friend class Reflector;
+  explicit ValueReader(Reflector& r) : _r(r) {}
+  Reflector& _r;
 };
 
 // ---------------------------------------------------------------- dispatch
@@ -197,7 +243,10 @@ void Reflector::Field(std::string_view name, T& value) {
 
 template <class T>
 void Reflector::ReadValue(const Json& j, T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (CustomValue<T>) {
+    ValueReader in(*this);
+    ReflectValue<T>::Read(in, j, value);
+  } else if constexpr (std::is_same_v<T, bool>) {
     if (j.is_boolean())
       value = j.get<bool>();
     else
@@ -399,8 +448,12 @@ void Reflector::ReadRecord(const Json& j, T& value) {
 
 template <class T>
 Json Reflector::WriteValue(const T& value) {
-  if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string> ||
-                std::is_same_v<T, Json>) {
+  if constexpr (CustomValueDump<T>) {
+    return _dumpStyle ? Json(ReflectValue<T>::Dump(value)) : Json(ReflectValue<T>::Write(value));
+  } else if constexpr (CustomValue<T>) {
+    return ReflectValue<T>::Write(value);
+  } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_same_v<T, std::string> ||
+                       std::is_same_v<T, Json>) {
     return Json(value);
   } else if constexpr (std::is_same_v<T, float>) {
     return WriteFloat(value);
@@ -471,7 +524,11 @@ Json Reflector::WriteValue(const T& value) {
 
 template <class T>
 void Reflector::CopyValue(T& dst, const T& src) {
-  if constexpr (IsRef<T>::value) {
+  if constexpr (CustomValueCopy<T>) {
+    ReflectValue<T>::Copy(dst, src);
+  } else if constexpr (CustomValue<T>) {
+    dst = src;
+  } else if constexpr (IsRef<T>::value) {
     using Target = std::remove_cvref_t<decltype(*src.Get())>;
     const Target* from = src.Get();
     if (!from || !_remap) {

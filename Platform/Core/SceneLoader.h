@@ -12,10 +12,12 @@ class SceneManager;
 //   { "name": "Game", "objects": [ { "name": "Game", "components": [...] }, ... ] }
 //
 // Each entry of "objects" is an object tree in the prefab format (or a
-// { "prefab": "path" } nesting one). The whole scene is one creation batch:
-// every reference resolves first, then every Awake of the scene in ascending
-// hook order, then every OnEnable. References resolve inside their own tree;
-// "/Root/Child" names an object of another tree of the scene.
+// { "prefab": "path", "overrides": [...] } use of one). The whole scene is one
+// creation batch: every reference resolves first, then every Awake of the
+// scene in ascending hook order, then every OnEnable. A relative reference
+// looks no further than the top of its own tree; "/Root/Child" names an
+// object of another tree of the scene (the rule in full is in
+// PrefabBuilder.h).
 class SceneLoader {
  public:
   // Makes `scenes.LoadScene(name)` read scene files. Every EngineLoop does

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Core/Reflector.h"
 #include "Core/Transform.h"
@@ -10,11 +11,12 @@
 namespace Engine {
 
 namespace {
-// Enabled cameras in the order they were enabled; the camera hooks keep it.
-std::vector<Ref<Camera>>& Enabled() {
-  static std::vector<Ref<Camera>> cameras;
-  return cameras;
-}
+// Enabled cameras of the running loop in the order they were enabled; the
+// camera hooks keep it.
+struct EnabledCameras {
+  std::vector<Ref<Camera>> list;
+};
+std::vector<Ref<Camera>>& Enabled() { return EngineLoop::RunLocal<EnabledCameras>().list; }
 }  // namespace
 
 void Camera::OnEnable() { Enabled().emplace_back(this); }

@@ -9,6 +9,9 @@
 namespace Engine {
 
 void RenderPipeline::Attach(EngineLoop& loop) {
+  // A loop built after the back end starts on the default screen.
+  int w = 0, h = 0;
+  if (_backend.DrawableSize(w, h)) Screen::SetResolution(w, h);
   loop.render = [this] { RenderFrame(); };
 }
 

@@ -6,11 +6,23 @@
 
 #include "Core/Color.h"
 #include "Core/Object.h"
+#include "Core/ReflectEnum.h"
 
 namespace Engine {
 
 enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Clamp, Repeat };
+
+template <>
+struct ReflectEnum<FilterMode> {
+  static constexpr std::pair<FilterMode, std::string_view> names[] = {{FilterMode::Point, "Point"},
+                                                                      {FilterMode::Bilinear, "Bilinear"}};
+};
+template <>
+struct ReflectEnum<TextureWrapMode> {
+  static constexpr std::pair<TextureWrapMode, std::string_view> names[] = {{TextureWrapMode::Clamp, "Clamp"},
+                                                                           {TextureWrapMode::Repeat, "Repeat"}};
+};
 
 // One RGBA pixel, 8 bits a channel, in memory order r, g, b, a.
 struct Color32 {

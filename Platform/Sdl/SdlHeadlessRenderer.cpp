@@ -23,6 +23,9 @@ SdlHeadlessRenderer::~SdlHeadlessRenderer() {
 }
 
 void SdlHeadlessRenderer::Attach(EngineLoop& loop) {
+  // Again here: a loop built after this renderer starts on the default screen.
+  int w = 0, h = 0;
+  if (_offscreen.DrawableSize(w, h)) Screen::SetResolution(w, h);
   loop.render = [this, &loop] { RenderFrame(loop.clock.frameCount); };
 }
 

@@ -31,7 +31,7 @@ class DesktopAdScreen : public Behaviour {
 
   // Early, so that what the SDK raises reaches the game in the same frame,
   // before the game's own ticks.
-  int HookOrder() const override { return -9500; }
+  int HookOrder() const override { return HookOrder::STAND_IN_SCREEN; }
   std::string TypeName() const override { return "DesktopAdScreen"; }
 
  protected:

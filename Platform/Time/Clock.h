@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Core/ReflectEnum.h"
+
 namespace Engine {
 
 // The engine's clocks in whole microseconds. Every wait and tween converts its
@@ -36,5 +38,10 @@ struct Clock {
 };
 
 enum class TimeKind { Game, Real };
+
+template <>
+struct ReflectEnum<TimeKind> {
+  static constexpr std::pair<TimeKind, std::string_view> names[] = {{TimeKind::Game, "Game"}, {TimeKind::Real, "Real"}};
+};
 
 }  // namespace Engine

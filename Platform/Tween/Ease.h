@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string_view>
 
+#include "Core/ReflectEnum.h"
+
 namespace Engine {
 
 // The standard easing curves. Each maps a progress in [0, 1] to an eased
@@ -46,6 +48,28 @@ enum class Ease : uint8_t {
 
 // The ease a tween gets when none is set.
 inline constexpr Ease DEFAULT_EASE = Ease::OutQuad;
+
+// Content names an ease by its member name: "ease": "OutBack".
+template <>
+struct ReflectEnum<Ease> {
+  static constexpr std::pair<Ease, std::string_view> names[] = {
+      {Ease::Linear, "Linear"},          {Ease::InSine, "InSine"},
+      {Ease::OutSine, "OutSine"},        {Ease::InOutSine, "InOutSine"},
+      {Ease::InQuad, "InQuad"},          {Ease::OutQuad, "OutQuad"},
+      {Ease::InOutQuad, "InOutQuad"},    {Ease::InCubic, "InCubic"},
+      {Ease::OutCubic, "OutCubic"},      {Ease::InOutCubic, "InOutCubic"},
+      {Ease::InQuart, "InQuart"},        {Ease::OutQuart, "OutQuart"},
+      {Ease::InOutQuart, "InOutQuart"},  {Ease::InQuint, "InQuint"},
+      {Ease::OutQuint, "OutQuint"},      {Ease::InOutQuint, "InOutQuint"},
+      {Ease::InExpo, "InExpo"},          {Ease::OutExpo, "OutExpo"},
+      {Ease::InOutExpo, "InOutExpo"},    {Ease::InCirc, "InCirc"},
+      {Ease::OutCirc, "OutCirc"},        {Ease::InOutCirc, "InOutCirc"},
+      {Ease::InBack, "InBack"},          {Ease::OutBack, "OutBack"},
+      {Ease::InOutBack, "InOutBack"},    {Ease::InElastic, "InElastic"},
+      {Ease::OutElastic, "OutElastic"},  {Ease::InOutElastic, "InOutElastic"},
+      {Ease::InBounce, "InBounce"},      {Ease::OutBounce, "OutBounce"},
+      {Ease::InOutBounce, "InOutBounce"}};
+};
 
 std::string_view EaseName(Ease ease);
 

@@ -105,15 +105,6 @@ std::vector<Canvas*> Canvas::OverlayCanvases() {
   return out;
 }
 
-}  // namespace Engine
-template <>
-struct Engine::ReflectEnum<Engine::Canvas::RenderMode> {
-  static constexpr std::pair<Engine::Canvas::RenderMode, std::string_view> names[] = {
-      {Engine::Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
-      {Engine::Canvas::RenderMode::WorldSpace, "WorldSpace"}};
-};
-namespace Engine {
-
 void Canvas::Reflect(Reflector& r) {
   r.Field("renderMode", renderMode);
   r.Field("sortingOrder", sortingOrder);

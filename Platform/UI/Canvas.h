@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Core/Behaviour.h"
+#include "Core/ReflectEnum.h"
 
 namespace Engine {
 
@@ -48,7 +49,7 @@ class Canvas : public Behaviour {
   static std::vector<Canvas*> OverlayCanvases();
 
   // Before every other component, so layouts are current when game code runs.
-  int HookOrder() const override { return -10000; }
+  int HookOrder() const override { return HookOrder::UI_CANVAS; }
   std::string TypeName() const override { return "Canvas"; }
   void Reflect(Reflector& r) override;
 
@@ -60,3 +61,10 @@ class Canvas : public Behaviour {
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::ReflectEnum<Engine::Canvas::RenderMode> {
+  static constexpr std::pair<Engine::Canvas::RenderMode, std::string_view> names[] = {
+      {Engine::Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+      {Engine::Canvas::RenderMode::WorldSpace, "WorldSpace"}};
+};

@@ -29,22 +29,6 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
   return std::isfinite(factor) && factor > 0 ? factor : 1.0f;
 }
 
-}  // namespace Engine
-template <>
-struct Engine::ReflectEnum<Engine::CanvasScaler::ScaleMode> {
-  static constexpr std::pair<Engine::CanvasScaler::ScaleMode, std::string_view> names[] = {
-      {Engine::CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
-      {Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
-};
-template <>
-struct Engine::ReflectEnum<Engine::CanvasScaler::ScreenMatchMode> {
-  static constexpr std::pair<Engine::CanvasScaler::ScreenMatchMode, std::string_view> names[] = {
-      {Engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
-      {Engine::CanvasScaler::ScreenMatchMode::Expand, "Expand"},
-      {Engine::CanvasScaler::ScreenMatchMode::Shrink, "Shrink"}};
-};
-namespace Engine {
-
 void CanvasScaler::Reflect(Reflector& r) {
   r.Field("uiScaleMode", uiScaleMode);
   r.Field("scaleFactor", scaleFactor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Behaviour.h"
+#include "Core/ReflectEnum.h"
 #include "Core/Vector2.h"
 
 namespace Engine {
@@ -33,3 +34,17 @@ class CanvasScaler : public Behaviour {
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::ReflectEnum<Engine::CanvasScaler::ScaleMode> {
+  static constexpr std::pair<Engine::CanvasScaler::ScaleMode, std::string_view> names[] = {
+      {Engine::CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+      {Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::CanvasScaler::ScreenMatchMode> {
+  static constexpr std::pair<Engine::CanvasScaler::ScreenMatchMode, std::string_view> names[] = {
+      {Engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+      {Engine::CanvasScaler::ScreenMatchMode::Expand, "Expand"},
+      {Engine::CanvasScaler::ScreenMatchMode::Shrink, "Shrink"}};
+};

@@ -40,7 +40,7 @@ class EventSystem : public Behaviour {
   Component* pressedHandler() const { return _pressed.Get(); }
 
   // After the canvases have matched the screen, before game components.
-  int HookOrder() const override { return -9000; }
+  int HookOrder() const override { return HookOrder::UI_EVENT_SYSTEM; }
   std::string TypeName() const override { return "EventSystem"; }
 
  protected:

@@ -49,7 +49,7 @@ class HorizontalOrVerticalLayoutGroup : public Behaviour {
   void Reflect(Reflector& r) override;
 
   // After game code's LateUpdate, so the draw pass sees this frame's children.
-  int HookOrder() const override { return 10000; }
+  int HookOrder() const override { return HookOrder::UI_LAYOUT; }
 
  protected:
   void OnEnable() override { ApplyLayout(); }

@@ -35,26 +35,6 @@ bool Image::VisibleQuad(Rect& localRect, Rect& uvFraction) const {
   return localRect.width > 0 && localRect.height > 0;
 }
 
-}  // namespace Engine
-template <>
-struct Engine::ReflectEnum<Engine::Image::Type> {
-  static constexpr std::pair<Engine::Image::Type, std::string_view> names[] = {{Engine::Image::Type::Simple, "Simple"},
-                                                                               {Engine::Image::Type::Sliced, "Sliced"},
-                                                                               {Engine::Image::Type::Tiled, "Tiled"},
-                                                                               {Engine::Image::Type::Filled, "Filled"}};
-};
-template <>
-struct Engine::ReflectEnum<Engine::Image::FillMethod> {
-  static constexpr std::pair<Engine::Image::FillMethod, std::string_view> names[] = {
-      {Engine::Image::FillMethod::Horizontal, "Horizontal"}, {Engine::Image::FillMethod::Vertical, "Vertical"}};
-};
-template <>
-struct Engine::ReflectEnum<Engine::Image::FillOrigin> {
-  static constexpr std::pair<Engine::Image::FillOrigin, std::string_view> names[] = {
-      {Engine::Image::FillOrigin::Start, "Start"}, {Engine::Image::FillOrigin::End, "End"}};
-};
-namespace Engine {
-
 void Image::Reflect(Reflector& r) {
   Graphic::Reflect(r);
 #if INKDOJO_UI_HAS_SPRITE

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Core/ReflectEnum.h"
 #include "UI/Graphic.h"
 #include "UI/Rect.h"
 
@@ -42,3 +43,21 @@ class Image : public Graphic {
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::ReflectEnum<Engine::Image::Type> {
+  static constexpr std::pair<Engine::Image::Type, std::string_view> names[] = {{Engine::Image::Type::Simple, "Simple"},
+                                                                               {Engine::Image::Type::Sliced, "Sliced"},
+                                                                               {Engine::Image::Type::Tiled, "Tiled"},
+                                                                               {Engine::Image::Type::Filled, "Filled"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::Image::FillMethod> {
+  static constexpr std::pair<Engine::Image::FillMethod, std::string_view> names[] = {
+      {Engine::Image::FillMethod::Horizontal, "Horizontal"}, {Engine::Image::FillMethod::Vertical, "Vertical"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::Image::FillOrigin> {
+  static constexpr std::pair<Engine::Image::FillOrigin, std::string_view> names[] = {
+      {Engine::Image::FillOrigin::Start, "Start"}, {Engine::Image::FillOrigin::End, "End"}};
+};

@@ -100,14 +100,6 @@ void InputField::UpdateLabel() {
   if (Graphic* p = placeholder.Get()) p->SetEnabled(_text.empty());
 }
 
-}  // namespace Engine
-template <>
-struct Engine::ReflectEnum<Engine::InputField::ContentType> {
-  static constexpr std::pair<Engine::InputField::ContentType, std::string_view> names[] = {
-      {Engine::InputField::ContentType::Standard, "Standard"}, {Engine::InputField::ContentType::Password, "Password"}};
-};
-namespace Engine {
-
 void InputField::Reflect(Reflector& r) {
   Selectable::Reflect(r);
   r.Field("textComponent", textComponent);

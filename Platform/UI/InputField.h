@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "Core/Ref.h"
-#include "UI/Selectable.h"
 #include "Core/Event.h"
+#include "Core/Ref.h"
+#include "Core/ReflectEnum.h"
+#include "UI/Selectable.h"
 
 namespace Engine {
 
@@ -73,3 +74,9 @@ class InputField : public Selectable {
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::ReflectEnum<Engine::InputField::ContentType> {
+  static constexpr std::pair<Engine::InputField::ContentType, std::string_view> names[] = {
+      {Engine::InputField::ContentType::Standard, "Standard"}, {Engine::InputField::ContentType::Password, "Password"}};
+};

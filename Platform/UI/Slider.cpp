@@ -124,17 +124,6 @@ void Slider::OnDrag(const PointerEventData& e) {
   if (IsInteractable() && isPressed()) DragTo(e.position);
 }
 
-}  // namespace Engine
-template <>
-struct Engine::ReflectEnum<Engine::Slider::Direction> {
-  static constexpr std::pair<Engine::Slider::Direction, std::string_view> names[] = {
-      {Engine::Slider::Direction::LeftToRight, "LeftToRight"},
-      {Engine::Slider::Direction::RightToLeft, "RightToLeft"},
-      {Engine::Slider::Direction::BottomToTop, "BottomToTop"},
-      {Engine::Slider::Direction::TopToBottom, "TopToBottom"}};
-};
-namespace Engine {
-
 void Slider::Reflect(Reflector& r) {
   Selectable::Reflect(r);
   r.Field("fillRect", fillRect);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Core/Ref.h"
-#include "UI/Selectable.h"
 #include "Core/Event.h"
+#include "Core/Ref.h"
+#include "Core/ReflectEnum.h"
+#include "UI/Selectable.h"
 
 namespace Engine {
 
@@ -64,3 +65,12 @@ class Slider : public Selectable {
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::ReflectEnum<Engine::Slider::Direction> {
+  static constexpr std::pair<Engine::Slider::Direction, std::string_view> names[] = {
+      {Engine::Slider::Direction::LeftToRight, "LeftToRight"},
+      {Engine::Slider::Direction::RightToLeft, "RightToLeft"},
+      {Engine::Slider::Direction::BottomToTop, "BottomToTop"},
+      {Engine::Slider::Direction::TopToBottom, "TopToBottom"}};
+};

@@ -63,27 +63,6 @@ Vector2 Text::PreferredSize(const FontMetrics& metrics) const {
   return TextLayout::Build(Runs(), s, metrics).size;
 }
 
-}  // namespace Engine
-template <>
-struct Engine::ReflectEnum<Engine::Text::FontStyle> {
-  static constexpr std::pair<Engine::Text::FontStyle, std::string_view> names[] = {
-      {Engine::Text::FontStyle::Normal, "Normal"},
-      {Engine::Text::FontStyle::Bold, "Bold"},
-      {Engine::Text::FontStyle::Italic, "Italic"},
-      {Engine::Text::FontStyle::BoldAndItalic, "BoldAndItalic"}};
-};
-template <>
-struct Engine::ReflectEnum<Engine::Text::HorizontalWrapMode> {
-  static constexpr std::pair<Engine::Text::HorizontalWrapMode, std::string_view> names[] = {
-      {Engine::Text::HorizontalWrapMode::Wrap, "Wrap"}, {Engine::Text::HorizontalWrapMode::Overflow, "Overflow"}};
-};
-template <>
-struct Engine::ReflectEnum<Engine::Text::VerticalWrapMode> {
-  static constexpr std::pair<Engine::Text::VerticalWrapMode, std::string_view> names[] = {
-      {Engine::Text::VerticalWrapMode::Truncate, "Truncate"}, {Engine::Text::VerticalWrapMode::Overflow, "Overflow"}};
-};
-namespace Engine {
-
 void Text::Reflect(Reflector& r) {
   Graphic::Reflect(r);
   r.Field("text", text);

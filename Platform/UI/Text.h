@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/ReflectEnum.h"
 #include "UI/Graphic.h"
 #include "UI/RichText.h"
 #include "UI/TextAnchor.h"
@@ -70,3 +71,23 @@ class Text : public Graphic {
 };
 
 }  // namespace Engine
+
+// Content names these by member name: "fontStyle": "Bold".
+template <>
+struct Engine::ReflectEnum<Engine::Text::FontStyle> {
+  static constexpr std::pair<Engine::Text::FontStyle, std::string_view> names[] = {
+      {Engine::Text::FontStyle::Normal, "Normal"},
+      {Engine::Text::FontStyle::Bold, "Bold"},
+      {Engine::Text::FontStyle::Italic, "Italic"},
+      {Engine::Text::FontStyle::BoldAndItalic, "BoldAndItalic"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::Text::HorizontalWrapMode> {
+  static constexpr std::pair<Engine::Text::HorizontalWrapMode, std::string_view> names[] = {
+      {Engine::Text::HorizontalWrapMode::Wrap, "Wrap"}, {Engine::Text::HorizontalWrapMode::Overflow, "Overflow"}};
+};
+template <>
+struct Engine::ReflectEnum<Engine::Text::VerticalWrapMode> {
+  static constexpr std::pair<Engine::Text::VerticalWrapMode, std::string_view> names[] = {
+      {Engine::Text::VerticalWrapMode::Truncate, "Truncate"}, {Engine::Text::VerticalWrapMode::Overflow, "Overflow"}};
+};

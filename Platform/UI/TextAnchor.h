@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/ReflectEnum.h"
+
 namespace Engine {
 
 // Where content sits inside a rectangle: text in its label, children in a
@@ -22,3 +24,13 @@ constexpr float HorizontalFraction(TextAnchor a) { return static_cast<int>(a) % 
 constexpr float VerticalFractionFromTop(TextAnchor a) { return static_cast<int>(a) / 3 * 0.5f; }
 
 }  // namespace Engine
+
+template <>
+struct Engine::ReflectEnum<Engine::TextAnchor> {
+  static constexpr std::pair<Engine::TextAnchor, std::string_view> names[] = {
+      {Engine::TextAnchor::UpperLeft, "UpperLeft"},       {Engine::TextAnchor::UpperCenter, "UpperCenter"},
+      {Engine::TextAnchor::UpperRight, "UpperRight"},     {Engine::TextAnchor::MiddleLeft, "MiddleLeft"},
+      {Engine::TextAnchor::MiddleCenter, "MiddleCenter"}, {Engine::TextAnchor::MiddleRight, "MiddleRight"},
+      {Engine::TextAnchor::LowerLeft, "LowerLeft"},       {Engine::TextAnchor::LowerCenter, "LowerCenter"},
+      {Engine::TextAnchor::LowerRight, "LowerRight"}};
+};

@@ -1,7 +1,6 @@
 #pragma once
 
-// What the UI components' Reflect methods need: the reflector, and names for
-// the enumerations they share.
+// What the UI components' Reflect methods need.
 #include "Core/ReflectEnum.h"
 #include "Core/Reflector.h"
 #include "UI/TextAnchor.h"
@@ -20,13 +19,3 @@
 #else
 #define INKDOJO_UI_HAS_TEXTURE 0
 #endif
-
-template <>
-struct Engine::ReflectEnum<Engine::TextAnchor> {
-  static constexpr std::pair<Engine::TextAnchor, std::string_view> names[] = {
-      {Engine::TextAnchor::UpperLeft, "UpperLeft"},       {Engine::TextAnchor::UpperCenter, "UpperCenter"},
-      {Engine::TextAnchor::UpperRight, "UpperRight"},     {Engine::TextAnchor::MiddleLeft, "MiddleLeft"},
-      {Engine::TextAnchor::MiddleCenter, "MiddleCenter"}, {Engine::TextAnchor::MiddleRight, "MiddleRight"},
-      {Engine::TextAnchor::LowerLeft, "LowerLeft"},       {Engine::TextAnchor::LowerCenter, "LowerCenter"},
-      {Engine::TextAnchor::LowerRight, "LowerRight"}};
-};

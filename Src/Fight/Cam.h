@@ -14,7 +14,7 @@ namespace InkDojo {
 // a shake. Conversions go through trelvoCamera unless a camera is given.
 class Cam : public TrelvoBehaviour {
  public:
-  static constexpr int HOOK_ORDER = -1;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::GAME_INSTANCE;
   static constexpr float MOVE_DURATION = 0.25f;
   static constexpr int SHAKE_VIBRATO = 30;
   static constexpr float SHAKE_RANDOMNESS = 90.0f;

@@ -4,6 +4,9 @@
 
 namespace InkDojo {
 
-void Map::Reflect(Engine::Reflector& r) { r.Field("goldGainResults", goldGainResults); }
+void Map::Reflect(Engine::Reflector& r) {
+  r.Field("goldGainResults", goldGainResults);
+  r.Field("currentWave", currentWave);
+}
 
 }  // namespace InkDojo

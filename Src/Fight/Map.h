@@ -14,6 +14,8 @@ class Map : public TrelvoBehaviour {
  public:
   // Gold credited during this stage.
   int goldGainResults = 0;
+  // The wave in progress; -1 before the first.
+  int currentWave = -1;
 
   void Reflect(Engine::Reflector& r) override;
 };

@@ -12,7 +12,7 @@ namespace InkDojo {
 // at the time of the call; nothing is cached here.
 class DataManager : public TrelvoBehaviour {
  public:
-  static constexpr int HOOK_ORDER = -6;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::GAME_DATA;
   static constexpr const char* PSEUDO = "PSEUDO";
   static constexpr const char* LEVEL = "LEVEL";
   static constexpr const char* NUMCHARACTER = "NUMCHARACTER";

@@ -15,6 +15,7 @@
 #include "Frame/ResourcesManager.h"
 #include "MiniGame/Player.h"
 #include "Progression/CurrencyManager.h"
+#include "Progression/MenuUpgrade.h"
 #include "Resources/Resources.h"
 #include "Tween/Tweens.h"
 
@@ -50,6 +51,8 @@ void Game::ReportMissingReferences() const {
   for (const auto& [field, set] : required)
     if (!set) Engine::Debug::LogError(fmt::format("Game: {} is not set; what needs it is skipped", field), this);
 }
+
+MenuUpgrade* Game::menuUpgrade() const { return menuHome ? menuHome->menuUpgrade.Get() : nullptr; }
 
 void Game::Start() {
   HideAllMenus();

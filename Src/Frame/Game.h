@@ -16,6 +16,7 @@ class Map;
 class MenuGame;
 class MenuHome;
 class MenuLose;
+class MenuUpgrade;
 class MenuWin;
 
 // The root of the game scene: it owns the four menus, the stage currently
@@ -23,7 +24,7 @@ class MenuWin;
 // drop that pays out gold.
 class Game : public Singleton<Game> {
  public:
-  static constexpr int HOOK_ORDER = -2;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::GAME_ROOT;
   static constexpr float COIN_INTERVAL = 0.05f;
   static constexpr float COIN_FLIGHT = 0.5f;
   static constexpr float ICON_PULSE_SCALE = 1.1f;
@@ -40,6 +41,8 @@ class Game : public Singleton<Game> {
   Engine::Ref<Map> map;
 
   GameStateMachine* StateMachine() const { return _stateMachine.Get(); }
+  // The upgrade list held by the home menu; empty without one.
+  MenuUpgrade* menuUpgrade() const;
 
   // Replaces the stage: the old clone goes, the chooser's template is cloned
   // under this object, unused assets are released, and the camera and the

@@ -2,7 +2,11 @@
 
 #include "Core/ComponentRegistry.h"
 #include "Fight/Cam.h"
+#include "Fight/EntityDamageable.h"
+#include "Fight/EntityDamager.h"
 #include "Fight/GameLoop.h"
+#include "Fight/HealthBar.h"
+#include "Fight/HitFloatingText.h"
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
@@ -14,8 +18,10 @@
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
 #include "MiniGame/Player.h"
+#include "Progression/BUpgrade.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
+#include "Progression/MenuUpgrade.h"
 
 namespace InkDojo {
 
@@ -28,6 +34,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Cam>("Cam");
   ComponentRegistry::Register<GameLoop>("GameLoop");
   ComponentRegistry::Register<Map>("Map");
+  ComponentRegistry::Register<EntityDamageable>("EntityDamageable");
+  ComponentRegistry::Register<EntityDamager>("EntityDamager");
+  ComponentRegistry::Register<HealthBar>("HealthBar");
+  ComponentRegistry::Register<HitFloatingText>("HitFloatingText");
   ComponentRegistry::Register<Player>("Player");
   ComponentRegistry::Register<CurrencyManager>("CurrencyManager");
   ComponentRegistry::Register<CurrencyItem>("CurrencyItem");
@@ -36,6 +46,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MenuWin>("MenuWin");
   ComponentRegistry::Register<MenuLose>("MenuLose");
   ComponentRegistry::Register<GameResults>("GameResults");
+  ComponentRegistry::Register<MenuUpgrade>("MenuUpgrade");
+  ComponentRegistry::Register<BUpgrade>("BUpgrade");
 }
 
 }  // namespace InkDojo

@@ -7,6 +7,7 @@
 #include "Frame/Game.h"
 #include "Frame/GameTexts.h"
 #include "Frame/MenuNavigation.h"
+#include "Progression/MenuUpgrade.h"
 
 namespace InkDojo {
 
@@ -14,6 +15,7 @@ void MenuHome::Reflect(Engine::Reflector& r) {
   r.Field("bPlay", bPlay);
   r.Field("bSetting", bSetting);
   r.Field("tLevel", tLevel);
+  r.Field("menuUpgrade", menuUpgrade);
 }
 
 void MenuHome::Start() {

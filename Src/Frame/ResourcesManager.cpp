@@ -19,6 +19,11 @@ void ResourcesManager::Reflect(Engine::Reflector& r) {
 void ResourcesManager::Awake() {
   TrelvoBehaviour::Awake();
   SetResourcesManager(this);
+  // The count is kept by hand beside the templates; a drift would silently
+  // skip stages or place none.
+  if (mapCount)
+    if (std::string mismatch = mapCount->CheckShippedTemplates(); !mismatch.empty())
+      Engine::Debug::LogError(mismatch, this);
 }
 
 int ResourcesManager::level() const { return ADataManager::GetInt(MAPLEVEL, 0); }

@@ -16,7 +16,7 @@ namespace InkDojo {
 // a lost stage is replayed with the same template.
 class ResourcesManager : public TrelvoBehaviour {
  public:
-  static constexpr int HOOK_ORDER = -1;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::GAME_INSTANCE;
   static constexpr const char* PATH_MAP = "Maps/";
   static constexpr const char* MAPLEVEL = "MAPLEVEL";
 

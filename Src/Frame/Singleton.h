@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/EngineLoop.h"
 #include "Core/Object.h"
 #include "Core/Ref.h"
 #include "Frame/TrelvoBehaviour.h"
@@ -33,10 +34,11 @@ class Singleton : public TrelvoBehaviour {
   }
 
  private:
-  static Engine::Ref<T>& InstanceSlot() {
-    static Engine::Ref<T> instance;
-    return instance;
-  }
+  // One per run: a new EngineLoop starts without one.
+  struct Holder {
+    Engine::Ref<T> instance;
+  };
+  static Engine::Ref<T>& InstanceSlot() { return Engine::EngineLoop::RunLocal<Holder>().instance; }
 };
 
 }  // namespace InkDojo

@@ -4,6 +4,7 @@
 
 #include "App/Application.h"
 #include "App/Debug.h"
+#include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Frame/KeyboardPrompt.h"
 #include "TrelvoManager.h"
@@ -19,10 +20,8 @@ struct TrelvoBehaviour::Slots {
   Engine::Ref<Cam> cam;
 };
 
-TrelvoBehaviour::Slots& TrelvoBehaviour::Shared() {
-  static Slots slots;
-  return slots;
-}
+// One set per run: a new EngineLoop starts with every slot empty.
+TrelvoBehaviour::Slots& TrelvoBehaviour::Shared() { return Engine::EngineLoop::RunLocal<Slots>(); }
 
 namespace {
 

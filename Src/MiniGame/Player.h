@@ -11,7 +11,7 @@ namespace InkDojo {
 // with the mini-game.
 class Player : public TrelvoBehaviour {
  public:
-  static constexpr int HOOK_ORDER = -1;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::GAME_INSTANCE;
 
   // Called by the game root when a stage is prepared.
   void ResetPlayer();

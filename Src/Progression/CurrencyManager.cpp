@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "App/Debug.h"
+#include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Data/ADataManager.h"
 
@@ -13,9 +14,15 @@ namespace InkDojo {
 
 using Trelvo::Corvane::ADataManager;
 
+// Per run: a handler subscribed in one run never hears the next.
+namespace {
+struct Wallet {
+  Engine::Event<CurrencyType> onChange;
+};
+}  // namespace
+
 Engine::Event<CurrencyType>& CurrencyManager::onCurrencyValueChange() {
-  static Engine::Event<CurrencyType> event;
-  return event;
+  return Engine::EngineLoop::RunLocal<Wallet>().onChange;
 }
 
 std::string CurrencyManager::Name(CurrencyType type) {

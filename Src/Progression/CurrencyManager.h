@@ -20,7 +20,7 @@ namespace InkDojo {
 class CurrencyManager : public Singleton<CurrencyManager> {
  public:
   using CurrencyType = InkDojo::CurrencyType;
-  static constexpr int HOOK_ORDER = -1;
+  static constexpr int HOOK_ORDER = Engine::HookOrder::GAME_INSTANCE;
   static constexpr const char* PREFIX = "CURRENCY_";
 
   // Raised after every AddCurrency and SubCurrency, once the store holds the

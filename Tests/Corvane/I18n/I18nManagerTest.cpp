@@ -184,9 +184,15 @@ TEST_F(I18nManagerTest, UntranslatedLabelKeepsItsTextAndALabelWithoutTextIsLogge
 TEST_F(I18nManagerTest, TablesThatDoNotParseAreLeftOutWithTheirName) {
   Write("I18n/ES.json", "{ not json");
   Write("I18n/IT.json", R"({ "PLAY": "GIOCA", "COUNT": 3 })");
+  // Past double range and nested past any table's need: refused, never a crash.
+  Write("I18n/DE.json", R"({ "PLAY": 1e400 })");
+  Write("I18n/FR.json", std::string(100000, '[') + std::string(100000, ']'));
   I18nManager* i18n = Start();
   const auto& tables = i18n->i18NResourcesManager->i18ns;
   EXPECT_FALSE(tables.contains("ES"));
+  EXPECT_FALSE(tables.contains("DE"));
+  EXPECT_FALSE(tables.contains("FR"));
+  EXPECT_TRUE(Engine::Debug::HasLoggedContaining(Engine::LogLevel::Error, "I18n/FR: JSON does not parse"));
   ASSERT_TRUE(tables.contains("IT"));
   EXPECT_EQ(tables.at("IT").size(), 1u);
   EXPECT_TRUE(Engine::Debug::HasLoggedContaining(Engine::LogLevel::Error, "I18n/ES is not a JSON object of texts"));

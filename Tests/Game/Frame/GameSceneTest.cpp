@@ -1,10 +1,15 @@
 // The shipped game scene and its templates, loaded as the program loads them.
 #include <gmock/gmock.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "Anim/ParticleSystem.h"
 #include "Core/Instantiator.h"
 #include "Core/Scene.h"
 #include "CorvaneComponents.h"
 #include "Game/GameTest.h"
+#include "Render/SpriteRenderer.h"
 
 namespace {
 
@@ -68,6 +73,113 @@ TEST_F(GameSceneTest, EveryStageTemplateAndTheCoinCloneCleanly) {
   Frames(80);
   EXPECT_EQ(InkDojo::CurrencyManager::Instance()->GetCurrency(InkDojo::CurrencyType::Gold), 4);
   EXPECT_THAT(Errors(), testing::IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The content the fight is written with: the shipped resources, plus an
+// enemy template and its boss variant under Fixtures/ (made of engine
+// components until the fight's own exist).
+class GameContentTest : public GameSceneTest {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    shipped = Engine::Resources::Root();
+    root = std::filesystem::temp_directory_path() / ("inkdojo-content-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    // A copy, not links: resources refuse paths that lead outside their root.
+    std::filesystem::copy(shipped, root, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(INKDOJO_SOURCE_DIR) / "Tests/Game/Fixtures", root / "Fixtures",
+                          std::filesystem::copy_options::recursive);
+    Engine::Resources::ClearCache();
+    Engine::Resources::SetRoot(root.string());
+  }
+  void TearDown() override {
+    GameSceneTest::TearDown();
+    Engine::Resources::ClearCache();
+    Engine::Resources::SetRoot(shipped);
+    std::filesystem::remove_all(root);
+  }
+  std::string shipped;
+  std::filesystem::path root;
+};
+
+TEST_F(GameContentTest, MenuButtonsAreOneButtonPrefabWithTheirOwnLabelsAndTargets) {
+  LoadGame();
+  InkDojo::Game* game = InkDojo::Game::Instance();
+  ASSERT_NE(game, nullptr);
+  struct Case {
+    const char* path;
+    const char* label;
+    Engine::Button* field;
+  };
+  const Case cases[] = {
+      {"Canvas/MenuHome/bPlay", "PLAY", game->menuHome->bPlay.Get()},
+      {"Canvas/MenuHome/bSetting", "...", game->menuHome->bSetting.Get()},
+      {"Canvas/MenuGame/bBack", "BACK", game->menuGame->bBack.Get()},
+      {"Canvas/MenuGame/bSetting", "...", game->menuGame->bSetting.Get()},
+      {"Canvas/MenuWin/bNext", "NEXT", game->menuWin->bNext.Get()},
+      {"Canvas/MenuLose/bRetry", "RETRY", game->menuLose->bRetry.Get()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Engine::GameObject* go = engine->scenes().activeScene()->Find(c.path);
+    ASSERT_NE(go, nullptr);
+    auto* button = go->GetComponent<Engine::Button>();
+    EXPECT_EQ(button, c.field);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->targetGraphic.Get(), go->GetComponent<Engine::Image>());
+    Engine::Transform* label = go->transform()->Find("Label");
+    ASSERT_NE(label, nullptr);
+    auto* text = label->GetComponent<Engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, c.label);
+    EXPECT_EQ(text->fontStyle, Engine::Text::FontStyle::Bold);
+  }
+  // One prefab, changed per use: the navigation buttons keep its red, the
+  // small ones are dark.
+  auto colorOf = [&](const char* path) {
+    return engine->scenes().activeScene()->Find(path)->GetComponent<Engine::Image>()->color;
+  };
+  EXPECT_EQ(colorOf("Canvas/MenuHome/bPlay"), colorOf("Canvas/MenuWin/bNext"));
+  EXPECT_NE(colorOf("Canvas/MenuHome/bPlay"), colorOf("Canvas/MenuGame/bBack"));
+  EXPECT_THAT(Errors(), testing::IsEmpty());
+}
+
+TEST_F(GameContentTest, AStageTemplateTakesAnEnemyAndItsBossVariant) {
+  LoadGame();
+  InkDojo::Game* game = InkDojo::Game::Instance();
+  ASSERT_NE(game, nullptr);
+  Engine::GameObject* stage = Engine::Instantiate(
+      Engine::Resources::Load<Engine::Prefab>(InkDojo::ResourcesManager::MapPath(0)), game->transform());
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(stage->GetComponent<InkDojo::Map>(), nullptr);
+  Engine::GameObject* enemy = Engine::Instantiate(Engine::Resources::Load<Engine::Prefab>("Fixtures/Enemy"),
+                                                  Engine::Vector3(-1, 0, 0), {}, stage->transform());
+  Engine::GameObject* boss = Engine::Instantiate(Engine::Resources::Load<Engine::Prefab>("Fixtures/Boss"),
+                                                 Engine::Vector3(1, 0, 0), {}, stage->transform());
+  ASSERT_TRUE(enemy && boss);
+  EXPECT_THAT(Errors(), testing::IsEmpty());
+
+  EXPECT_EQ(boss->name, "Boss");
+  EXPECT_EQ(boss->transform()->parent(), stage->transform());
+  EXPECT_EQ(boss->transform()->localScale, Engine::Vector3(1.4f, 1.4f, 1));
+  EXPECT_EQ(enemy->transform()->localScale, Engine::Vector3(1, 1, 1));
+  auto body = [](Engine::GameObject* go) {
+    return go->transform()->Find("Body")->GetComponent<Engine::SpriteRenderer>();
+  };
+  EXPECT_EQ(body(boss)->sprite, body(enemy)->sprite);
+  EXPECT_NE(body(boss)->color, body(enemy)->color);
+  Engine::Transform* bossShadow = boss->transform()->Find("Shadow");
+  EXPECT_EQ(bossShadow->localPosition, enemy->transform()->Find("Shadow")->localPosition);
+  EXPECT_EQ(bossShadow->localScale, Engine::Vector3(1.1f, 1.1f, 1));
+  ASSERT_NE(boss->transform()->Find("Aura"), nullptr);
+  EXPECT_EQ(boss->transform()->Find("Aura")->GetComponent<Engine::ParticleSystem>()->startSize,
+            Engine::MinMaxFloat::Between(0.1f, 0.3f));
+  EXPECT_EQ(enemy->transform()->Find("Aura"), nullptr);
 }
 
 }  // namespace

@@ -83,6 +83,39 @@ TEST_F(ResourcesManagerTest, AMissingTemplateIsLoggedAndTheFirstOneTakesItsPlace
   EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "numberMaps is 0"));
 }
 
+TEST_F(ResourcesManagerTest, AStageCountThatDiffersFromTheTemplatesShippedIsOneErrorAtStartUp) {
+  struct Case {
+    int numberMaps;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {10, {}},
+      {9, {"MapCount: numberMaps is 9 but 10 stage templates ship (Maps/Map0 to Maps/Map9)"}},
+      {12, {"MapCount: numberMaps is 12 but 10 stage templates ship (Maps/Map0 to Maps/Map9)"}},
+  };
+  for (const Case& c : cases) {
+    Debug::ClearCaptured();
+    {
+      Engine::Lifecycle::CreationScope batch;  // the count is set before Awake, as in a scene
+      auto* r = Engine::GameObject::Create("Resources")->AddComponent<InkDojo::ResourcesManager>();
+      r->mapCount = std::make_shared<InkDojo::MapCount>();
+      r->mapCount->numberMaps = c.numberMaps;
+    }
+    std::vector<std::string> errors;
+    for (const auto& e : Debug::Captured())
+      if (e.level == LogLevel::Error) errors.push_back(e.message);
+    EXPECT_EQ(errors, c.errors) << c.numberMaps;
+  }
+  // The shipped asset names itself, for the content checker.
+  auto shippedCount = Engine::Resources::Load<InkDojo::MapCount>("Data/MapCount");
+  ASSERT_TRUE(shippedCount);
+  EXPECT_EQ(shippedCount->CheckShippedTemplates(), "");
+  shippedCount->numberMaps = 3;
+  EXPECT_EQ(shippedCount->CheckShippedTemplates(),
+            "Data/MapCount: numberMaps is 3 but 10 stage templates ship (Maps/Map0 to Maps/Map9)");
+  shippedCount->numberMaps = 10;
+}
+
 TEST_F(ResourcesManagerTest, LoadIteratorStopsAtTheFirstMissingNumber) {
   namespace fs = std::filesystem;
   fs::path root = fs::path(dataDir) / "res";

@@ -31,6 +31,34 @@ std::map<std::string, nlohmann::json> Tables() {
   return tables;
 }
 
+// A use of a prefab ({ "prefab": ..., "overrides": [...] }) as the tree it
+// builds, as far as labels go: the prefab's objects, with the texts its
+// overrides set and the children it adds.
+nlohmann::json Expanded(const nlohmann::json& node) {
+  if (!node.contains("prefab")) return node;
+  nlohmann::json tree = Expanded(Read(RESOURCES / (node["prefab"].get<std::string>() + ".prefab.json")));
+  if (node.contains("name")) tree["name"] = node["name"];
+  for (const auto& o : node.value("overrides", nlohmann::json::array())) {
+    if (o.value("type", "") != "Text" || !o.contains("text")) continue;
+    nlohmann::json* at = &tree;
+    std::stringstream path(o.value("path", ""));
+    for (std::string part; std::getline(path, part, '/');) {
+      nlohmann::json* next = nullptr;
+      for (auto& child : (*at)["children"])
+        if (child.value("name", "") == part) next = &child;
+      if (!next) {
+        ADD_FAILURE() << "no object '" << part << "' in " << node["prefab"];
+        return tree;
+      }
+      at = next;
+    }
+    for (auto& c : (*at)["components"])
+      if (c.value("type", "") == "Text") c["text"] = o["text"];
+  }
+  for (const auto& child : node.value("children", nlohmann::json::array())) tree["children"].push_back(child);
+  return tree;
+}
+
 // "{0}" slots and colour tags, in order: what a translation must keep.
 std::vector<std::string> Markup(const std::string& text) {
   static const std::regex markup(R"(\{\d\}|</?color[^>]*>)");
@@ -71,8 +99,9 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
     EXPECT_TRUE(en.contains(key)) << key;
   // Every label of the scenes, which translates itself by its authored text.
   int labels = 0;
-  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
                                                                             const std::string& path) {
+    const nlohmann::json o = Expanded(node);
     const std::string here = path + "/" + o.value("name", "?");
     bool keyed = false;
     std::string text;

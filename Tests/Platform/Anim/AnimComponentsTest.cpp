@@ -43,7 +43,7 @@ TEST_F(AnimComponentsTest, PrefabBuildsAnimatorAndParticlesThenClonesThem) {
   Write("Fx.prefab.json", R"({ "name": "Fx", "components": [
     { "type": "Animator", "controller": { "asset": "Anims/Flash" }, "speed": 2 },
     { "type": "ParticleSystem", "duration": 1, "looping": false, "rateOverTime": 0, "startLifetime": 0.5,
-      "startSize": 1, "startSizeMax": 2, "shape": "Circle", "shapeRadius": 0.5,
+      "startSize": [1, 2], "startSpeed": 3, "startSpeedMax": 4, "shape": "Circle", "shapeRadius": 0.5,
       "bursts": [ {"time": 0, "count": 4} ],
       "sizeOverLifetimeEnabled": true, "sizeOverLifetime": { "keys": [[0, 1], [1, 0]] },
       "colorOverLifetime": { "keys": [[0, 1, 1, 1, 1], [1, 1, 0, 0, 0]] } } ] })");
@@ -59,7 +59,8 @@ TEST_F(AnimComponentsTest, PrefabBuildsAnimatorAndParticlesThenClonesThem) {
   ASSERT_NE(animator->controller, nullptr);
   EXPECT_EQ(animator->controller->name, "Flash");
   EXPECT_EQ(animator->speed, 2.0f);
-  EXPECT_EQ(ps->startSize.max, 2.0f);
+  EXPECT_EQ(ps->startSize, MinMaxFloat::Between(1, 2));
+  EXPECT_EQ(ps->startSpeed, MinMaxFloat::Between(3, 4));  // the older two-field form still reads
   EXPECT_FALSE(ps->startLifetime.max.has_value());
   EXPECT_EQ(ps->shape, ParticleSystem::Shape::Circle);
   ASSERT_EQ(ps->bursts.size(), 1u);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "Core/Instantiator.h"
 #include "Core/Prefab.h"
 #include "ReflectFixtures.h"
@@ -102,6 +105,162 @@ TEST_F(PrefabBuilderTest, AbsurdlyDeepTreeIsCutWithOneError) {
   EXPECT_EQ(depth, 200);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_TRUE(Errors()[0].ends_with(": objects nested deeper than 200 levels are skipped")) << Errors()[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Paths of the objects the Probes of a tree point at, by label.
+std::map<std::string, std::string> Targets(GameObject* root) {
+  std::map<std::string, std::string> out;
+  for (Probe* p : root->GetComponentsInChildren<Probe>(true)) out[p->label] = p->target ? p->target->Path() : "(none)";
+  return out;
+}
+
+TEST_F(PrefabBuilderTest, VariantsAndUsesChangeOnlyWhatTheyNameAndAddWhatTheyList) {
+  Write("Enemy.prefab.json", R"({ "name": "Enemy", "transform": { "position": [1, 0, 0] },
+      "components": [ { "type": "Probe", "label": "enemy", "target": { "ref": "Shadow" } } ],
+      "children": [ { "name": "Shadow", "components": [ { "type": "Probe", "label": "shadow" } ] } ] })");
+  Write("Boss.prefab.json", R"({ "prefab": "Enemy", "transform": { "scale": [2, 2, 1] },
+      "components": [ { "type": "LateProbe", "label": "crown", "target": { "ref": "Crown" } } ],
+      "children": [ { "name": "Crown" } ],
+      "overrides": [ { "type": "Probe", "label": "boss" },
+                     { "path": "Shadow", "type": "Probe", "enabled": false } ] })");
+  // A variant of a variant, which also edits an object it did not write.
+  Write("Mega.prefab.json", R"({ "prefab": "Boss", "name": "Mega",
+      "overrides": [ { "path": "Crown", "active": false,
+                       "components": [ { "type": "Probe", "label": "jewel", "target": { "ref": "Shadow" } } ] } ] })");
+  GameObject* enemy = Instantiate(Resources::Load<Prefab>("Enemy"));
+  GameObject* boss = Instantiate(Resources::Load<Prefab>("Boss"));
+  GameObject* mega = Instantiate(Resources::Load<Prefab>("Mega"));
+  ASSERT_TRUE(enemy && boss && mega);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+
+  EXPECT_EQ(boss->name, "Boss");
+  EXPECT_EQ(boss->transform()->localPosition, Vector3(1, 0, 0));
+  EXPECT_EQ(boss->transform()->localScale, Vector3(2, 2, 1));
+  EXPECT_EQ(Targets(boss), (std::map<std::string, std::string>{
+                               {"boss", "Boss/Shadow"}, {"crown", "Boss/Crown"}, {"shadow", "(none)"}}));
+  EXPECT_FALSE(boss->transform()->Find("Shadow")->GetComponent<Probe>()->enabled());
+  EXPECT_EQ(Targets(mega),
+            (std::map<std::string, std::string>{
+                {"boss", "Mega/Shadow"}, {"crown", "Mega/Crown"}, {"jewel", "Mega/Shadow"}, {"shadow", "(none)"}}));
+  EXPECT_FALSE(mega->transform()->Find("Crown")->gameObject()->activeSelf());
+  // The template the variants start from is untouched by them.
+  EXPECT_EQ(Targets(enemy), (std::map<std::string, std::string>{{"enemy", "Enemy/Shadow"}, {"shadow", "(none)"}}));
+  EXPECT_EQ(enemy->transform()->localScale, Vector3(1, 1, 1));
+  EXPECT_TRUE(enemy->transform()->Find("Shadow")->GetComponent<Probe>()->enabled());
+  // Overrides are read after the template's own values, in one batch: the
+  // boss's Awake already sees its overridden label.
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "boss.Awake->Shadow"), journal.end());
+}
+
+TEST_F(PrefabBuilderTest, BadOverridesAreLoggedWithTheirPathAndTheRestApplies) {
+  Write("UI/Button.prefab.json", R"({ "name": "Button", "components": [ { "type": "Probe", "label": "button" } ],
+      "children": [ { "name": "Label", "components": [ { "type": "Probe", "label": "label" } ] } ] })");
+  Write("Menu.prefab.json", R"({ "name": "Menu", "children": [ { "prefab": "UI/Button", "name": "bPlay",
+      "colour": "red",
+      "overrides": [
+        { "path": "Labl", "type": "Probe", "label": "lost" },
+        { "path": "Label", "type": "Kitchen" },
+        { "type": "Nope" },
+        { "path": "Label", "type": "Probe", "lable": "typo", "label": "PLAY" },
+        { "path": "Label", "colour": "red" },
+        "Label",
+        { "path": 3 },
+        { "type": "Probe", "enabled": "yes", "label": "play" },
+        { "path": "Label", "name": "Caption" },
+        { "path": "", "name": "bStart" } ] } ] })");
+  GameObject* menu = Instantiate(Resources::Load<Prefab>("Menu"));
+  ASSERT_NE(menu, nullptr);
+  const std::string at = "Menu.prefab.json: /children/0/";
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{
+                at + "colour: unknown field 'colour' of a nested prefab",
+                at + "overrides/0/path: prefab 'UI/Button' has no object 'Labl'",
+                at + "overrides/1/type: object 'Label' of prefab 'UI/Button' has no Kitchen",
+                at + "overrides/2/type: unknown component type 'Nope'",
+                at + "overrides/4/colour: unknown field 'colour' of an override (without \"type\" it edits the object: "
+                     "name, active, transform, components, children)",
+                at + "overrides/5: expected an override object, got string",
+                at + "overrides/6/path: expected an object path, got number",
+                at + "overrides/7/enabled: expected a boolean, got string",
+                at + "overrides/8/name: 'Label' is not renamed: the prefab's references find it by name (only the "
+                     "copy's root takes a new name)",
+                at + "overrides/3/lable: unknown field 'lable' of Probe",
+            }));
+  GameObject* button = menu->transform()->Find("bStart")->gameObject();
+  EXPECT_EQ(button->GetComponent<Probe>()->label, "play");
+  EXPECT_EQ(button->transform()->Find("Label")->GetComponent<Probe>()->label, "PLAY");
+}
+
+// The reference rule, case by case: which object each Probe's target names.
+TEST_F(PrefabBuilderTest, RelativeReferencesLookUpFromTheHolderOutToTheRootOfTheirFile) {
+  // A copy of Inner sees only itself; overrides written for it in the outer
+  // file look through it first, then through the outer file.
+  Write("Inner.prefab.json", R"({ "name": "Inner",
+      "components": [ { "type": "Probe", "label": "inner", "target": { "ref": "Core" } } ],
+      "children": [ { "name": "Core" },
+                    { "name": "Deep", "components": [ { "type": "Probe", "label": "deep", "target": { "ref": "" } },
+                                                      { "type": "LateProbe", "label": "late" } ] } ] })");
+  const std::string menu = R"({ "name": "Menu",
+      "components": [ { "type": "Probe", "label": "menu", "target": { "ref": "b" } } ],
+      "children": [ { "name": "b", "components": [ { "type": "Probe", "label": "self", "target": { "ref": "." } } ],
+                      "children": [ { "name": "Label",
+                                      "components": [ { "type": "Probe", "label": "up", "target": { "ref": ".." } },
+                                                      { "type": "EarlyProbe", "label": "sibling",
+                                                        "target": { "ref": "../../Core" } } ] } ] },
+                    { "name": "Core" } ] })";
+  Write("Menu.prefab.json", menu);
+  Write("Screen.prefab.json", R"({ "name": "Screen",
+      "components": [ { "type": "Probe", "label": "screen", "target": { "ref": "Menu/b" } } ],
+      "children": [ )" + menu + R"(,
+        { "name": "b" },
+        { "name": "Other", "components": [ { "type": "Probe", "label": "other", "target": { "ref": "b" } },
+                                           { "type": "LateProbe", "label": "root", "target": { "ref": "" } },
+                                           { "type": "EarlyProbe", "label": "explicit", "target": { "ref": "./b" } } ] },
+        { "prefab": "Inner", "overrides": [
+            { "path": "Deep", "type": "LateProbe", "target": { "ref": "Core" }, "peer": { "ref": "Menu/b", "component": "Probe" } } ] },
+        { "name": "Moved", "children": [ { "prefab": "Menu" } ] } ] })");
+  GameObject* screen = Instantiate(Resources::Load<Prefab>("Screen"));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Screen.prefab.json: /children/2/components/2/target: reference "
+                                                "'./b' not found"}));
+  std::map<std::string, std::string> targets;
+  for (Probe* p : screen->GetComponentsInChildren<Probe>(true))
+    targets[p->gameObject()->Path() + " " + p->label] = p->target ? p->target->Path() : "(none)";
+  EXPECT_EQ(targets, (std::map<std::string, std::string>{
+                         {"Screen screen", "Screen/Menu/b"},                       // from the file's root
+                         {"Screen/Menu menu", "Screen/Menu/b"},                    // nearest b, not Screen/b
+                         {"Screen/Menu/b self", "Screen/Menu/b"},                  // "."
+                         {"Screen/Menu/b/Label up", "Screen/Menu/b"},              // ".."
+                         {"Screen/Menu/b/Label sibling", "Screen/Menu/Core"},      // "../../Core"
+                         {"Screen/Other other", "Screen/b"},                       // climbs to the root
+                         {"Screen/Other root", "Screen"},                          // ""
+                         {"Screen/Other explicit", "(none)"},                      // "./" looks nowhere else
+                         {"Screen/Inner inner", "Screen/Inner/Core"},              // the copy's own file
+                         {"Screen/Inner/Deep deep", "Screen/Inner"},               // "" in Inner is Inner
+                         {"Screen/Inner/Deep late", "Screen/Inner/Core"},          // override: the copy first
+                         {"Screen/Moved/Menu menu", "Screen/Moved/Menu/b"},        // the menu, moved into a file
+                         {"Screen/Moved/Menu/b self", "Screen/Moved/Menu/b"},      // keeps every reference
+                         {"Screen/Moved/Menu/b/Label up", "Screen/Moved/Menu/b"},  //
+                         {"Screen/Moved/Menu/b/Label sibling", "Screen/Moved/Menu/Core"},
+                     }));
+  auto* late = screen->transform()->Find("Inner/Deep")->GetComponent<LateProbe>();
+  EXPECT_EQ(late->peer.Get(), screen->transform()->Find("Menu/b")->GetComponent<Probe>());  // then the outer file
+}
+
+TEST_F(PrefabBuilderTest, AComponentDestroyedBetweenThePassesIsSkipped) {
+  Json tree = Json::parse(R"({ "name": "Root", "components": [ { "type": "Probe", "label": "root" } ],
+      "children": [ { "name": "Gone", "components": [ { "type": "Probe", "label": "gone" } ] } ] })");
+  PrefabBuilder builder;
+  GameObject* root = builder.Build(tree, "Tree.json", {}, nullptr);
+  ASSERT_NE(root, nullptr);
+  Object::DestroyImmediate(root->transform()->Find("Gone")->gameObject());
+  builder.ReadFields();
+  EXPECT_EQ(root->GetComponent<Probe>()->label, "root");
+  EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace

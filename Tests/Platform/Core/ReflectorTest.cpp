@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "Anim/MinMaxFloat.h"
+#include "Core/Dumper.h"
 #include "Core/Instantiator.h"
 #include "Core/JsonReader.h"
 #include "Core/JsonWriter.h"
 #include "Core/Prefab.h"
+#include "Core/StateDump.h"
+#include "Core/Vector2Int.h"
 #include "ReflectFixtures.h"
+#include "Render/Texture2D.h"
+#include "Time/Clock.h"
+#include "Tween/Ease.h"
+#include "Tween/LoopType.h"
+#include "Tween/ShakeRandomnessMode.h"
+#include "UI/Text.h"
 
 using namespace Engine;
 using namespace ReflectTesting;
@@ -247,6 +257,178 @@ TEST(ReflectorNumbers, BoolVectorsAndRawJsonRoundTrip) {
   EXPECT_EQ(
       writer.Write(n).dump(),
       R"({"small":0,"unsignedField":0,"count":0,"ratio":0.0,"flags":[true,false,true],"extra":{"any":[1,"two"]}})");
+}
+
+}  // namespace
+
+// A value type of the test's own, taught to reflection through the
+// customisation point: written "#12", dumped as "tag 12".
+struct Tag {
+  int value = 0;
+  static inline int copies = 0;
+  bool operator==(const Tag&) const = default;
+};
+
+template <>
+struct Engine::ReflectValue<Tag> {
+  static bool Read(ValueReader& in, const Json& j, Tag& tag) {
+    const std::string* s = j.is_string() ? &j.get_ref<const std::string&>() : nullptr;
+    if (!s || s->size() < 2 || (*s)[0] != '#' || s->find_first_not_of("0123456789", 1) != std::string::npos) {
+      in.WrongType(j, "a tag \"#<number>\"");
+      return false;
+    }
+    tag.value = std::stoi(s->substr(1));
+    return true;
+  }
+  static Json Write(const Tag& tag) { return "#" + std::to_string(tag.value); }
+  static Json Dump(const Tag& tag) { return "tag " + std::to_string(tag.value); }
+  static void Copy(Tag& to, const Tag& from) {
+    ++Tag::copies;
+    to = from;
+  }
+};
+
+namespace {
+
+class Ranges : public Behaviour {
+ public:
+  Vector2Int enemyCount{1, 2};
+  MinMaxFloat startSize = 1.0f;
+  std::vector<Vector2Int> cells;
+  std::optional<Vector2Int> spare;
+  Tag tag;
+  void Reflect(Reflector& r) override {
+    r.Field("enemyCount", enemyCount);
+    r.Field("startSize", startSize);
+    r.Field("cells", cells);
+    r.Field("spare", spare);
+    r.Field("tag", tag);
+  }
+};
+
+class CustomValueTest : public ResourceTest {
+ protected:
+  void SetUp() override {
+    ResourceTest::SetUp();
+    ComponentRegistry::Register<Ranges>("Ranges");
+  }
+  GameObject* Build(const std::string& fields) {
+    Write("Ranges.prefab.json", R"({ "name": "R", "components": [ { "type": "Ranges", )" + fields + " } ] }");
+    return Instantiate(Resources::Load<Prefab>("Ranges"));
+  }
+};
+
+TEST_F(CustomValueTest, ReadInEveryFormTheyAcceptAndWriteDumpAndCloneThroughTheirTrait) {
+  GameObject* go = Build(R"("enemyCount": [2, 5], "startSize": [0.5, 2], "cells": [ [0, 1], { "x": 3, "y": 4 } ],
+      "spare": { "y": 7 }, "tag": "#12")");
+  ASSERT_NE(go, nullptr);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  auto* r = go->GetComponent<Ranges>();
+  EXPECT_EQ(r->enemyCount, Vector2Int(2, 5));
+  EXPECT_EQ(r->startSize, MinMaxFloat::Between(0.5f, 2));
+  EXPECT_EQ(r->cells, (std::vector<Vector2Int>{{0, 1}, {3, 4}}));
+  EXPECT_EQ(r->spare, Vector2Int(0, 7));
+  EXPECT_EQ(r->tag, Tag{12});
+
+  JsonWriter writer;
+  EXPECT_EQ(writer.WriteObject(*r).dump(),
+            R"({"enemyCount":[2,5],"startSize":[0.5,2.0],"cells":[[0,1],[3,4]],"spare":[0,7],"tag":"#12"})");
+  EXPECT_EQ(StateDump::Dump(go).substr(StateDump::Dump(go).find("Ranges")),
+            "Ranges enemyCount=[2,5] startSize=[0.5,2.0] cells=[[0,1],[3,4]] spare=[0,7] tag=\"tag 12\"\n");
+  // A constant range is one number, and reads back as one.
+  r->startSize = 3.0f;
+  EXPECT_EQ(writer.WriteObject(*r)["startSize"].dump(), "3.0");
+
+  Tag::copies = 0;
+  GameObject* copy = Instantiate(go);
+  auto* c = copy->GetComponent<Ranges>();
+  EXPECT_EQ(c->enemyCount, r->enemyCount);
+  EXPECT_EQ(c->startSize, MinMaxFloat(3.0f));
+  EXPECT_EQ(c->cells, r->cells);
+  EXPECT_EQ(c->tag, r->tag);
+  EXPECT_EQ(Tag::copies, 1);
+}
+
+TEST_F(CustomValueTest, ValuesInNoFormTheyAcceptAreLoggedAndLeftAsTheyWere) {
+  struct Case {
+    std::string fields;
+    std::string error;  // after "Ranges.prefab.json: /components/0/"
+  };
+  const Case cases[] = {
+      {R"("enemyCount": [1])", "enemyCount: expected a pair of whole numbers [x, y], got array [1]"},
+      {R"("enemyCount": [1, 2.5])", "enemyCount/1: expected a whole number, got number 2.5"},
+      {R"("enemyCount": { "x": 1, "z": 2 })", "enemyCount/z: unknown field 'z' of a pair of whole numbers"},
+      {R"("enemyCount": "1-3")", "enemyCount: expected a pair of whole numbers [x, y], got string \"1-3\""},
+      {R"("startSize": "big")", "startSize: expected a number or a range [min, max], got string \"big\""},
+      {R"("startSize": [1, 2, 3])", "startSize: expected a number or a range [min, max], got array [1,2,3]"},
+      {R"("startSize": [1, "2"])", "startSize/1: expected a number, got string \"2\""},
+      {R"("cells": [ [1, 2], 3 ])", "cells/1: expected a pair of whole numbers [x, y], got number 3"},
+      {R"("tag": 12)", "tag: expected a tag \"#<number>\", got number 12"},
+  };
+  for (const Case& c : cases) {
+    Debug::ClearCaptured();
+    GameObject* go = Build(c.fields);
+    Resources::ClearCache();
+    ASSERT_NE(go, nullptr) << c.fields;
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Ranges.prefab.json: /components/0/" + c.error})) << c.fields;
+    auto* r = go->GetComponent<Ranges>();
+    EXPECT_EQ(r->enemyCount, Vector2Int(1, 2)) << c.fields;
+    EXPECT_EQ(r->startSize, MinMaxFloat(1.0f)) << c.fields;
+    EXPECT_EQ(r->tag, Tag{}) << c.fields;
+  }
+}
+
+// Every enumeration a designer sets reads by name or number, and writes and
+// dumps by name.
+struct EngineEnums {
+  Text::FontStyle fontStyle = Text::FontStyle::Normal;
+  Ease ease = Ease::Linear;
+  LoopType loopType = LoopType::Restart;
+  ShakeRandomnessMode shake = ShakeRandomnessMode::Full;
+  FilterMode filter = FilterMode::Bilinear;
+  TextureWrapMode wrap = TextureWrapMode::Clamp;
+  TimeKind clock = TimeKind::Game;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  void Reflect(Reflector& r) {
+    r.Field("fontStyle", fontStyle);
+    r.Field("ease", ease);
+    r.Field("loopType", loopType);
+    r.Field("shake", shake);
+    r.Field("filter", filter);
+    r.Field("wrap", wrap);
+    r.Field("clock", clock);
+    r.Field("alignment", alignment);
+  }
+};
+
+TEST(ReflectorEnums, EngineEnumerationsReadByNameOrNumberAndWriteAndDumpByName) {
+  Debug::ClearCaptured();
+  const Json names = Json::parse(R"({ "fontStyle": "Bold", "ease": "OutBack", "loopType": "Yoyo",
+      "shake": "Harmonic", "filter": "Point", "wrap": "Repeat", "clock": "Real", "alignment": "LowerRight" })");
+  EngineEnums e;
+  JsonReader reader;
+  reader.Read(names, e);
+  EXPECT_EQ(e.fontStyle, Text::FontStyle::Bold);
+  EXPECT_EQ(e.ease, Ease::OutBack);
+  EXPECT_EQ(e.loopType, LoopType::Yoyo);
+  EXPECT_EQ(e.shake, ShakeRandomnessMode::Harmonic);
+  EXPECT_EQ(e.filter, FilterMode::Point);
+  EXPECT_EQ(e.wrap, TextureWrapMode::Repeat);
+  EXPECT_EQ(e.clock, TimeKind::Real);
+  EXPECT_EQ(e.alignment, TextAnchor::LowerRight);
+  EXPECT_EQ(JsonWriter().Write(e), names);
+  EXPECT_EQ(Dumper().DumpFields(e),
+            R"(fontStyle="Bold" ease="OutBack" loopType="Yoyo" shake="Harmonic" filter="Point" wrap="Repeat" )"
+            R"(clock="Real" alignment="LowerRight")");
+
+  EngineEnums numbered;
+  reader.Read(Json::parse(R"({ "fontStyle": 1, "ease": 23, "loopType": 1 })"), numbered);
+  EXPECT_EQ(numbered.fontStyle, Text::FontStyle::Bold);
+  EXPECT_EQ(numbered.ease, Ease::OutBack);
+  EXPECT_EQ(numbered.loopType, LoopType::Yoyo);
+  EXPECT_TRUE(Debug::Captured().empty());
+  // The name list and the name a tween reports are one list.
+  for (const auto& [ease, name] : ReflectEnum<Ease>::names) EXPECT_EQ(EaseName(ease), name);
 }
 
 }  // namespace

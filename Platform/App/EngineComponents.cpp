@@ -1,4 +1,4 @@
-#include "Core/EngineComponents.h"
+#include "App/EngineComponents.h"
 
 #include "Anim/AnimComponents.h"
 #include "Audio/AudioComponents.h"
