@@ -10,8 +10,11 @@
 
 namespace Engine {
 
-SdlHeadlessRenderer::SdlHeadlessRenderer(int width, int height) : _width(width), _height(height) {
-  const Viewport picture = Viewport::Fit(width, height);
+// The picture's size, as the software renderer sets it on every frame it draws.
+SdlHeadlessRenderer::SdlHeadlessRenderer(int width, int height) : _width(width), _height(height) { FitScreen(); }
+
+void SdlHeadlessRenderer::FitScreen() const {
+  const Viewport picture = Viewport::Fit(_width, _height);
   Screen::SetResolution(picture.width, picture.height);
 }
 
@@ -24,8 +27,7 @@ SdlHeadlessRenderer::~SdlHeadlessRenderer() {
 
 void SdlHeadlessRenderer::Attach(EngineLoop& loop) {
   // Again here: a loop built after this renderer starts on the default screen.
-  int w = 0, h = 0;
-  if (_offscreen.DrawableSize(w, h)) Screen::SetResolution(w, h);
+  FitScreen();
   loop.render = [this, &loop] { RenderFrame(loop.clock.frameCount); };
 }
 

@@ -38,6 +38,7 @@ class SdlHeadlessRenderer {
 
  private:
   void RenderFrame(int64_t frame);
+  void FitScreen() const;
   // Makes the software renderer on first use; false (logged) when it cannot be had.
   bool StartDrawing();
 
