@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -69,6 +72,25 @@ TEST(SvgSize, ReadsTheRootsSizeAsTheRasteriserDoesOrLeavesItToIt) {
     EXPECT_EQ(*size, *c.size);
     EXPECT_EQ(RasteriserSize(c.svg), size) << "the rasteriser sizes this document differently";
   }
+}
+
+// The shipped art keeps the sizes the rasteriser gave it, and none of it
+// needs the rasteriser to learn its size.
+TEST(SvgSize, EveryShippedPictureSizesAsTheRasteriserSizesIt) {
+  int pictures = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources")) {
+    if (entry.path().extension() != ".svg") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto size = SvgSize::Read(text.str());
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size, RasteriserSize(text.str()));
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 10);
 }
 
 }  // namespace
