@@ -41,7 +41,8 @@ void Lifecycle::CreationScope::Finish() {
   if (!s) return;
   std::erase(s->creationScopes, &_created);
   std::vector<GameObject*> active;
-  std::vector<Ref<GameObject>> refs(_created.begin(), _created.end());
+  std::vector<Ref<GameObject>> refs;
+  refs.swap(_created);
   for (auto& ref : refs) {
     GameObject* go = ref.Get();
     if (!go) continue;
@@ -56,7 +57,7 @@ void Lifecycle::OnObjectCreated(GameObject* go) {
   if (!s) return;
   if (!s->creationScopes.empty()) {
     go->_inCreation = true;
-    s->creationScopes.back()->push_back(go);
+    s->creationScopes.back()->emplace_back(go);
   }
   OnComponentAdded(go->transform());
 }

@@ -36,7 +36,7 @@ class Lifecycle {
       Ref<Object> target;
     };
     std::vector<Delayed> delayedDestroys;
-    std::vector<std::vector<GameObject*>*> creationScopes;
+    std::vector<std::vector<Ref<GameObject>>*> creationScopes;
     int64_t nextSeq = 0;
     int walking = 0;  // Update or LateUpdate passes under way (nested only by misuse)
     bool ticksDirty = false;
@@ -55,7 +55,8 @@ class Lifecycle {
     void Finish();
 
    private:
-    std::vector<GameObject*> _created;
+    // Handles: an object of the batch may be destroyed before the batch closes.
+    std::vector<Ref<GameObject>> _created;
     bool _open = true;
   };
 

@@ -52,6 +52,19 @@ TEST_F(LifecycleTest, BatchRunsAllAwakeInHookOrderThenAllOnEnable) {
                           "minusTwo.LateUpdate", "minusTwoLater.LateUpdate", "zero.LateUpdate"));
 }
 
+// A loader may give up on part of what it built before the batch closes.
+TEST_F(LifecycleTest, AnObjectDestroyedInsideAnOpenBatchIsSkippedWhenTheBatchCloses) {
+  {
+    Lifecycle::CreationScope scope;
+    auto* kept = GameObject::Create("Kept");
+    auto* dropped = GameObject::Create("Dropped");
+    AddRecorder(kept, log, "kept");
+    AddRecorder(dropped, log, "dropped");
+    Object::DestroyImmediate(dropped);
+  }
+  EXPECT_THAT(log, ElementsAre("kept.Awake", "kept.OnEnable"));
+}
+
 TEST_F(LifecycleTest, ComponentAddedAtRunTimeAwakesAtOnceAndStartsBeforeItsFirstUpdate) {
   auto* go = GameObject::Create("Go");
   AddRecorder(go, log, "a");
