@@ -17,6 +17,7 @@
 #include "Frame/MenuLose.h"
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
+#include "Frame/Shortcut.h"
 #include "MiniGame/Player.h"
 #include "Progression/BUpgrade.h"
 #include "Progression/CurrencyItem.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MenuWin>("MenuWin");
   ComponentRegistry::Register<MenuLose>("MenuLose");
   ComponentRegistry::Register<GameResults>("GameResults");
+  ComponentRegistry::Register<Shortcut>("Shortcut");
   ComponentRegistry::Register<MenuUpgrade>("MenuUpgrade");
   ComponentRegistry::Register<BUpgrade>("BUpgrade");
 }

@@ -24,6 +24,7 @@ void MenuGame::Reflect(Engine::Reflector& r) {
 
 void MenuGame::Start() {
   _back = Bind(bBack, "bBack", [this] { MenuNavigation::GoTo(*this, GameStateMachine::States::Home); });
+  _setting = Bind(bSetting, "bSetting", [this] { MenuNavigation::OpenSettings(*this); });
   _language = GameTexts::OnLanguageChange(*this, [this] {
     if (gameObject()->activeSelf()) MenuNavigation::SetStageText(*this, tLevel.Get());
   });

@@ -18,9 +18,7 @@ namespace InkDojo {
 // The in-game screen: stage number, wave gauge with separators, boss marker,
 // gold icon (the coin drop's target), back and settings buttons.
 //
-// Partial: the mini-game panel it holds, the settings button's panel and
-// the level-3 interstitial before leaving come with the mini-game, the
-// settings panel and the ads.
+// Partial: the mini-game panel it holds comes with the mini-game.
 class MenuGame : public TrelvoBehaviour {
  public:
   static constexpr float GAUGE_STEP_DURATION = 0.25f;
@@ -50,6 +48,7 @@ class MenuGame : public TrelvoBehaviour {
   void TweenGaugeTo(float value, float duration);
 
   Engine::Connection _back;
+  Engine::Connection _setting;
   // Shown texts written from code follow a language change at once.
   Engine::Connection _language;
 };

@@ -20,6 +20,7 @@
 #include "Frame/MenuLose.h"
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
+#include "Frame/Shortcut.h"
 #include "MiniGame/Player.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
@@ -98,9 +99,11 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     GameObject* canvas = GameObject::Create("Canvas");
     home = Add<InkDojo::MenuHome>(GameObject::Create("MenuHome", canvas->transform()));
     home->bPlay = AddButton("bPlay", home->transform());
+    home->bSetting = AddButton("bSetting", home->transform());
     home->tLevel = AddText("tLevel", home->transform());
     menuGame = Add<InkDojo::MenuGame>(GameObject::Create("MenuGame", canvas->transform()));
     menuGame->bBack = AddButton("bBack", menuGame->transform());
+    menuGame->bSetting = AddButton("bSetting", menuGame->transform());
     menuGame->tLevel = AddText("tLevel", menuGame->transform());
     menuGame->iGold = GameObject::Create("iGold", menuGame->transform())->AddComponent<Engine::Image>();
     menuGame->progressionGauge = GameObject::Create("Gauge", menuGame->transform())->AddComponent<Engine::Slider>();
@@ -113,6 +116,7 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     lose = Add<InkDojo::MenuLose>(GameObject::Create("MenuLose", canvas->transform()));
     lose->bRetry = AddButton("bRetry", lose->transform());
     coins = GameObject::Create("Coins", canvas->transform())->transform();
+    shortcut = Add<InkDojo::Shortcut>(GameObject::Create("Shortcut"));
 
     game->menuHome = home;
     game->menuGame = menuGame;
@@ -142,6 +146,7 @@ class GameTest : public CorvaneTesting::CorvaneTest {
   InkDojo::MenuWin* win = nullptr;
   InkDojo::MenuLose* lose = nullptr;
   Engine::Transform* coins = nullptr;
+  InkDojo::Shortcut* shortcut = nullptr;
 };
 
 }  // namespace GameTesting
