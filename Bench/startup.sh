@@ -10,6 +10,9 @@
 # Runs of the game and of its floor alternate, so a change in the machine's
 # load hits both alike. Times are wall-clock medians in milliseconds; every
 # data folder is warm (the first run, which makes the store, is not timed).
+# Every run is made without a network (unshare -rn, where the system allows
+# it): the game's analytics posts then fail at once, as they do offline,
+# instead of timing a DNS server (whose answers here took from 1 ms to 5 s).
 #
 #   Bench/startup.sh [BUILD_DIR] [RUNS]     (default build/bench, 21 runs)
 #
@@ -37,6 +40,10 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export SDL_AUDIODRIVER=dummy ALSOFT_LOGLEVEL=0
 
+# A network namespace of its own for each run, when unprivileged namespaces work.
+NONET=()
+if unshare -rn true 2>/dev/null; then NONET=(unshare -rn); fi
+
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -44,13 +51,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 time_us() {
   local start end
   start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 || { echo "startup: failed: $*" >&2; exit 1; }
+  "${NONET[@]}" "$@" >/dev/null 2>&1 || { echo "startup: failed: $*" >&2; exit 1; }
   end=$(date +%s%N)
   echo $(((end - start) / 1000))
 }
 
 # Peak resident set of one run, in kilobytes.
-peak_kb() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }'; }
+peak_kb() { /usr/bin/time -v "${NONET[@]}" "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }'; }
 
 # Runs the commands in files $WORK/cmd-a and $WORK/cmd-b (one argument a
 # line) alternately, RUNS times each after one untimed run of each; prints
@@ -105,7 +112,7 @@ if [ "$PART" = window ]; then
   exit 0
 fi
 
-echo "startup: $RUNS runs each; load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo "startup: $RUNS runs each, ${NONET[*]:-with the network}; load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 headless_part
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   window_part
