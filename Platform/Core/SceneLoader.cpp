@@ -1,6 +1,7 @@
 #include "Core/SceneLoader.h"
 
 #include "App/Debug.h"
+#include "Core/GameObject.h"
 #include "Core/JsonReader.h"
 #include "Core/Lifecycle.h"
 #include "Core/PrefabBuilder.h"
@@ -13,19 +14,18 @@ namespace Engine {
 
 void SceneLoader::Install(SceneManager& scenes) { scenes.SetBuilder(&SceneLoader::Build); }
 
-bool SceneLoader::Build(const std::string& name, Scene& into) {
-  (void)into;  // objects are created in the active scene, which `into` is
+const Json* SceneLoader::ReadObjects(const std::string& name, Json& doc, bool& ok) {
+  ok = false;
   std::string file = "Scenes/" + name + ".scene.json";
   std::string text;
   if (!Resources::ReadFile(Resources::Root() + "/" + file, text)) {
     Debug::LogError(fmt::format("Scene '{}' not found: no {} under {}", name, file, Resources::Root()));
-    return false;
+    return nullptr;
   }
-  Json doc;
-  if (!JsonUtility::Parse(text, file, doc)) return false;
+  if (!JsonUtility::Parse(text, file, doc)) return nullptr;
   if (!doc.is_object()) {
     Debug::LogError(fmt::format("{}: /: expected an object, got {}", file, doc.type_name()));
-    return false;
+    return nullptr;
   }
   const Json* objects = nullptr;
   for (const auto& [key, value] : doc.items()) {
@@ -36,13 +36,51 @@ bool SceneLoader::Build(const std::string& name, Scene& into) {
   }
   if (!objects || !objects->is_array()) {
     Debug::LogError(fmt::format("{}: /objects: expected an array of object trees", file));
-    return objects == nullptr;
+    ok = objects == nullptr;
+    return nullptr;
   }
+  ok = true;
+  return objects;
+}
+
+bool SceneLoader::Build(const std::string& name, Scene& into) {
+  (void)into;  // objects are created in the active scene, which `into` is
+  Json doc;
+  bool ok = false;
+  const Json* objects = ReadObjects(name, doc, ok);
+  if (!objects) return ok;
+  const std::string file = "Scenes/" + name + ".scene.json";
   Lifecycle::CreationScope scope;
   PrefabBuilder builder;
   for (size_t i = 0; i < objects->size(); ++i)
     builder.Build((*objects)[i], file, fmt::format("/objects/{}", i), nullptr);
   builder.ReadFields();
+  scope.Finish();
+  return true;
+}
+
+bool SceneLoader::BuildDormant(
+    const std::string& name,
+    const std::function<void(const Json& doc, const std::vector<GameObject*>& roots)>& inspect) {
+  Json doc;
+  bool ok = false;
+  const Json* objects = ReadObjects(name, doc, ok);
+  if (!objects) return ok;
+  const std::string file = "Scenes/" + name + ".scene.json";
+  // A batch gives no hook before it closes, and skips what was destroyed
+  // before then: the scene is read and gone without ever starting.
+  Lifecycle::CreationScope scope;
+  std::vector<Ref<GameObject>> roots;
+  {
+    PrefabBuilder builder;
+    for (size_t i = 0; i < objects->size(); ++i)
+      roots.emplace_back(builder.Build((*objects)[i], file, fmt::format("/objects/{}", i), nullptr));
+    builder.ReadFields();
+  }
+  std::vector<GameObject*> live;
+  for (const auto& root : roots) live.push_back(root.Get());
+  if (inspect) inspect(doc, live);
+  for (const auto& root : roots) Object::DestroyImmediate(root.Get());
   scope.Finish();
   return true;
 }

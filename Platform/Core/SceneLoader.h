@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "Core/Json.h"
 
 namespace Engine {
 
+class GameObject;
 class Scene;
 class SceneManager;
 
@@ -26,6 +31,17 @@ class SceneLoader {
   // Builds the scene `name` into `into`; false (logged) when its file is
   // missing or does not parse.
   static bool Build(const std::string& name, Scene& into);
+  // Builds the scene `name` into the active scene as a load would, every
+  // reference and asset resolved and every mistake logged, but dormant: no
+  // hook of it runs. `inspect` reads the file's JSON and the scene's top
+  // objects in file order (nullptr for one that could not be built); then
+  // they are destroyed, before their creation batch closes. For content checks. False (logged) as for Build.
+  static bool BuildDormant(const std::string& name,
+                           const std::function<void(const Json& doc, const std::vector<GameObject*>& roots)>& inspect);
+
+ private:
+  // The scene file's object list; nullptr (logged) when there is none to build.
+  static const Json* ReadObjects(const std::string& name, Json& doc, bool& ok);
 };
 
 }  // namespace Engine
