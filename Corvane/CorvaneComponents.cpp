@@ -14,6 +14,9 @@
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
 #include "Requests/RequestManager.h"
+#include "Settings/LangSelector.h"
+#include "Settings/SettingManager.h"
+#include "Settings/SettingsDebugWindow.h"
 #include "Social/SocialManager.h"
 #include "Sound/SoundButton.h"
 #include "Sound/SoundElement.h"
@@ -45,6 +48,9 @@ void RegisterCorvaneComponents() {
   ComponentRegistry::Register<I18nResourcesManager>("I18nResourcesManager");
   ComponentRegistry::Register<I18nManager>("I18nManager");
   ComponentRegistry::Register<I18nElement>("I18nElement");
+  ComponentRegistry::Register<SettingManager>("SettingManager");
+  ComponentRegistry::Register<LangSelector>("LangSelector");
+  ComponentRegistry::Register<SettingsDebugWindow>("SettingsDebugWindow");
   TrelvoBootstrapper::Register();
 }
 

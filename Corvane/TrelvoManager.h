@@ -26,8 +26,7 @@ class TrelvoDataManager;
 // The service hub: one per run, cloned from the "TrelvoManager" template
 // before the first scene and kept across scene loads. Each service of the
 // template registers itself into its slot from its own creation hook, all of
-// which run after this one (hook order -20). The slot of the service not
-// built yet (settings) stays empty.
+// which run after this one (hook order -20).
 class TrelvoManager : public BaseManager {
  public:
   static constexpr int HOOK_ORDER = Engine::HookOrder::SERVICE_HUB;

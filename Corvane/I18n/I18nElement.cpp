@@ -33,6 +33,11 @@ void I18nElement::Awake() {
   if (I18nManager* service = Service()) service->AddElement(this);
 }
 
+void I18nElement::SetKey(const std::string& key) {
+  _key = key;
+  UpdateText();
+}
+
 void I18nElement::UpdateText() {
   Engine::Text* label = usingRichText ? _richText.Get() : _text.Get();
   I18nManager* service = Service();

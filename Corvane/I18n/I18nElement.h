@@ -19,6 +19,9 @@ class I18nElement : public BaseManager {
   bool usingRichText = false;
 
   const std::string& key() const { return _key; }
+  // For labels whose text code sets after creation (a cloned button's
+  // title): `key` replaces the authored one and is shown translated now.
+  void SetKey(const std::string& key);
   void UpdateText();
 
  protected:

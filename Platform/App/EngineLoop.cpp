@@ -6,6 +6,7 @@
 #include "App/EngineComponents.h"
 #include "Core/SceneLoader.h"
 #include "Render/Screen.h"
+#include "Services/Keyboard.h"
 #include "Store/Prefs.h"
 
 namespace Engine {
@@ -74,6 +75,9 @@ void EngineLoop::StepMicros(int64_t dtUs) {
     beforeInput(clock.frameCount + 1, clock.unscaledTimeUs + capped);
   }
   _input.BeginFrame();
+  // Typing reaches an open on-screen keyboard in the frame it was typed, so
+  // the field editing through it shows it in that frame's Update.
+  Keyboard::Current().Pump(_input.textEvents());
   clock.Advance(dtUs);
   Lifecycle::RunStarts();
   Lifecycle::RunUpdates();

@@ -1,12 +1,25 @@
 #include "Services/DesktopKeyboard.h"
 
+#include "Services/DesktopKeyboardScreen.h"
+
 namespace Engine {
+
+DesktopKeyboard::DesktopKeyboard() = default;
+DesktopKeyboard::~DesktopKeyboard() = default;
+
+DesktopKeyboardScreen* DesktopKeyboard::screen() const { return _screen.Get(); }
 
 std::shared_ptr<OnScreenKeyboard> DesktopKeyboard::Open(const KeyboardRequest& request) {
   _requests.push_back(request);
   if (!available) return nullptr;
   if (_last) _last->Close(OnScreenKeyboard::Status::LostFocus);
   _last = std::make_shared<OnScreenKeyboard>(request);
+  if (overlay) {
+    // One overlay per engine: a new engine (the next test, the next run)
+    // gets its own.
+    if (!_screen) _screen = DesktopKeyboardScreen::Create();
+    if (DesktopKeyboardScreen* screen = _screen.Get()) screen->Show(_last);
+  }
   return _last;
 }
 
@@ -15,15 +28,7 @@ void DesktopKeyboard::Pump(const std::vector<TextInputEvent>& events) {
     if (!_last || !_last->active()) return;
     switch (e.kind) {
       case TextInputEvent::Kind::Text: _last->SetText(_last->text() + e.text); break;
-      case TextInputEvent::Kind::Backspace: {
-        std::string text = _last->text();
-        // Back to the start of the last UTF-8 code point.
-        size_t cut = text.size();
-        while (cut > 0 && (static_cast<unsigned char>(text[cut - 1]) & 0xC0) == 0x80) --cut;
-        if (cut > 0) --cut;
-        _last->SetText(text.substr(0, cut));
-        break;
-      }
+      case TextInputEvent::Kind::Backspace: _last->Backspace(); break;
       case TextInputEvent::Kind::Enter: Confirm(); break;
     }
   }

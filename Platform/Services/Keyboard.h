@@ -21,6 +21,10 @@ class Keyboard {
   // Once per frame with the frame's typed text and keys (the window's text
   // input, or a script's type and key lines). Phones type on their own.
   virtual void Pump(const std::vector<TextInputEvent>& events) { (void)events; }
+  // Whether input fields edit through this keyboard: true where one is shown
+  // on screen (phones, the desktop stand-in with its overlay); elsewhere a
+  // focused field takes the frame's typing itself.
+  virtual bool isSupported() const { return true; }
 
   // The installed keyboard; a DesktopKeyboard until something else is installed.
   static Keyboard& Current();

@@ -25,6 +25,13 @@ void OnScreenKeyboard::SetText(const std::string& text) {
   _text = _request.characterLimit > 0 ? text.substr(0, CodePointPrefix(text, _request.characterLimit)) : text;
 }
 
+void OnScreenKeyboard::Backspace() {
+  size_t cut = _text.size();
+  while (cut > 0 && (static_cast<unsigned char>(_text[cut - 1]) & 0xC0) == 0x80) --cut;
+  if (cut > 0) --cut;
+  SetText(_text.substr(0, cut));
+}
+
 void OnScreenKeyboard::Close(Status status) {
   if (!active() || status == Status::Visible) return;
   _status = status;

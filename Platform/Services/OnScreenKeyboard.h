@@ -36,6 +36,8 @@ class OnScreenKeyboard {
   // Typing: the text is cut to the request's character limit (in UTF-8 code
   // points); ignored once the keyboard has closed.
   void SetText(const std::string& text);
+  // Takes the last character (a whole UTF-8 code point) off.
+  void Backspace();
   // Closes with `status` (Visible is ignored); only the first close counts.
   void Close(Status status);
 

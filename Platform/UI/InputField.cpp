@@ -1,6 +1,7 @@
 #include "UI/InputField.h"
 
 #include "Input/Input.h"
+#include "Services/Keyboard.h"
 #include "UI/EventSystem.h"
 #include "UI/Graphic.h"
 #include "UI/Text.h"
@@ -38,11 +39,45 @@ std::string InputField::DisplayedText() const {
 void InputField::ActivateInputField() {
   if (!IsInteractable() || _focused) return;
   _focused = true;
+  _textBeforeEdit = _text;
+  OpenKeyboard();
+}
+
+void InputField::OpenKeyboard() {
+  Keyboard& keyboard = Keyboard::Current();
+  if (!keyboard.isSupported()) return;
+  KeyboardRequest request;
+  request.text = _text;
+  request.secure = contentType == ContentType::Password;
+  request.characterLimit = characterLimit;
+  if (auto* hint = dynamic_cast<Text*>(placeholder.Get())) request.placeholder = hint->text;
+  _keyboard = keyboard.Open(request);
+}
+
+void InputField::OnDeselect() {
+  // The press went to the keyboard in front of everything; the keyboard
+  // decides when this edit ends.
+  if (_keyboard && _keyboard->active()) return;
+  DeactivateInputField();
+}
+
+void InputField::FollowKeyboard() {
+  Ref<InputField> self(this);
+  if (_keyboard->text() != _text) SetText(_keyboard->text());
+  if (!self || !_keyboard || _keyboard->active()) return;
+  switch (_keyboard->status()) {
+    case OnScreenKeyboard::Status::Done: onSubmit.Invoke(_text); break;
+    case OnScreenKeyboard::Status::Canceled: SetText(_textBeforeEdit); break;
+    default: break;
+  }
+  if (self) DeactivateInputField();
 }
 
 void InputField::DeactivateInputField() {
   if (!_focused) return;
   _focused = false;
+  if (std::shared_ptr<OnScreenKeyboard> keyboard = std::move(_keyboard))
+    keyboard->Close(OnScreenKeyboard::Status::LostFocus);
   if (EventSystem* es = EventSystem::Find(); es && es->currentSelectedGameObject() == gameObject())
     es->SetSelectedGameObject(nullptr);
   onEndEdit.Invoke(_text);
@@ -62,6 +97,10 @@ void InputField::Update() {
   if (!_focused) return;
   if (!IsInteractable()) {
     DeactivateInputField();
+    return;
+  }
+  if (_keyboard) {
+    FollowKeyboard();
     return;
   }
   // Listeners may destroy this field; stop at once if they do.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Core/Event.h"
@@ -12,6 +13,7 @@ namespace Engine {
 class Reflector;
 
 class Graphic;
+class OnScreenKeyboard;
 class Text;
 
 // A one-line text entry. A press on it focuses it (it becomes the event
@@ -22,6 +24,14 @@ class Text;
 // edit too (onEndEdit). The label (textComponent) shows the text, or one
 // asteriskChar per code point for passwords, never interpreting markup; the
 // placeholder is shown while the text is empty.
+//
+// Where the platform shows an on-screen keyboard (Keyboard::isSupported),
+// focusing the field opens one with the field's text, limit and masking,
+// and the edit belongs to it: the field follows the keyboard's text each
+// frame, and the edit ends when the keyboard closes: confirmed (onSubmit,
+// then onEndEdit), cancelled (the text from before the edit comes back, then
+// onEndEdit) or having lost the focus (onEndEdit). Presses on the keyboard
+// do not end the edit.
 class InputField : public Selectable {
  public:
   enum class ContentType { Standard, Password };
@@ -53,7 +63,7 @@ class InputField : public Selectable {
 
   bool AcceptsSelection() const override { return true; }
   void OnSelect() override { ActivateInputField(); }
-  void OnDeselect() override { DeactivateInputField(); }
+  void OnDeselect() override;
 
   std::string TypeName() const override { return "InputField"; }
   void Reflect(Reflector& r) override;
@@ -68,9 +78,14 @@ class InputField : public Selectable {
   std::string Limited(std::string value) const;
   void Set(std::string value, bool notify);
   void UpdateLabel();
+  void OpenKeyboard();
+  // Follows the open keyboard; ends the edit once it has closed.
+  void FollowKeyboard();
 
   std::string _text;
   bool _focused = false;
+  std::shared_ptr<OnScreenKeyboard> _keyboard;
+  std::string _textBeforeEdit;
 };
 
 }  // namespace Engine

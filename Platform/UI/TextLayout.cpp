@@ -124,6 +124,7 @@ class Builder {
       if (_s.wrap && _lines.back().HasContent() && _lines.back().width + wordW > maxW + EPS) NewLine();
       if (_s.wrap && _lines.back().width + wordW > maxW + EPS) {
         // Longer than a whole line: break it between code points.
+        _wordBroken = true;
         for (size_t m = i; m < k; ++m) {
           const Atom& part = _atoms[m];
           for (size_t c = 0; c < part.text.size();) {
@@ -214,7 +215,7 @@ class Builder {
       top -= line.height;
     }
     out.size = {widest, total};
-    out.fits = !out.truncated && total <= _s.rect.height + EPS && widest <= _s.rect.width + EPS;
+    out.fits = !out.truncated && !_wordBroken && total <= _s.rect.height + EPS && widest <= _s.rect.width + EPS;
   }
 
   const std::vector<TextRun>& _runs;
@@ -224,6 +225,7 @@ class Builder {
   std::vector<Atom> _atoms;
   std::vector<LineAtoms> _lines;
   std::vector<int> _runIndex;  // source run of each glyph run made so far
+  bool _wordBroken = false;
 };
 
 }  // namespace

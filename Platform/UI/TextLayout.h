@@ -63,7 +63,10 @@ struct TextLayout {
   int fontSize = 0;        // base size used (best fit's choice)
   Vector2 size;            // widest line, total height of the lines kept
   bool truncated = false;  // lines were dropped
-  bool fits = true;        // every line fits the width and the lines fit the height
+  // Every line fits the width and the lines fit the height, with no word
+  // broken across lines: best fit shrinks a long word rather than split it
+  // (at its minimum size it splits).
+  bool fits = true;
 
   static TextLayout Build(const std::vector<TextRun>& runs, const TextSettings& settings, const FontMetrics& metrics);
 };

@@ -19,7 +19,7 @@
 #include "Demo/DemoScene.h"
 #include "Frame/GameComponents.h"
 #include "Resources/Resources.h"
-#include "Services/Keyboard.h"
+#include "Services/DesktopKeyboard.h"
 #include "Store/Prefs.h"
 #include "UI/RectTransformUtility.h"
 
@@ -122,8 +122,9 @@ bool GameLauncher::Start(Engine::EngineLoop& engine) {
       _script.Feed(engine.input(), frame, realTimeUs);
     };
   }
-  // The desktop keyboard takes the window's (or the script's) typing.
-  engine.afterFrame.push_back([&engine] { Engine::Keyboard::Current().Pump(engine.input().textEvents()); });
+  // A player at the window (or a script standing in for one) types through
+  // the keyboard's overlay, as on a phone.
+  if (auto* desktop = dynamic_cast<Engine::DesktopKeyboard*>(&Engine::Keyboard::Current())) desktop->overlay = true;
   if (!_options.dumpScenes.empty()) engine.afterFrame.push_back([this, &engine] { DumpScenesAfterFrame(engine); });
 
   RegisterGameComponents();

@@ -15,12 +15,16 @@
 
 namespace InkDojo {
 
+class MiniGamePanel;
+
 // The in-game screen: stage number, wave gauge with separators, boss marker,
 // gold icon (the coin drop's target), back and settings buttons.
 //
-// Partial: the mini-game panel it holds, the settings button's panel and
-// the level-3 interstitial before leaving come with the mini-game, the
-// settings panel and the ads.
+<<<<<<< HEAD
+// Partial: the settings button's panel comes with the settings panel.
+=======
+// Partial: the mini-game panel it holds comes with the mini-game.
+>>>>>>> main
 class MenuGame : public TrelvoBehaviour {
  public:
   static constexpr float GAUGE_STEP_DURATION = 0.25f;
@@ -29,6 +33,8 @@ class MenuGame : public TrelvoBehaviour {
   Engine::Ref<Engine::Button> bSetting;
   Engine::Ref<Engine::Slider> progressionGauge;
   Engine::Ref<Engine::Text> tLevel;
+  // The drawing panel; others reach it as Game::miniGamePanel().
+  Engine::Ref<MiniGamePanel> miniGamePanel;
   std::shared_ptr<Engine::Prefab> separator;
   Engine::Ref<Engine::Transform> separatorParent;
   std::vector<Engine::Ref<Engine::GameObject>> separators;
@@ -50,6 +56,7 @@ class MenuGame : public TrelvoBehaviour {
   void TweenGaugeTo(float value, float duration);
 
   Engine::Connection _back;
+  Engine::Connection _setting;
   // Shown texts written from code follow a language change at once.
   Engine::Connection _language;
 };

@@ -25,6 +25,7 @@ void MenuHome::Start() {
       if (self) self->Play();
     });
   });
+  _setting = Bind(bSetting, "bSetting", [this] { MenuNavigation::OpenSettings(*this); });
   _language = GameTexts::OnLanguageChange(*this, [this] {
     if (gameObject()->activeSelf()) MenuNavigation::SetStageText(*this, tLevel.Get());
   });

@@ -12,9 +12,8 @@ class MenuUpgrade;
 
 // The home screen: stage number, play and settings buttons, the upgrade list.
 //
-// Partial: the upgrade buttons' price feedback, the dojo level-up feedback,
-// the settings button's panel and the level-3 interstitial before play come
-// with the upgrades, the dojo, the settings panel and the ads.
+// Partial: the upgrade buttons' price feedback and the dojo level-up
+// feedback come with the upgrades and the dojo.
 class MenuHome : public TrelvoBehaviour {
  public:
   Engine::Ref<Engine::Button> bPlay;
@@ -32,6 +31,7 @@ class MenuHome : public TrelvoBehaviour {
   void Play();
 
   Engine::Connection _play;
+  Engine::Connection _setting;
   // Shown texts written from code follow a language change at once.
   Engine::Connection _language;
 };

@@ -6,6 +6,7 @@
 #include "Frame/Game.h"
 #include "Frame/GameTexts.h"
 #include "Frame/TrelvoBehaviour.h"
+#include "Settings/SettingManager.h"
 #include "TrelvoManager.h"
 #include "UI/Text.h"
 
@@ -42,6 +43,14 @@ void MenuNavigation::SetState(TrelvoBehaviour& menu, GameStateMachine::States st
     root->StateMachine()->SetState(state, false);
   else
     Engine::Debug::LogError("menu without a game root and its state machine; the button does nothing", &menu);
+}
+
+void MenuNavigation::OpenSettings(TrelvoBehaviour& menu) {
+  Trelvo::Corvane::TrelvoManager* hub = menu.trelvoManager();
+  if (Trelvo::Corvane::SettingManager* settings = hub ? hub->settingManager().Get() : nullptr)
+    settings->Show();
+  else
+    Engine::Debug::LogError("no settings panel in the hub; the settings button does nothing", &menu);
 }
 
 void MenuNavigation::SetStageText(TrelvoBehaviour& menu, Engine::Text* label) {

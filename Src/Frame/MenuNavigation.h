@@ -27,6 +27,10 @@ class MenuNavigation {
   // The state change itself, at once; logged and skipped without a game root.
   static void SetState(TrelvoBehaviour& menu, GameStateMachine::States state);
 
+  // The service layer's settings panel, without the gate; logged and
+  // skipped without one.
+  static void OpenSettings(TrelvoBehaviour& menu);
+
   // "STAGE " and the stored level, in the player's language; logged and
   // skipped without a label.
   static void SetStageText(TrelvoBehaviour& menu, Engine::Text* label);

@@ -17,6 +17,7 @@
 #include "I18n/I18nManager.h"
 #include "Mmp/DefaultMmpBackend.h"
 #include "Mmp/MmpManager.h"
+#include "Settings/SettingManager.h"
 #include "Social/SocialManager.h"
 #include "Sound/SoundManager.h"
 #include "Vibration/VibrationManager.h"
@@ -55,8 +56,7 @@ TEST_F(TrelvoManagerTest, StartUpRegistersEveryServiceOfTheTemplateAndPersists) 
   EXPECT_TRUE(hub->soundManager());
   EXPECT_TRUE(hub->vibrationManager());
   EXPECT_TRUE(hub->i18nManager());
-  // Slots of the services that come later stay empty.
-  EXPECT_EQ(hub->settingManager().RawSlot(), nullptr);
+  EXPECT_TRUE(hub->settingManager());
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
   int initLines = 0;
   for (const auto& e : Debug::Captured()) initLines += e.message == "[Corvane] TrelvoManager : Initialize !";

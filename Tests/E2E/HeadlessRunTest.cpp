@@ -451,4 +451,57 @@ TEST_F(HeadlessRunTest, ALevelThreePlayGoesThroughTheInterstitialGate) {
   EXPECT_EQ(StoredValues()["INTERSTITIALS_NB1"], 1);
 }
 
+// The developer tools through the program, with taps and typing only: the
+// settings button, two quick taps on the version line, the password typed
+// into the keyboard's overlay, then "Go to level ..." with 12.
+TEST_F(HeadlessRunTest, TheDebugWindowJumpsToALevelAndWinsAStage) {
+  const std::string panel = "TrelvoManager/SettingsCanvas/Content/Panel/";
+  const std::string window = "TrelvoManager/SettingsCanvas/DebugWindow/";
+  const std::string tools = window + "CheatsWindow/cheatsContent/";
+  auto openTools = [&](int frame, const std::string& menu) {
+    return fmt::format("f{} tap Canvas/{}/bSetting\nf{} tap {}bVersion\nf{} tap {}bVersion\n", frame, menu, frame + 5,
+                       panel, frame + 10, panel);
+  };
+  auto closeTools = [&](int frame) {
+    return fmt::format("f{} tap {}CheatsWindow/bClose\nf{} tap {}bClose\n", frame, window, frame + 3, panel);
+  };
+  std::ofstream(work / "level.txt") << openTools(10, "MenuHome")                                  //
+                                    << "f30 tap " << window << "PwdPopup/pwdInput\n"              //
+                                    << "f32 type inkdojo-placeholder\nf34 key enter\n"            //
+                                    << "f36 tap " << window << "PwdPopup/bPwdOk\n"                //
+                                    << "f40 tap " << tools << "bGoToLevel\n"                      //
+                                    << "f44 tap " << window << "CustomInputWindow/customInput\n"  //
+                                    << "f46 key backspace\nf47 type 12\nf48 key enter\n"          //
+                                    << "f50 tap " << window << "CustomInputWindow/bInputOk\n"     //
+                                    << closeTools(55);
+  const std::string dump = (work / "scene.txt").string();
+  ASSERT_EQ(RunGame(70, {"--input", (work / "level.txt").string(), "--dump-scene", "65:" + dump}), 0) << Err();
+  EXPECT_THAT(Kind("state"),
+              testing::ElementsAre(json{{"state", "Home"}, {"value", 1}}, json{{"state", "Home"}, {"value", 1}}));
+  const std::string scene = Text(dump);
+  const size_t home = scene.find("Canvas/MenuHome/tLevel [active]");
+  ASSERT_NE(home, std::string::npos);
+  EXPECT_THAT(scene.substr(home, scene.find('\n', scene.find("text=", home)) - home),
+              testing::HasSubstr("text=\"STAGE 12\""));
+  const json stored = StoredValues();
+  EXPECT_EQ(stored["LEVEL1"], 12);
+  EXPECT_EQ(stored["DEBUG_OPENED1"], 1);
+  EXPECT_FALSE(stored.contains("MAPLEVEL1")) << "the map counter is not touched";
+  for (const json& line : Kind("log"))
+    EXPECT_EQ(std::string(line["message"]).find("inkdojo-placeholder"), std::string::npos) << "never logged";
+
+  // The next run: the tools open without the password. "Win Level" does
+  // nothing at home, and wins the stage once one runs.
+  std::ofstream(work / "win.txt") << openTools(10, "MenuHome") << "f25 tap " << tools << "bWinLevel\n"
+                                  << closeTools(28) << "f40 tap Canvas/MenuHome/bPlay\n"
+                                  << openTools(50, "MenuGame") << "f65 tap " << tools << "bWinLevel\n";
+  ASSERT_EQ(RunGame(75, {"--input", (work / "win.txt").string()}), 0) << Err();
+  std::vector<std::pair<int, std::string>> states;
+  for (const json& line : TraceLines())
+    if (line["kind"] == "state") states.emplace_back(line["frame"], line["state"]);
+  using Step = std::pair<int, std::string>;
+  EXPECT_THAT(states, testing::ElementsAre(Step{1, "Home"}, Step{40, "Playing"}, Step{65, "Win"}));
+  EXPECT_EQ(StoredValues()["LEVEL1"], 13);
+}
+
 }  // namespace

@@ -6,12 +6,15 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "Frame/GameTexts.h"
+#include "Frame/Shortcut.h"
+#include "Settings/SettingsDebugWindow.h"
 
 namespace {
 
@@ -97,8 +100,17 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
   for (const char* key : {GameTexts::STAGE, GameTexts::GOLD_EARNED, GameTexts::UNLOCKED,
                           GameTexts::UNLOCKED_AT_DOJO_LEVEL, GameTexts::DOJO_LEVEL, GameTexts::HIT, GameTexts::MAX})
     EXPECT_TRUE(en.contains(key)) << key;
-  // Every label of the scenes, which translates itself by its authored text.
+  // The debug window's tools, titled from code; the title is the key.
+  for (const char* key :
+       {Trelvo::Corvane::SettingsDebugWindow::INTERSTITIAL_TOOL, Trelvo::Corvane::SettingsDebugWindow::TIMESCALE_TOOL,
+        InkDojo::Shortcut::WIN_LEVEL, InkDojo::Shortcut::GO_TO_LEVEL})
+    EXPECT_TRUE(en.contains(key)) << key;
+  // Every label of the scenes and of the settings panel, which translates
+  // itself by its authored text; the others are written from code.
   int labels = 0;
+  int tutorialTexts = 0;
+  // Labels the game writes from code: numbers, or texts it translates itself.
+  std::set<std::string> fromCode = {"tLevel", "tResults", "tTimer", "tCount", "tTutorial"};
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
                                                                             const std::string& path) {
     const nlohmann::json o = Expanded(node);
@@ -112,6 +124,11 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
         hasText = true;
         text = c.value("text", "");
       }
+      for (const auto& t : c.value("tutorialTexts", nlohmann::json::array())) {
+        if (t.get<std::string>().empty()) continue;
+        ++tutorialTexts;
+        EXPECT_TRUE(en.contains(t)) << here << ": \"" << t.get<std::string>() << "\"";
+      }
     }
     if (keyed) {
       ++labels;
@@ -119,13 +136,19 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
       EXPECT_TRUE(en.contains(text)) << here << ": \"" << text << "\"";
     } else if (hasText) {
       // Labels without a key are the ones the menus write from code.
-      EXPECT_TRUE(o.value("name", "") == "tLevel" || o.value("name", "") == "tResults") << here << " is not keyed";
+      EXPECT_TRUE(fromCode.contains(o.value("name", ""))) << here << " is not keyed";
     }
     for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, here);
   };
   const nlohmann::json scene = Read(RESOURCES / "Scenes/Game.scene.json");
   for (const auto& root : scene.at("objects")) walk(root, "");
-  EXPECT_EQ(labels, 9);
+  EXPECT_EQ(labels, 10);
+  EXPECT_EQ(tutorialTexts, 6);
+  // The version line, the typed text of the input fields and the chosen sample.
+  fromCode = {"tVersion", "Text", "Label"};
+  labels = 0;
+  walk(Read(RESOURCES / "Prefabs/Settings/SettingsCanvas.prefab.json"), "");
+  EXPECT_EQ(labels, 24);
 }
 
 }  // namespace

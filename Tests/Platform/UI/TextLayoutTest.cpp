@@ -99,6 +99,14 @@ TEST(TextLayoutTest, BestFitFindsTheLargestSizeThatFits) {
   // Nothing fits: the minimum, truncated.
   s.rect = {0, 0, 100, 5};
   EXPECT_EQ(Lay("hello world again", s).fontSize, 10);
+  // A word wider than the box shrinks to one line rather than split
+  // ("SOUNDEFFEKTE" under a switch), and splits only at the minimum.
+  s.rect = {0, 0, 100, 100};
+  TextLayout word = Lay("abcdefghijklmnop", s);
+  EXPECT_EQ(word.fontSize, 12);
+  EXPECT_EQ(word.lines.size(), 1u);
+  s.maxSize = s.minSize = 20;
+  EXPECT_EQ(LineTexts(Lay("abcdefghijklmnop", s)), (std::vector<std::string>{"abcdefghij", "klmnop"}));
 }
 
 class TextTest : public UITest {};
