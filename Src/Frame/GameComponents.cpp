@@ -17,16 +17,13 @@
 #include "Frame/MenuLose.h"
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
-<<<<<<< HEAD
+#include "Frame/Shortcut.h"
 #include "MiniGame/AttackTarget.h"
 #include "MiniGame/BrushPainterUI.h"
 #include "MiniGame/MiniGameMap.h"
 #include "MiniGame/MiniGamePanel.h"
 #include "MiniGame/MoveObject.h"
 #include "MiniGame/ObstacleTarget.h"
-=======
-#include "Frame/Shortcut.h"
->>>>>>> main
 #include "MiniGame/Player.h"
 #include "MiniGame/TargetBase.h"
 #include "MiniGame/TutorialPopup.h"

@@ -18,13 +18,8 @@ namespace InkDojo {
 class MiniGamePanel;
 
 // The in-game screen: stage number, wave gauge with separators, boss marker,
-// gold icon (the coin drop's target), back and settings buttons.
-//
-<<<<<<< HEAD
-// Partial: the settings button's panel comes with the settings panel.
-=======
-// Partial: the mini-game panel it holds comes with the mini-game.
->>>>>>> main
+// gold icon (the coin drop's target), back and settings buttons, and the
+// drawing panel.
 class MenuGame : public TrelvoBehaviour {
  public:
   static constexpr float GAUGE_STEP_DURATION = 0.25f;
