@@ -1,5 +1,8 @@
 #include "Resources/AssetSweep.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "App/LogCapture.h"
@@ -125,47 +128,53 @@ void AssetSweep::CheckFile(const std::string& file, const Visitor& visit) {
   for (const LogEntry& entry : capture.Take()) AddProblem(Attribute(file, entry.message));
 }
 
-bool AssetSweep::Locate(const Tree& tree, const GameObject* object, const Json*& node, std::string& pointer) {
+bool AssetSweep::Locate(const Tree& tree, const GameObject* object, const Json*& node, std::string& pointer,
+                        std::string& below) {
   node = nullptr;
   pointer.clear();
+  below.clear();
   if (!tree.doc || !object) return false;
   std::vector<const GameObject*> chain;
   for (const GameObject* at = object; at; at = at->parent()) {
-    for (size_t r = 0; r < tree.roots.size(); ++r) {
-      if (tree.roots[r] != at) continue;
-      if (tree.isScene) {
-        const Json* objects = Member(*tree.doc, "objects");
-        if (!objects || !objects->is_array() || r >= objects->size()) return false;
-        node = &(*objects)[r];
-        pointer = fmt::format("/objects/{}", r);
-      } else {
-        node = tree.doc;
-      }
-      for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Json* children = Member(*node, "children");
-        const Json* next = nullptr;
-        size_t index = 0;
-        if (children && children->is_array())
-          for (size_t k = 0; k < children->size() && !next; ++k)
-            if (EntryName((*children)[k]) == (*it)->name) {
-              next = &(*children)[k];
-              index = k;
-            }
-        if (!next) return false;
-        node = next;
-        pointer += fmt::format("/children/{}", index);
-      }
-      return true;
+    const auto root = std::find(tree.roots.begin(), tree.roots.end(), at);
+    if (root == tree.roots.end()) {
+      chain.push_back(at);
+      continue;
     }
-    chain.push_back(at);
+    const size_t r = static_cast<size_t>(root - tree.roots.begin());
+    if (tree.isScene) {
+      const Json* objects = Member(*tree.doc, "objects");
+      if (!objects || !objects->is_array() || r >= objects->size()) return false;
+      node = &(*objects)[r];
+      pointer = fmt::format("/objects/{}", r);
+    } else {
+      node = tree.doc;
+    }
+    auto it = chain.rbegin();
+    for (; it != chain.rend(); ++it) {
+      const Json* children = Member(*node, "children");
+      const Json* next = nullptr;
+      size_t index = 0;
+      if (children && children->is_array())
+        for (size_t k = 0; k < children->size() && !next; ++k)
+          if (EntryName((*children)[k]) == (*it)->name) {
+            next = &(*children)[k];
+            index = k;
+          }
+      if (!next) break;
+      node = next;
+      pointer += fmt::format("/children/{}", index);
+    }
+    for (; it != chain.rend(); ++it) below += (below.empty() ? "" : "/") + (*it)->name;
+    return true;
   }
   return false;
 }
 
 std::string AssetSweep::PointerOf(const Tree& tree, const GameObject* object) {
   const Json* node = nullptr;
-  std::string pointer;
-  Locate(tree, object, node, pointer);
+  std::string pointer, below;
+  Locate(tree, object, node, pointer, below);
   return pointer.empty() ? std::string("/") : pointer;
 }
 
@@ -173,25 +182,53 @@ std::string AssetSweep::PointerOf(const Tree& tree, const Component* component, 
   if (!component) return "/";
   const GameObject* object = component->gameObject();
   const Json* node = nullptr;
-  std::string pointer;
-  if (Locate(tree, object, node, pointer)) {
+  std::string pointer, below;
+  if (!Locate(tree, object, node, pointer, below)) return "/";
+  const std::string type = component->TypeName();
+  auto withField = [&](std::string at) {
+    if (!field.empty()) at += fmt::format("/{}", field);
+    return at;
+  };
+  const Json* comps = Member(*node, "components");
+  if (below.empty() && comps && comps->is_array()) {
     // The n-th component of its type on the object is the n-th entry of that type.
-    const std::string type = component->TypeName();
     size_t rank = 0;
     for (const auto& c : object->Components()) {
       if (c.get() == component) break;
       if (c->TypeName() == type) ++rank;
     }
-    const Json* comps = Member(*node, "components");
-    if (comps && comps->is_array())
-      for (size_t k = 0; k < comps->size(); ++k) {
-        const Json* t = Member((*comps)[k], "type");
-        if (!t || !t->is_string() || t->get_ref<const std::string&>() != type) continue;
-        if (rank-- > 0) continue;
-        pointer += fmt::format("/components/{}", k);
-        if (!field.empty()) pointer += fmt::format("/{}", field);
-        return pointer;
+    for (size_t k = 0; k < comps->size(); ++k) {
+      const Json* t = Member((*comps)[k], "type");
+      if (!t || !t->is_string() || t->get_ref<const std::string&>() != type) continue;
+      if (rank-- > 0) continue;
+      return withField(pointer + fmt::format("/components/{}", k));
+    }
+  }
+  // Brought by a use of a prefab: the override of its fields, if any.
+  const Json* overrides = Member(*node, "overrides");
+  if (Member(*node, "prefab") && overrides && overrides->is_array()) {
+    std::optional<size_t> chosen;
+    for (size_t k = 0; k < overrides->size(); ++k) {
+      const Json& o = (*overrides)[k];
+      const Json* t = Member(o, "type");
+      const Json* path = Member(o, "path");
+      const std::string at = path && path->is_string() ? path->get<std::string>() : std::string();
+      if (at != below) continue;
+      // An override that edits the object may add the component itself.
+      if (!t) {
+        const Json* added = Member(o, "components");
+        for (size_t j = 0; added && added->is_array() && j < added->size(); ++j)
+          if (const Json* at = Member((*added)[j], "type"); at && at->is_string() && at->get<std::string>() == type)
+            return withField(pointer + fmt::format("/overrides/{}/components/{}", k, j));
+        continue;
       }
+      if (!t->is_string() || t->get_ref<const std::string&>() != type) continue;
+      if (!chosen || (!field.empty() && Member(o, field) && !Member((*overrides)[*chosen], field))) chosen = k;
+    }
+    if (chosen) {
+      pointer += fmt::format("/overrides/{}", *chosen);
+      return Member((*overrides)[*chosen], field) ? withField(pointer) : pointer;
+    }
   }
   return pointer.empty() ? std::string("/") : pointer;
 }

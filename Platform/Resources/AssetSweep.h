@@ -65,18 +65,20 @@ class AssetSweep {
   // A logged message as a problem of `file`: kept as it is when it already
   // starts with the file it is about, else put under `file`.
   static std::string Attribute(std::string_view file, std::string_view message);
-  // The JSON pointer in `tree`'s file of `component`, of one of its fields
-  // (`field`, appended when the component's own entry is found), or of its
-  // object, as near as the file tells: an object or component that a nested
-  // prefab brings is given by the nearest object of this file above it.
+  // The JSON pointer in `tree`'s file of `component` (with `field` appended)
+  // or of `object`, as near as the file tells: a component a use of a prefab
+  // brings is given by the override that sets it ("/children/1/overrides/0",
+  // preferring one that writes `field`), else by the use itself; anything
+  // else the file does not write by the nearest object above it that it does.
   static std::string PointerOf(const Tree& tree, const Component* component, std::string_view field = {});
   static std::string PointerOf(const Tree& tree, const GameObject* object);
 
  private:
-  // The entry of `object` in the file and its pointer; false when the file
-  // does not write it (it comes from a nested prefab), with `node` and
-  // `pointer` left at the nearest object above it that the file writes.
-  static bool Locate(const Tree& tree, const GameObject* object, const Json*& node, std::string& pointer);
+  // The nearest entry above or at `object` that the file writes, its pointer,
+  // and the names from it down to `object` ("" when it is `object` itself).
+  // False when `object` is not in the tree.
+  static bool Locate(const Tree& tree, const GameObject* object, const Json*& node, std::string& pointer,
+                     std::string& below);
 
   std::map<std::string, std::function<void()>> _dataAssets;
   std::vector<std::string> _problems;

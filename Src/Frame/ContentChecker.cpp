@@ -17,6 +17,7 @@
 #include "Frame/GameSounds.h"
 #include "Frame/GameTexts.h"
 #include "Frame/MapCount.h"
+#include "Frame/ResourcesManager.h"
 #include "I18n/I18nResourcesManager.h"
 #include "Render/Sprite.h"
 #include "Resources/Resources.h"
@@ -161,7 +162,9 @@ void ContentChecker::InspectObject(const Tree& tree, Engine::GameObject* object)
   for (const auto& owned : object->Components()) {
     Engine::Component& c = *owned;
     const std::string type = c.TypeName();
-    if (type == "Map") InspectStage(tree, c);
+    // Stages are the templates the map chooser loads; other trees with a Map
+    // (the base the stage templates vary) are never placed as they are.
+    if (type == "Map" && !tree.isScene && tree.file.starts_with(ResourcesManager::PATH_MAP)) InspectStage(tree, c);
     if (type == "HealthBar") Add(CheckBarColors(tree, c));
     if (type == "I18nElement") {
       ++_report.labels;
@@ -202,16 +205,16 @@ void ContentChecker::InspectNames(const Tree& tree, Engine::Component& component
 void ContentChecker::InspectStage(const Tree& tree, Engine::Component& map) {
   ++_report.stages;
   const Json fields = Fields(map, tree.roots.front());
-  const std::string at = AssetSweep::PointerOf(tree, &map);
+  std::string at = AssetSweep::PointerOf(tree, &map);
+  if (at == "/") at.clear();
   Add(CheckStage(tree.file, at, fields));
   const Json& waves = Member(fields, "mapLevels");
   if (!waves.is_array()) return;
   for (size_t w = 0; w < waves.size(); ++w) {
-    const std::string wave = fmt::format("{}: {}/mapLevels/{}", tree.file, at, w);
     for (const Json& e : Member(waves[w], "enemyPrefabs"))
-      if (std::string path = AssetPath(e); !path.empty()) _enemyTemplates.emplace(path, wave + "/enemyPrefabs");
+      if (std::string path = AssetPath(e); !path.empty()) _enemyTemplates.insert(path);
     for (const Json& p : Member(waves[w], "targetPresetPrefabs"))
-      if (std::string path = AssetPath(p); !path.empty()) _presetUses.emplace(path, wave + "/targetPresetPrefabs");
+      if (std::string path = AssetPath(p); !path.empty()) _presetUses.insert(path);
   }
 }
 
@@ -278,13 +281,14 @@ void ContentChecker::InspectMapCount(const Tree& tree, Engine::Component& resour
 }
 
 void ContentChecker::CheckCollected() {
-  for (const auto& [path, usedAt] : _enemyTemplates) {
+  for (const auto& path : _enemyTemplates) {
     auto enemy = Engine::Resources::TryLoad<Engine::Prefab>(path);
     if (enemy) Add(CheckEnemyTemplate(*enemy));
   }
-  for (const auto& [path, usedAt] : _presetUses)
+  for (const auto& path : _presetUses)
     if (Engine::Resources::Exists<Engine::Prefab>(path) && !_presetFiles.count(path + ".prefab.json"))
-      Add({fmt::format("{}: \"{}\" is not a preset: its root has no MiniGameMap", usedAt, path)});
+      Add({AssetSweep::Line(path + ".prefab.json", "/",
+                            "a wave names this as a preset, but its root has no MiniGameMap")});
   for (const PresetFound& preset : _presets) {
     ++_report.presets;
     Add(CheckPreset(preset.file, preset.dots, _panelArea));
@@ -309,7 +313,7 @@ void ContentChecker::CheckCollected() {
 ContentChecker::Problems ContentChecker::CheckStage(std::string_view file, std::string_view at, const Json& map) {
   Problems out;
   auto problem = [&](const std::string& where, const std::string& what) {
-    out.push_back(AssetSweep::Line(file, fmt::format("{}{}", at == "/" ? "" : at, where), what));
+    out.push_back(AssetSweep::Line(file, fmt::format("{}{}", at == "/" ? std::string_view() : at, where), what));
   };
   const Json& waves = Member(map, "mapLevels");
   const Json& ends = Member(map, "enemyEndPositions");

@@ -121,9 +121,9 @@ class ContentChecker {
   std::set<std::string> _effects;
   std::vector<PresetFound> _presets;
   std::set<std::string> _presetFiles;
-  // Templates named by waves, with where the first naming is.
-  std::map<std::string, std::string> _enemyTemplates;
-  std::map<std::string, std::string> _presetUses;
+  // Resource paths the waves name.
+  std::set<std::string> _enemyTemplates;
+  std::set<std::string> _presetUses;
   std::optional<Engine::Rect> _panelArea;
   bool _panelFromScene = false;
   std::set<std::string> _mapCountsChecked;

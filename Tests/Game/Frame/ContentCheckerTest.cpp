@@ -177,6 +177,47 @@ TEST_F(ContentCheckerTest, ALifeBarHasAColourForEveryBarItsFighterCanHave) {
               }).empty());
 }
 
+TEST_F(ContentCheckerTest, AnEnemyTemplateCarriesWhatTheFightFindsOnItAndABossItsChestAndBars) {
+  Write("Fight/Chest.prefab.json", R"({ "name": "Chest" })");
+  auto enemy = [](bool boss, bool chest, bool loot, int colours) {
+    Json components = Json::array({{{"type", "EnemyBehaviour"}, {"isBoss", boss}},
+                                   {{"type", "EntityDamageable"}, {"lifeCount", 2}},
+                                   {{"type", "EntityDamager"}},
+                                   {{"type", "SortingGroup"}}});
+    if (loot)
+      components.push_back(chest ? Json{{"type", "LootBox"}, {"_chest", {{"asset", "Fight/Chest"}}}}
+                                 : Json{{"type", "LootBox"}});
+    Json list = Json::array();
+    for (int i = 0; i < colours; ++i) list.push_back("#808080");
+    return Json{
+        {"name", "Enemy"},
+        {"components", components},
+        {"children", Json::array({{{"name", "Bar"},
+                                   {"rectTransform", Json::object()},
+                                   {"components", Json::array({{{"type", "HealthBar"}, {"barColors", list}}})}}})}};
+  };
+  auto check = [](const Json& json) {
+    Engine::Prefab prefab(json, "Enemies/E.prefab.json");
+    Problems out = ContentChecker::CheckEnemyTemplate(prefab);
+    AssetSweep::BuildDormant(prefab, [&](Engine::GameObject* root) {
+      const AssetSweep::Tree tree{prefab.file, &prefab.root, {root}, false};
+      auto* bar = root->transform()->Find("Bar")->gameObject()->GetComponent<InkDojo::HealthBar>();
+      for (auto& line : ContentChecker::CheckBarColors(tree, *bar)) out.push_back(line);
+    });
+    return out;
+  };
+  EXPECT_TRUE(check(enemy(false, false, true, 3)).empty());
+  // Level 30 gives a boss 30 / 3 = 10 bars more than its template's 2.
+  EXPECT_TRUE(check(enemy(true, true, true, 13)).empty());
+  EXPECT_THAT(check(enemy(true, false, true, 12)),
+              ElementsAre("Enemies/E.prefab.json: /components/4/_chest: empty — a boss's loot box drops this chest",
+                          "Enemies/E.prefab.json: /children/0/components/0/barColors: 12 colours, but a boss with 2 "
+                          "life bars has 12 at level 30 and needs 13"));
+  EXPECT_THAT(check(enemy(false, false, false, 3)),
+              ElementsAre("Enemies/E.prefab.json: /: no LootBox on the root — an enemy template carries "
+                          "EnemyBehaviour, EntityDamageable, EntityDamager, LootBox and SortingGroup there"));
+}
+
 TEST_F(ContentCheckerTest, TheStageCountMatchesTheTemplatesAndTheCycleRestartsInsideThem) {
   Write("Maps/Map0.prefab.json", R"({ "name": "Map0" })");
   Write("Maps/Map1.prefab.json", R"({ "name": "Map1" })");
