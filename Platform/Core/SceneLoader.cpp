@@ -14,14 +14,15 @@ namespace Engine {
 
 void SceneLoader::Install(SceneManager& scenes) { scenes.SetBuilder(&SceneLoader::Build); }
 
-const Json* SceneLoader::ReadObjects(const std::string& name, Json& doc, bool& ok) {
+bool SceneLoader::ReadScene(const std::string& name, std::string& file, std::string& text) {
+  file = "Scenes/" + name + ".scene.json";
+  if (Resources::ReadFile(Resources::Root() + "/" + file, text)) return true;
+  Debug::LogError(fmt::format("Scene '{}' not found: no {} under {}", name, file, Resources::Root()));
+  return false;
+}
+
+const Json* SceneLoader::ReadObjects(std::string_view text, const std::string& file, Json& doc, bool& ok) {
   ok = false;
-  std::string file = "Scenes/" + name + ".scene.json";
-  std::string text;
-  if (!Resources::ReadFile(Resources::Root() + "/" + file, text)) {
-    Debug::LogError(fmt::format("Scene '{}' not found: no {} under {}", name, file, Resources::Root()));
-    return nullptr;
-  }
   if (!JsonUtility::Parse(text, file, doc)) return nullptr;
   if (!doc.is_object()) {
     Debug::LogError(fmt::format("{}: /: expected an object, got {}", file, doc.type_name()));
@@ -45,11 +46,15 @@ const Json* SceneLoader::ReadObjects(const std::string& name, Json& doc, bool& o
 
 bool SceneLoader::Build(const std::string& name, Scene& into) {
   (void)into;  // objects are created in the active scene, which `into` is
+  std::string file, text;
+  return ReadScene(name, file, text) && BuildText(text, file);
+}
+
+bool SceneLoader::BuildText(std::string_view text, const std::string& file) {
   Json doc;
   bool ok = false;
-  const Json* objects = ReadObjects(name, doc, ok);
+  const Json* objects = ReadObjects(text, file, doc, ok);
   if (!objects) return ok;
-  const std::string file = "Scenes/" + name + ".scene.json";
   Lifecycle::CreationScope scope;
   PrefabBuilder builder;
   for (size_t i = 0; i < objects->size(); ++i)
@@ -62,11 +67,12 @@ bool SceneLoader::Build(const std::string& name, Scene& into) {
 bool SceneLoader::BuildDormant(
     const std::string& name,
     const std::function<void(const Json& doc, const std::vector<GameObject*>& roots)>& inspect) {
+  std::string file, text;
+  if (!ReadScene(name, file, text)) return false;
   Json doc;
   bool ok = false;
-  const Json* objects = ReadObjects(name, doc, ok);
+  const Json* objects = ReadObjects(text, file, doc, ok);
   if (!objects) return ok;
-  const std::string file = "Scenes/" + name + ".scene.json";
   // A batch gives no hook before it closes, and skips what was destroyed
   // before then: the scene is read and gone without ever starting.
   Lifecycle::CreationScope scope;

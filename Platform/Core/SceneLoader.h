@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Core/Json.h"
@@ -31,6 +32,9 @@ class SceneLoader {
   // Builds the scene `name` into `into`; false (logged) when its file is
   // missing or does not parse.
   static bool Build(const std::string& name, Scene& into);
+  // Builds the scene text `text` into the active scene; `file` names it in
+  // messages. False (logged) when it does not parse.
+  static bool BuildText(std::string_view text, const std::string& file);
   // Builds the scene `name` into the active scene as a load would, every
   // reference and asset resolved and every mistake logged, but dormant: no
   // hook of it runs. `inspect` reads the file's JSON and the scene's top
@@ -40,8 +44,11 @@ class SceneLoader {
                            const std::function<void(const Json& doc, const std::vector<GameObject*>& roots)>& inspect);
 
  private:
-  // The scene file's object list; nullptr (logged) when there is none to build.
-  static const Json* ReadObjects(const std::string& name, Json& doc, bool& ok);
+  // The scene file's text; false (logged) when there is none.
+  static bool ReadScene(const std::string& name, std::string& file, std::string& text);
+  // The object list of a scene's text; nullptr (logged) when there is none
+  // to build, with `ok` false when that is an error.
+  static const Json* ReadObjects(std::string_view text, const std::string& file, Json& doc, bool& ok);
 };
 
 }  // namespace Engine
