@@ -14,6 +14,12 @@ void GameLoop::Start() {
   _stateChanged = _machine->onStateChanged.Connect([this](GameStateMachine::States state) { OnStateChanged(state); });
 }
 
+void GameLoop::SetCurrentState(GameLoopStates value) {
+  if (value == _currentState) return;
+  _currentState = value;
+  onChangeState.Invoke(value);
+}
+
 void GameLoop::OnStateChanged(GameStateMachine::States state) {
   lastStateSeen = state;
   ++stateChangesSeen;

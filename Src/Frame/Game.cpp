@@ -13,6 +13,7 @@
 #include "Frame/MenuLose.h"
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
+#include "MiniGame/MiniGamePanel.h"
 #include "MiniGame/Player.h"
 #include "Progression/CurrencyManager.h"
 #include "Progression/MenuUpgrade.h"
@@ -31,6 +32,8 @@ void Game::Reflect(Engine::Reflector& r) {
   r.Field("menuWin", menuWin);
   r.Field("map", map);
 }
+
+MiniGamePanel* Game::miniGamePanel() const { return menuGame ? menuGame->miniGamePanel.Get() : nullptr; }
 
 void Game::Awake() {
   if (!AwakeSingleton()) return;

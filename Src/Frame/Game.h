@@ -18,6 +18,7 @@ class MenuHome;
 class MenuLose;
 class MenuUpgrade;
 class MenuWin;
+class MiniGamePanel;
 
 // The root of the game scene: it owns the four menus, the stage currently
 // placed, the state machine (a component on its own object) and the coin
@@ -41,6 +42,8 @@ class Game : public Singleton<Game> {
   Engine::Ref<Map> map;
 
   GameStateMachine* StateMachine() const { return _stateMachine.Get(); }
+  // The drawing panel the game menu holds; nullptr without one.
+  MiniGamePanel* miniGamePanel() const;
   // The upgrade list held by the home menu; empty without one.
   MenuUpgrade* menuUpgrade() const;
 

@@ -18,7 +18,16 @@
 #include "Frame/MenuWin.h"
 #include "Frame/ResourcesManager.h"
 #include "Frame/Shortcut.h"
+#include "MiniGame/AttackTarget.h"
+#include "MiniGame/BrushPainterUI.h"
+#include "MiniGame/MiniGameMap.h"
+#include "MiniGame/MiniGamePanel.h"
+#include "MiniGame/MoveObject.h"
+#include "MiniGame/ObstacleTarget.h"
 #include "MiniGame/Player.h"
+#include "MiniGame/TargetBase.h"
+#include "MiniGame/TutorialPopup.h"
+#include "MiniGame/UILineRendererPaint.h"
 #include "Progression/BUpgrade.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
@@ -40,6 +49,15 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<HealthBar>("HealthBar");
   ComponentRegistry::Register<HitFloatingText>("HitFloatingText");
   ComponentRegistry::Register<Player>("Player");
+  ComponentRegistry::Register<MiniGamePanel>("MiniGamePanel");
+  ComponentRegistry::Register<TargetBase>("TargetBase");
+  ComponentRegistry::Register<AttackTarget>("AttackTarget");
+  ComponentRegistry::Register<ObstacleTarget>("ObstacleTarget");
+  ComponentRegistry::Register<MoveObject>("MoveObject");
+  ComponentRegistry::Register<MiniGameMap>("MiniGameMap");
+  ComponentRegistry::Register<TutorialPopup>("TutorialPopup");
+  ComponentRegistry::Register<UILineRendererPaint>("UILineRendererPaint");
+  ComponentRegistry::Register<BrushPainterUI>("BrushPainterUI");
   ComponentRegistry::Register<CurrencyManager>("CurrencyManager");
   ComponentRegistry::Register<CurrencyItem>("CurrencyItem");
   ComponentRegistry::Register<MenuHome>("MenuHome");

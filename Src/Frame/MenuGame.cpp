@@ -6,6 +6,7 @@
 #include "Frame/Game.h"
 #include "Frame/GameTexts.h"
 #include "Frame/MenuNavigation.h"
+#include "MiniGame/MiniGamePanel.h"
 #include "Tween/Tweens.h"
 
 namespace InkDojo {
@@ -15,6 +16,7 @@ void MenuGame::Reflect(Engine::Reflector& r) {
   r.Field("bSetting", bSetting);
   r.Field("progressionGauge", progressionGauge);
   r.Field("tLevel", tLevel);
+  r.Field("miniGamePanel", miniGamePanel);
   r.Field("separator", separator);
   r.Field("separatorParent", separatorParent);
   r.Field("separators", separators);

@@ -15,10 +15,11 @@
 
 namespace InkDojo {
 
+class MiniGamePanel;
+
 // The in-game screen: stage number, wave gauge with separators, boss marker,
-// gold icon (the coin drop's target), back and settings buttons.
-//
-// Partial: the mini-game panel it holds comes with the mini-game.
+// gold icon (the coin drop's target), back and settings buttons, and the
+// drawing panel.
 class MenuGame : public TrelvoBehaviour {
  public:
   static constexpr float GAUGE_STEP_DURATION = 0.25f;
@@ -27,6 +28,8 @@ class MenuGame : public TrelvoBehaviour {
   Engine::Ref<Engine::Button> bSetting;
   Engine::Ref<Engine::Slider> progressionGauge;
   Engine::Ref<Engine::Text> tLevel;
+  // The drawing panel; others reach it as Game::miniGamePanel().
+  Engine::Ref<MiniGamePanel> miniGamePanel;
   std::shared_ptr<Engine::Prefab> separator;
   Engine::Ref<Engine::Transform> separatorParent;
   std::vector<Engine::Ref<Engine::GameObject>> separators;

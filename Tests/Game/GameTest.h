@@ -3,11 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "Anim/Animator.h"
 #include "Core/GameObject.h"
 #include "Core/Lifecycle.h"
 #include "Core/Prefab.h"
 #include "Corvane/CorvaneTest.h"
 #include "Fight/Cam.h"
+#include "Fight/EntityDamageable.h"
+#include "Fight/EntityDamager.h"
 #include "Fight/GameLoop.h"
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
@@ -22,8 +25,10 @@
 #include "Frame/ResourcesManager.h"
 #include "Frame/Shortcut.h"
 #include "MiniGame/Player.h"
+#include "Progression/BUpgrade.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
+#include "Progression/MenuUpgrade.h"
 #include "Render/Camera.h"
 #include "Render/Screen.h"
 #include "Resources/Resources.h"
@@ -91,6 +96,10 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     cam->cameraPositionOnFight = {0, 3, -10};
 
     player = Add<InkDojo::Player>(GameObject::Create("Player"));
+    // The fighter's health and attack, and the animator both drive.
+    Add<InkDojo::EntityDamageable>(player->gameObject())->maxHPBase = 100;
+    Add<InkDojo::EntityDamager>(player->gameObject());
+    Add<Engine::Animator>(GameObject::Create("Rig", player->transform()));
 
     GameObject* walletObject = GameObject::Create("Wallet");
     wallet = Add<InkDojo::CurrencyManager>(walletObject);
@@ -101,11 +110,20 @@ class GameTest : public CorvaneTesting::CorvaneTest {
     home->bPlay = AddButton("bPlay", home->transform());
     home->bSetting = AddButton("bSetting", home->transform());
     home->tLevel = AddText("tLevel", home->transform());
+    upgrades = Add<InkDojo::MenuUpgrade>(GameObject::Create("MenuUpgrade", home->transform()));
+    for (InkDojo::UpgradeType type : {InkDojo::UpgradeType::LongerTimer, InkDojo::UpgradeType::HealthUp,
+                                      InkDojo::UpgradeType::GoldEarningsUp, InkDojo::UpgradeType::AttackUp}) {
+      auto* button = Add<InkDojo::BUpgrade>(GameObject::Create("bUpgrade", upgrades->transform()));
+      button->upgradeType = type;
+      upgrades->bUpgrades.emplace_back(button);
+    }
+    home->menuUpgrade = upgrades;
     menuGame = Add<InkDojo::MenuGame>(GameObject::Create("MenuGame", canvas->transform()));
     menuGame->bBack = AddButton("bBack", menuGame->transform());
     menuGame->bSetting = AddButton("bSetting", menuGame->transform());
     menuGame->tLevel = AddText("tLevel", menuGame->transform());
     menuGame->iGold = GameObject::Create("iGold", menuGame->transform())->AddComponent<Engine::Image>();
+    menuGame->iBoss = GameObject::Create("iBoss", menuGame->transform())->AddComponent<Engine::Image>();
     menuGame->progressionGauge = GameObject::Create("Gauge", menuGame->transform())->AddComponent<Engine::Slider>();
     menuGame->separatorParent = GameObject::Create("Separators", menuGame->transform())->transform();
     menuGame->separator =
@@ -142,6 +160,7 @@ class GameTest : public CorvaneTesting::CorvaneTest {
   InkDojo::Player* player = nullptr;
   InkDojo::CurrencyManager* wallet = nullptr;
   InkDojo::MenuHome* home = nullptr;
+  InkDojo::MenuUpgrade* upgrades = nullptr;
   InkDojo::MenuGame* menuGame = nullptr;
   InkDojo::MenuWin* win = nullptr;
   InkDojo::MenuLose* lose = nullptr;

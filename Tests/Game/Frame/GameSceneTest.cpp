@@ -9,6 +9,8 @@
 #include "Core/Scene.h"
 #include "CorvaneComponents.h"
 #include "Game/GameTest.h"
+#include "MiniGame/MiniGamePanel.h"
+#include "MiniGame/TutorialPopup.h"
 #include "Render/SpriteRenderer.h"
 
 namespace {
@@ -53,6 +55,20 @@ TEST_F(GameSceneTest, LoadsWithoutAComplaintAndEveryOwnerIsInPlace) {
   EXPECT_EQ(game->resourcesManager()->ignoreFirstMapRandom, 3);
   EXPECT_EQ(game->menuHome->tLevel->text, "STAGE 1");
   EXPECT_FALSE(game->menuGame->gameObject()->activeSelf());
+}
+
+TEST_F(GameSceneTest, TheDrawingPanelSitsInTheGameMenuPutAway) {
+  LoadGame();
+  InkDojo::Game* root = InkDojo::Game::Instance();
+  ASSERT_NE(root, nullptr);
+  InkDojo::MiniGamePanel* panel = root->miniGamePanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->gameObject()->Path(), "Canvas/MenuGame/MiniGamePanel");
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
+  EXPECT_TRUE(root->player()->blockTouch) << "input blocked from the start";
+  ASSERT_TRUE(panel->tutorialPopup);
+  EXPECT_FALSE(panel->tutorialPopup->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(panel->linePrecision, 0.1f);
 }
 
 TEST_F(GameSceneTest, EveryStageTemplateAndTheCoinCloneCleanly) {

@@ -54,6 +54,8 @@ class GameRootTest : public GameTesting::GameTest {
 
 TEST_F(GameRootTest, StartHidesEveryMenuThenEntersHomeUnseenByStartHookSubscribers) {
   StartGame();
+  int playerResets = 0;
+  Engine::Connection restored = player->damageable->onTakeDamage.Connect([&] { ++playerResets; });
   Frames(1);
   EXPECT_EQ(State(), States::Home);
   EXPECT_TRUE(home->gameObject()->activeSelf());
@@ -62,7 +64,7 @@ TEST_F(GameRootTest, StartHidesEveryMenuThenEntersHomeUnseenByStartHookSubscribe
   EXPECT_FALSE(lose->gameObject()->activeSelf());
   EXPECT_EQ(MapName(), "Map0");
   EXPECT_EQ(home->tLevel->text, "STAGE 1");
-  EXPECT_EQ(player->resetCount, 1);
+  EXPECT_EQ(playerResets, 1) << "the player is reset, which restores its health";
   EXPECT_EQ(loop->stateChangesSeen, 0) << "the fight loop subscribes after the first Home entry";
   Frames(30);
   EXPECT_EQ(cam->transform()->position(), cam->cameraPositionOnDojo);

@@ -108,7 +108,9 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
   // Every label of the scenes and of the settings panel, which translates
   // itself by its authored text; the others are written from code.
   int labels = 0;
-  std::set<std::string> fromCode = {"tLevel", "tResults"};
+  int tutorialTexts = 0;
+  // Labels the game writes from code: numbers, or texts it translates itself.
+  std::set<std::string> fromCode = {"tLevel", "tResults", "tTimer", "tCount", "tTutorial"};
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
                                                                             const std::string& path) {
     const nlohmann::json o = Expanded(node);
@@ -121,6 +123,11 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
       if (c.value("type", "") == "Text") {
         hasText = true;
         text = c.value("text", "");
+      }
+      for (const auto& t : c.value("tutorialTexts", nlohmann::json::array())) {
+        if (t.get<std::string>().empty()) continue;
+        ++tutorialTexts;
+        EXPECT_TRUE(en.contains(t)) << here << ": \"" << t.get<std::string>() << "\"";
       }
     }
     if (keyed) {
@@ -135,7 +142,8 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
   };
   const nlohmann::json scene = Read(RESOURCES / "Scenes/Game.scene.json");
   for (const auto& root : scene.at("objects")) walk(root, "");
-  EXPECT_EQ(labels, 9);
+  EXPECT_EQ(labels, 10);
+  EXPECT_EQ(tutorialTexts, 6);
   // The version line, the typed text of the input fields and the chosen sample.
   fromCode = {"tVersion", "Text", "Label"};
   labels = 0;
