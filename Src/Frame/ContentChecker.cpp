@@ -19,6 +19,7 @@
 #include "Frame/MapCount.h"
 #include "Frame/ResourcesManager.h"
 #include "I18n/I18nResourcesManager.h"
+#include "MiniGame/MoveObject.h"
 #include "Render/Sprite.h"
 #include "Resources/Resources.h"
 #include "Resources/TextAsset.h"
@@ -240,7 +241,18 @@ void ContentChecker::InspectPreset(const Tree& tree, Engine::GameObject* root) {
       const Json fields = Fields(*c, root);
       const Json& radius = Member(fields, "targetRadius");
       const Engine::Vector3 p = object->transform()->position() - origin;
-      preset.dots.push_back({object->name, {p.x, p.y}, radius.is_number() ? radius.get<float>() : 1.0f, kind});
+      PresetReach::Dot dot{object->name, {p.x, p.y}, radius.is_number() ? radius.get<float>() : 1.0f, kind};
+      // A mover starts where the dot is laid out, along its axis in the parent's space.
+      auto* mover = object->GetComponent<MoveObject>();
+      Engine::Transform* parent = object->transform()->parent();
+      if (mover && mover->IsAlive() && mover->moveCycleDuration > 0 && parent) {
+        const Engine::Vector3 local = object->transform()->localPosition;
+        const Engine::Vector3 way =
+            parent->TransformPoint(local + mover->axis * mover->moveAmplitude) - parent->TransformPoint(local);
+        dot.travel = {way.x, way.y};
+        dot.cycle = mover->moveCycleDuration;
+      }
+      preset.dots.push_back(std::move(dot));
     }
     for (auto it = object->Children().rbegin(); it != object->Children().rend(); ++it) pending.push_back(it->get());
   }
