@@ -8,6 +8,7 @@
 #include "Core/GameObject.h"
 #include "Core/Reflector.h"
 #include "Core/Saturating.h"
+#include "Fight/EnemyBehaviour.h"
 #include "Frame/GameSounds.h"
 
 namespace InkDojo {
@@ -96,7 +97,8 @@ void EntityDamageable::RaiseTakeDamage() {
 
 void EntityDamageable::Die() {
   if (Engine::Trace::IsOpen()) {
-    Engine::Trace::Write("death", {{"target", gameObject()->Path()}, {"boss", false}});
+    const EnemyBehaviour* enemy = GetComponent<EnemyBehaviour>();
+    Engine::Trace::Write("death", {{"target", gameObject()->Path()}, {"boss", enemy && enemy->isBoss}});
   }
   OnDie.Invoke(*this);
   onDie.Invoke();

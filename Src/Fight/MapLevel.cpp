@@ -4,6 +4,11 @@
 
 namespace InkDojo {
 
-void MapLevel::Reflect(Engine::Reflector& r) { r.Field("targetPresetPrefabs", targetPresetPrefabs); }
+void MapLevel::Reflect(Engine::Reflector& r) {
+  r.Field("isRandom", isRandom);
+  r.Field("targetPresetPrefabs", targetPresetPrefabs);
+  r.Field("enemyCount", enemyCount);
+  r.Field("enemyPrefabs", enemyPrefabs);
+}
 
 }  // namespace InkDojo

@@ -1,6 +1,7 @@
 #include "Frame/Game.h"
 
 #include "App/Debug.h"
+#include "App/Trace.h"
 #include "Core/GameObject.h"
 #include "Core/Instantiator.h"
 #include "Core/Quaternion.h"
@@ -8,6 +9,7 @@
 #include "Fight/Cam.h"
 #include "Fight/GameLoop.h"
 #include "Fight/Map.h"
+#include "Frame/GameSounds.h"
 #include "Frame/MenuGame.h"
 #include "Frame/MenuHome.h"
 #include "Frame/MenuLose.h"
@@ -136,12 +138,18 @@ void Game::SpawnCoin(Engine::Vector3 screenPosition, Engine::Ref<Engine::Transfo
                 .SetEase(Engine::Ease::Linear)
                 .SetLoops(2, Engine::LoopType::Yoyo);
           }
+          GameSounds::Effect(GameSounds::COINS);
           if (i == 0) {
-            if (CurrencyManager* wallet = CurrencyManager::Instance())
+            CurrencyManager* wallet = CurrencyManager::Instance();
+            if (wallet)
               wallet->AddCurrency(CurrencyManager::CurrencyType::Gold, earnings);
             else
               Engine::Debug::LogError("Game: no CurrencyManager; the coin drop's gold is lost", self.Get());
             if (self && self->map) self->map->goldGainResults += earnings;
+            if (Engine::Trace::IsOpen())
+              Engine::Trace::Write("gold",
+                                   {{"earned", earnings},
+                                    {"coins", wallet ? wallet->GetCurrency(CurrencyManager::CurrencyType::Gold) : 0}});
           }
           if (coinRef) Engine::Object::Destroy(coinRef.Get());
         });

@@ -2,11 +2,13 @@
 
 #include "Core/ComponentRegistry.h"
 #include "Fight/Cam.h"
+#include "Fight/EnemyBehaviour.h"
 #include "Fight/EntityDamageable.h"
 #include "Fight/EntityDamager.h"
 #include "Fight/GameLoop.h"
 #include "Fight/HealthBar.h"
 #include "Fight/HitFloatingText.h"
+#include "Fight/LootBox.h"
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
@@ -46,6 +48,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Map>("Map");
   ComponentRegistry::Register<EntityDamageable>("EntityDamageable");
   ComponentRegistry::Register<EntityDamager>("EntityDamager");
+  ComponentRegistry::Register<EnemyBehaviour>("EnemyBehaviour");
+  ComponentRegistry::Register<LootBox>("LootBox");
   ComponentRegistry::Register<HealthBar>("HealthBar");
   ComponentRegistry::Register<HitFloatingText>("HitFloatingText");
   ComponentRegistry::Register<Player>("Player");
