@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "Core/JsonReader.h"
+#include "Fight/HitFloatingText.h"
 #include "Game/GameTest.h"
 #include "MiniGame/Player.h"
 #include "Render/SpriteRenderer.h"
@@ -75,10 +76,21 @@ TEST_F(PlayerCombatTest, TheUpgradeAnimationSquashesAndTintsTheEffect) {
   EXPECT_NEAR(visual->transform()->localScale.x, 1, 1e-4);
 }
 
-TEST_F(PlayerCombatTest, AHitCounterWithoutATemplateIsOneErrorAndNothingElse) {
+TEST_F(PlayerCombatTest, AHitCounterAppearsAboveTheStruckEnemyUnderTheStage) {
+  Engine::Transform* stage = game->map->transform();
+  const int before = stage->childCount();
   player->GenerateHitText(3, {2, 1, 0});
   EXPECT_TRUE(Engine::Debug::HasLogged(Engine::LogLevel::Error, "Player: no _hitTextPrefab; hit counter 3 not shown"));
-  EXPECT_EQ(game->map->transform()->childCount(), 0);
+  EXPECT_EQ(stage->childCount(), before);
+
+  Configure({{"_hitTextPrefab", {{"asset", "Prefabs/Fight/HitText"}}}});
+  player->GenerateHitText(3, {2, 1, 0});
+  ASSERT_EQ(stage->childCount(), before + 1);
+  Engine::Transform* text = stage->GetChild(before);
+  auto* hit = text->gameObject()->GetComponent<InkDojo::HitFloatingText>();
+  ASSERT_NE(hit, nullptr);
+  EXPECT_FLOAT_EQ(text->position().x, 2);
+  EXPECT_FLOAT_EQ(text->position().y, 1 + hit->spawnOffset);
 }
 
 }  // namespace
