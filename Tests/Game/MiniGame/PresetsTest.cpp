@@ -29,7 +29,7 @@ class PresetsTest : public GameTesting::MiniGameTest {
 
 TEST_F(PresetsTest, EveryPresetLaysOutCleanlyWithRoomForOneStroke) {
   const std::vector<std::string> names = Names();
-  EXPECT_GE(names.size(), 20u);
+  EXPECT_GE(names.size(), 40u);
   machine->SetState(InkDojo::GameStateMachine::States::Playing);
   loop->SetCurrentState(InkDojo::GameLoopStates::MiniGame);
   int multi = 0, obstacles = 0, moving = 0, plain = 0;
