@@ -53,7 +53,7 @@ constexpr float EDGE = 30;
 
 float Seconds(int64_t us) { return static_cast<float>(static_cast<double>(us) * 1e-6); }
 
-float Round2(float v) { return std::round(v * 100) / 100; }
+double Round2(float v) { return std::round(static_cast<double>(v) * 100) / 100; }
 
 Engine::Vector2 ScreenCentre(const Engine::Button& button) {
   auto* rt = dynamic_cast<Engine::RectTransform*>(button.transform());
@@ -120,6 +120,8 @@ void Autoplay::Follow(Game& game, Engine::EngineLoop& engine) {
 }
 
 void Autoplay::Menus(Game& game, Engine::Input& input, int64_t realUs) {
+  // A full-screen ad stops the game's time; its card closes by itself.
+  if (Engine::Time::timeScale() <= 0) return;
   switch (_state) {
     case States::Home: BuyOrPlay(game, input, realUs); break;
     case States::Win:
@@ -223,7 +225,12 @@ void Autoplay::DrawingPhase(Game& game, Engine::Input& input, int64_t gameUs) {
     TapWhenSteady(ok, "bOk", input, Engine::Time::NowUs(Engine::TimeKind::Real));
     return;
   }
-  if (player->blockTouch || player->isTouching) {
+  // Input may open while the panel is still sliding in, the dots with it:
+  // the finger waits until they stand where they will be drawn.
+  const Engine::Vector3 at = panel->transform()->position();
+  _panelSteadyFrames = Engine::Vector3::Distance(at, _panelAt) < 0.01f ? _panelSteadyFrames + 1 : 0;
+  _panelAt = at;
+  if (player->blockTouch || player->isTouching || _panelSteadyFrames < STEADY_FRAMES) {
     _openSinceUs = -1;
     return;
   }

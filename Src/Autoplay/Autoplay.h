@@ -99,6 +99,8 @@ class Autoplay {
   bool _stroked = false;
   int64_t _openSinceUs = -1;  // input open and no popup since then
   float _reaction = 0;
+  Engine::Vector3 _panelAt;
+  int _panelSteadyFrames = 0;
   std::map<int64_t, Seen> _seen;
   std::vector<TimedPoint> _path;
   int64_t _strokeStartUs = 0;
