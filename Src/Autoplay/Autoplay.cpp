@@ -9,6 +9,7 @@
 #include "App/Trace.h"
 #include "Core/GameObject.h"
 #include "Core/ReflectEnum.h"
+#include "Fight/EntityDamageable.h"
 #include "Fight/GameLoop.h"
 #include "Fight/Map.h"
 #include "Frame/DataManager.h"
@@ -351,6 +352,7 @@ void Autoplay::Plan(Game& game, MiniGamePanel& panel, int64_t gameUs) {
     }
   }
   const Map* map = game.map.Get();
+  const EntityDamageable* fighter = game.player() ? game.player()->damageable.Get() : nullptr;
   int attack = 0, obstacles = 0;
   for (const PlannedDot& d : dots) (d.kind == PlannedDot::Kind::Attack ? attack : obstacles)++;
   Engine::Trace::Write("autoplay", {{"event", "plan"},
@@ -364,7 +366,9 @@ void Autoplay::Plan(Game& game, MiniGamePanel& panel, int64_t gameUs) {
                                     {"visits", plan.order.size()},
                                     {"points", _path.size()},
                                     {"seconds", Round2(_path.back().time)},
-                                    {"timer", Round2(panel.totalTime())}});
+                                    {"timer", Round2(panel.totalTime())},
+                                    {"hp", fighter ? fighter->currentHP() : 0},
+                                    {"maxHp", fighter ? fighter->maxHP() : 0}});
 }
 
 }  // namespace InkDojo
