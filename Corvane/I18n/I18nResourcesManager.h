@@ -39,13 +39,12 @@ class I18nResourcesManager : public BaseManager {
 
   int HookOrder() const override { return HOOK_ORDER; }
 
- protected:
-  void Awake() override;
-
- private:
   // The members of a JSON object of strings; false (logged) when the text is
   // not such an object. Members that are not strings are logged and left out.
   static bool ParseTable(const std::string& text, const std::string& asset, Table& out);
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace Trelvo::Corvane

@@ -96,7 +96,7 @@ void SettingManager::SetVersionText() {
     PanelButtons::LogMissing(*this, "tVersion", "no version line");
     return;
   }
-  std::string line = "v" + Engine::Application::version() + "  sdk" + TrelvoConfig::VERSION;
+  std::string line = fmt::format("v{}  sdk{}", Engine::Application::version(), TrelvoConfig::VERSION);
   TrelvoManager* hub = trelvoManager();
   if (ABTestingManager* ab = hub ? hub->abTestingManager().Get() : nullptr) {
     const std::string sample = ab->GetPlayerSample();

@@ -146,7 +146,7 @@ Engine::AudioSource* SoundManager::_PlayEffect(const std::string& soundName, con
   SoundElement* element = found != _effects.end() ? found->second.Get() : CreateElement(soundName, effectKey);
   if (!element) return nullptr;
 
-  element->timeUs = now + Engine::Clock::ToMicros(setup.delta);
+  element->timeUs = Engine::Clock::After(now, Engine::Clock::ToMicros(setup.delta));
   element->time = static_cast<float>(Engine::Clock::ToSeconds(element->timeUs));
   Engine::AudioSource* source = element->audioSource.Get();
   source->volume = setup.volume;

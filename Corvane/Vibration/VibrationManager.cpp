@@ -18,7 +18,7 @@ void VibrationManager::Vibrate(Engine::HapticPattern preset, float delta, const 
   const int64_t now = Engine::Time::NowUs(Engine::TimeKind::Game);
   auto it = _vibrations.find(patternKey);
   if (it != _vibrations.end() && now < it->second) return;
-  _vibrations[patternKey] = now + Engine::Clock::ToMicros(delta);
+  _vibrations[patternKey] = Engine::Clock::After(now, Engine::Clock::ToMicros(delta));
   Engine::Haptics::Current().Play(preset);
 }
 

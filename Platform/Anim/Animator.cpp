@@ -56,12 +56,13 @@ bool Animator::EnsureReady() {
     WarnOnce("Animator has no controller; it animates nothing");
     return false;
   }
+  // Parameters are kept even without states: the game still sets them.
+  ResetParameters();
   if (_active->states.empty() || _active->defaultState < 0) {
     WarnOnce(fmt::format("Animator controller {} has no states; it animates nothing", _active->name));
     return false;
   }
   _bound.resize(_active->clips.size());
-  ResetParameters();
   Enter(_active->defaultState, 0);
   return true;
 }

@@ -218,12 +218,17 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::stri
     return nullptr;
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  nlohmann::json j;
-  if (!JsonText::Parse(text, where, j)) return nullptr;
   if (name.empty()) {
     name = std::filesystem::path(path).filename().string();
     if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
   }
+  return FromText(text, std::move(name), where);
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::FromText(std::string_view text, std::string name,
+                                                                 std::string_view where) {
+  nlohmann::json j;
+  if (!JsonText::Parse(text, where, j)) return nullptr;
   return FromJson(j, std::move(name), where);
 }
 

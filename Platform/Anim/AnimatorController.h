@@ -79,6 +79,9 @@ class AnimatorController : public Object {
   // Reads and parses a JSON file; nullptr with one error line when it cannot.
   // Named after the file unless `name` is given; messages name `where` (the
   // path by default).
+  // Parses `text`; nullptr with one error line naming `where` when it does
+  // not parse.
+  static std::shared_ptr<AnimatorController> FromText(std::string_view text, std::string name, std::string_view where);
   static std::shared_ptr<AnimatorController> LoadFile(const std::string& path, std::string name = {},
                                                       std::string where = {});
 

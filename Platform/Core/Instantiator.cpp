@@ -78,7 +78,9 @@ GameObject* Instantiator::Clone(const GameObject* original, Transform* parent, b
     node.dst = go;
     remap.Add(src, go);
     remap.Add(src->transform(), go->transform());
-    if (typeid(*src->transform()) == typeid(*go->transform())) pairs.emplace_back(src->transform(), go->transform());
+    Transform* from = src->transform();
+    Transform* to = go->transform();
+    if (typeid(*from) == typeid(*to)) pairs.emplace_back(from, to);
     const auto& comps = src->Components();
     for (size_t i = 1; i < comps.size(); ++i) {
       Component* c = comps[i].get();

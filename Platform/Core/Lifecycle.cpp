@@ -264,7 +264,7 @@ void Lifecycle::ScheduleDestroy(Object* obj, float delay) {
     return;
   }
   if (delay > 0) {
-    s->delayedDestroys.push_back({Time::NowUs(TimeKind::Game) + Clock::ToMicros(delay), Ref<Object>(obj)});
+    s->delayedDestroys.push_back({Clock::After(Time::NowUs(TimeKind::Game), Clock::ToMicros(delay)), Ref<Object>(obj)});
   } else {
     s->destroyQueue.emplace_back(obj);
   }

@@ -16,13 +16,17 @@ std::shared_ptr<Object> Prefab::LoadFrom(const AssetSource& source) {
     Debug::LogError(fmt::format("{}: cannot be read", source.file));
     return nullptr;
   }
+  return FromText(text, source.file);
+}
+
+std::shared_ptr<Prefab> Prefab::FromText(std::string_view text, const std::string& file) {
   Json doc;
-  if (!JsonUtility::Parse(text, source.file, doc)) return nullptr;
+  if (!JsonUtility::Parse(text, file, doc)) return nullptr;
   if (!doc.is_object()) {
-    Debug::LogError(fmt::format("{}: /: expected an object tree, got {}", source.file, doc.type_name()));
+    Debug::LogError(fmt::format("{}: /: expected an object tree, got {}", file, doc.type_name()));
     return nullptr;
   }
-  return std::make_shared<Prefab>(std::move(doc), source.file);
+  return std::make_shared<Prefab>(std::move(doc), file);
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Core/Json.h"
 #include "Core/Object.h"
@@ -34,6 +35,9 @@ class Prefab : public Object {
   // The loader Resources uses: reads and parses the file; nullptr (logged)
   // when it does not parse.
   static std::shared_ptr<Object> LoadFrom(const AssetSource& source);
+  // Parses `text` as the prefab `file`; nullptr (logged) when it does not
+  // parse or is not an object tree.
+  static std::shared_ptr<Prefab> FromText(std::string_view text, const std::string& file);
 };
 
 }  // namespace Engine

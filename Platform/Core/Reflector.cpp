@@ -64,8 +64,8 @@ void Reflector::Error(std::string_view message) {
     else
       pointer += s.key;
   }
-  if (pointer.empty()) pointer = "/";
-  Debug::LogError(fmt::format("{}: {}: {}", _file, pointer, message));
+  const std::string_view where = pointer.empty() ? std::string_view("/") : std::string_view(pointer);
+  Debug::LogError(fmt::format("{}: {}: {}", _file, where, message));
 }
 
 void Reflector::WrongType(const Json& j, std::string_view expected) {
@@ -310,7 +310,7 @@ Json Reflector::WriteRef(const Object* target, bool asComponent) {
     return Json(text);
   }
   Json out = Json::object();
-  out["ref"] = _root && IsInside(go, _root) ? PathBelow(go, _root) : "/" + go->Path();
+  out["ref"] = _root && IsInside(go, _root) ? PathBelow(go, _root) : fmt::format("/{}", go->Path());
   if (asComponent && comp) out["component"] = comp->TypeName();
   return out;
 }

@@ -21,6 +21,10 @@ bool SceneLoader::Build(const std::string& name, Scene& into) {
     Debug::LogError(fmt::format("Scene '{}' not found: no {} under {}", name, file, Resources::Root()));
     return false;
   }
+  return BuildText(text, file);
+}
+
+bool SceneLoader::BuildText(std::string_view text, const std::string& file) {
   Json doc;
   if (!JsonUtility::Parse(text, file, doc)) return false;
   if (!doc.is_object()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -26,6 +27,9 @@ class SceneLoader {
   // Builds the scene `name` into `into`; false (logged) when its file is
   // missing or does not parse.
   static bool Build(const std::string& name, Scene& into);
+  // Builds the scene text `text` into the active scene; `file` names it in
+  // messages. False (logged) when it does not parse.
+  static bool BuildText(std::string_view text, const std::string& file);
 };
 
 }  // namespace Engine

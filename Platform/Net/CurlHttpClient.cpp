@@ -4,11 +4,15 @@
 #include <sys/epoll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 #include <fmt/format.h>
+
+#include "Time/Clock.h"
 
 namespace Engine {
 
@@ -17,7 +21,16 @@ int64_t SteadyUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
-long Millis(double seconds) { return seconds > 0 ? static_cast<long>(std::ceil(seconds * 1000.0)) : 1L; }
+// At least 1 ms (0 would mean no limit to curl), at most about 23 days: a
+// configured infinity or 1e30 s is as good as forever and stays a number.
+constexpr size_t LARGE_ANSWER_BYTES = 64u << 10;
+
+long Millis(double seconds) {
+  constexpr double MAX_MS = 2e9;
+  if (!(seconds > 0)) return 1L;
+  const double ms = std::ceil(seconds * 1000.0);
+  return ms < MAX_MS ? static_cast<long>(ms) : static_cast<long>(MAX_MS);
+}
 }  // namespace
 
 struct CurlHttpClient::Transfer {
@@ -26,6 +39,9 @@ struct CurlHttpClient::Transfer {
   curl_slist* headers = nullptr;
   std::string body;
   bool tooLarge = false;
+  size_t budget = POLL_BYTES;  // what this Poll may still take in
+  bool paused = false;         // stopped at the budget; resumed by the next Poll
+  size_t* received = nullptr;  // the client's count for this Poll
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -40,6 +56,18 @@ struct CurlHttpClient::Transfer {
       t->tooLarge = true;
       return 0;  // aborts the transfer with a write error
     }
+    // The first piece of each Poll is always taken, so a piece larger than
+    // the budget cannot stall the transfer.
+    if (n > t->budget && t->budget < POLL_BYTES) {
+      t->paused = true;
+      return CURL_WRITEFUNC_PAUSE;  // curl keeps the piece and hands it over again
+    }
+    t->budget = n > t->budget ? 0 : t->budget - n;
+    *t->received += n;
+    // A large answer gets room for the cap at once: doubling would copy
+    // megabytes inside one poll, and untouched room costs no memory.
+    if (t->body.size() + n > t->body.capacity() && t->body.size() >= LARGE_ANSWER_BYTES)
+      t->body.reserve(MAX_RESPONSE_BYTES);
     t->body.append(data, n);
     return n;
   }
@@ -107,6 +135,8 @@ HttpRequestId CurlHttpClient::Send(const HttpRequest& request) {
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_RESPONSE_BYTES));
+  t->received = &_received;
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "InkDojo/" INKDOJO_VERSION);
   for (const auto& h : request.headers) t->headers = curl_slist_append(t->headers, h.c_str());
   if (request.method == HttpMethod::Post) {
@@ -161,7 +191,7 @@ void CurlHttpClient::Collect(std::vector<HttpResponse>& finished) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
     if (msg->data.result != CURLE_OK) {
-      if (t.tooLarge)
+      if (t.tooLarge || msg->data.result == CURLE_FILESIZE_EXCEEDED)
         r.error = fmt::format("response larger than {} bytes", MAX_RESPONSE_BYTES);
       else
         r.error = t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(msg->data.result));
@@ -182,15 +212,29 @@ void CurlHttpClient::Poll(std::vector<HttpResponse>& finished) {
     for (auto& r : _failedAtStart) finished.push_back(std::move(r));
     _failedAtStart.clear();
   }
+  _received = 0;
   if (_transfers.empty()) return;
+  Refill(POLL_BYTES);
   Drive(0);
   Collect(finished);
 }
 
+void CurlHttpClient::Refill(size_t budget) {
+  for (auto& [easy, t] : _transfers) {
+    t->budget = budget;
+    if (!t->paused) continue;
+    t->paused = false;
+    // May hand over the kept piece at once, from inside this call.
+    curl_easy_pause(easy, CURLPAUSE_CONT);
+  }
+}
+
 void CurlHttpClient::Flush(double maxSeconds, std::vector<HttpResponse>& finished) {
-  int64_t endUs = SteadyUs() + static_cast<int64_t>(maxSeconds * 1e6);
+  const int64_t endUs = Clock::After(SteadyUs(), Clock::ToMicros(std::max(0.0, maxSeconds)));
   Poll(finished);
   while (!_transfers.empty()) {
+    // The frames have stopped: the last transfers take in all they can.
+    Refill(SIZE_MAX);
     int64_t now = SteadyUs();
     if (now >= endUs) break;
     int64_t waitUs = endUs - now;

@@ -15,9 +15,15 @@ namespace Engine {
 // waiting, which sockets are ready and runs curl only for those and for its
 // due timer, so a frame with requests in flight costs one system call.
 // TLS peers are verified; redirects are not followed; only http and https.
+//
+// An answer is cut off past MAX_RESPONSE_BYTES (refused at its header when it
+// says its length), and one Poll takes in at most POLL_BYTES of each answer
+// (and one read more): a server pouring out a huge body costs a frame about
+// what a small answer does, and the rest waits in the socket for the next.
 class CurlHttpClient final : public HttpClient {
  public:
   static constexpr size_t MAX_RESPONSE_BYTES = 8u << 20;
+  static constexpr size_t POLL_BYTES = 256u << 10;
 
   CurlHttpClient();
   ~CurlHttpClient() override;
@@ -29,6 +35,9 @@ class CurlHttpClient final : public HttpClient {
   size_t PendingCount() const override { return _transfers.size() + _failedAtStart.size(); }
   void Flush(double maxSeconds, std::vector<HttpResponse>& finished) override;
 
+  // Bytes of answers the last Poll took in, all transfers together.
+  size_t receivedLastPoll() const { return _received; }
+
  private:
   struct Transfer;
 
@@ -38,12 +47,16 @@ class CurlHttpClient final : public HttpClient {
   // One round: sockets ready within `waitMs` (0: no waiting), then the timer.
   void Drive(int waitMs);
   void Collect(std::vector<HttpResponse>& finished);
+  // Gives every transfer `budget` bytes to take in and resumes those that
+  // stopped at the last one's end.
+  void Refill(size_t budget);
   void Fail(Transfer& t, const std::string& error, std::vector<HttpResponse>& finished);
 
   CURLM* _multi = nullptr;
   int _epoll = -1;
   int64_t _timerDueUs = -1;  // steady clock; -1: no timer
   HttpRequestId _nextId = 1;
+  size_t _received = 0;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> _transfers;
   std::vector<HttpResponse> _failedAtStart;
 };

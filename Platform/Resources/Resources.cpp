@@ -143,9 +143,13 @@ void Resources::ReadDataAsset(DataAsset& asset, const AssetSource& source) {
     Debug::LogError(fmt::format("{}: cannot be read", source.file));
     return;
   }
+  ReadDataAssetText(asset, text, source.file);
+}
+
+void Resources::ReadDataAssetText(DataAsset& asset, std::string_view text, const std::string& file) {
   Json doc;
-  if (!JsonUtility::Parse(text, source.file, doc)) return;
-  JsonReader reader(source.file);
+  if (!JsonUtility::Parse(text, file, doc)) return;
+  JsonReader reader(file);
   // "type" may name the class for people reading the file.
   reader.ReadObject(doc, asset, {}, {"type"});
 }

@@ -95,6 +95,8 @@ class Resources {
   static bool ReadFile(const std::string& fullPath, std::string& out);
   // Reads `source` into a data asset; problems are logged with the file.
   static void ReadDataAsset(DataAsset& asset, const AssetSource& source);
+  // Reads the text of a data asset file; `file` names it in messages.
+  static void ReadDataAssetText(DataAsset& asset, std::string_view text, const std::string& file);
 
  private:
   template <class T>

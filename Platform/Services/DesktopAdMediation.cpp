@@ -58,7 +58,7 @@ int64_t DesktopAdMediation::NowUs() { return Time::NowUs(TimeKind::Real); }
 
 void DesktopAdMediation::After(float seconds, std::function<void()> run) {
   int64_t delay = Clock::ToMicros(std::max(0.0f, seconds));
-  _tasks.push_back(Task{NowUs() + delay, ++_seq, std::move(run)});
+  _tasks.push_back(Task{Clock::After(NowUs(), delay), ++_seq, std::move(run)});
 }
 
 void DesktopAdMediation::Call(const std::string& name, const std::string& unit) {
@@ -262,7 +262,7 @@ std::optional<DesktopAdMediation::Format> DesktopAdMediation::showingFormat() co
 
 float DesktopAdMediation::CountdownLeft() const {
   if (!_showing) return 0;
-  int64_t end = _showing->startUs + Clock::ToMicros(DurationOf(_showing->format));
+  int64_t end = Clock::After(_showing->startUs, Clock::ToMicros(DurationOf(_showing->format)));
   return static_cast<float>(Clock::ToSeconds(std::max<int64_t>(0, end - NowUs())));
 }
 
@@ -344,11 +344,11 @@ void DesktopAdMediation::LoadBanner() {
     _banner->loading = false;
     const std::string unit = _banner->adUnitId;
     if (!Fills()) {
-      _banner->nextLoadUs = NowUs() + Clock::ToMicros(BANNER_RETRY_DELAY);
+      _banner->nextLoadUs = Clock::After(NowUs(), Clock::ToMicros(BANNER_RETRY_DELAY));
       Note("BannerLoadFailed", unit, "No fill");
       return;
     }
-    _banner->nextLoadUs = NowUs() + Clock::ToMicros(_settings.bannerRefreshInterval);
+    _banner->nextLoadUs = Clock::After(NowUs(), Clock::ToMicros(_settings.bannerRefreshInterval));
     _banner->loaded = true;
     _banner->ad = NewAd(Format::Banner, unit);
     AdInfo loaded = _banner->ad;

@@ -64,7 +64,7 @@ void RoutineScheduler::Push(Entry e) {
 void RoutineScheduler::ScheduleWait(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf,
                                     int64_t durationUs, TimeKind kind) {
   int64_t now = kind == TimeKind::Game ? _clock.timeUs : _clock.unscaledTimeUs;
-  Push(Entry{now + std::max<int64_t>(durationUs, 0), 0, 0, state, leaf, nullptr, kind});
+  Push(Entry{Clock::After(now, std::max<int64_t>(durationUs, 0)), 0, 0, state, leaf, nullptr, kind});
 }
 
 void RoutineScheduler::ScheduleNextFrame(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf) {
@@ -72,7 +72,7 @@ void RoutineScheduler::ScheduleNextFrame(const std::shared_ptr<RoutineState>& st
 }
 
 void RoutineScheduler::ScheduleInvoke(const std::shared_ptr<InvokeRecord>& record, int64_t delayUs) {
-  Push(Entry{_clock.timeUs + std::max<int64_t>(delayUs, 0), 0, 0, nullptr, {}, record, TimeKind::Game});
+  Push(Entry{Clock::After(_clock.timeUs, std::max<int64_t>(delayUs, 0)), 0, 0, nullptr, {}, record, TimeKind::Game});
 }
 
 void RoutineScheduler::ScheduleUntil(const std::shared_ptr<RoutineState>& state, std::coroutine_handle<> leaf,
@@ -190,8 +190,13 @@ void RoutineScheduler::RunInvoke(const Entry& e) {
   if (rec.fn) rec.fn();
   if (!rec.done && !rec.cancelled && rec.owner) {
     // Repeat from the previous deadline so a rate of 1 s runs at exactly 2, 3, 4 s.
-    Entry next{
-        e.deadline + std::max<int64_t>(rec.repeatUs, 1), ++_seq, _clock.frameCount, nullptr, {}, keep, TimeKind::Game};
+    Entry next{Clock::After(e.deadline, std::max<int64_t>(rec.repeatUs, 1)),
+               ++_seq,
+               _clock.frameCount,
+               nullptr,
+               {},
+               keep,
+               TimeKind::Game};
     _game.push_back(std::move(next));
     std::push_heap(_game.begin(), _game.end(), Later{});
   }

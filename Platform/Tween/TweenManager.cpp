@@ -108,7 +108,10 @@ void TweenManager::SetDelay(uint64_t id, float seconds) {
   size_t i = Edit(id);
   if (i >= _tweens.size()) return;
   int64_t delay = DurationToMicros(seconds);
-  _timing[i].startUs += delay - _tweens[i].delayUs;
+  // Saturating: a delay past the end of time keeps the tween waiting for
+  // good (and a later, shorter delay then counts from the new one's call).
+  const int64_t created = _timing[i].startUs == Clock::NEVER ? Now(TimeOf(i)) : _timing[i].startUs - _tweens[i].delayUs;
+  _timing[i].startUs = Clock::After(created, delay);
   _tweens[i].delayUs = delay;
 }
 
@@ -129,7 +132,7 @@ void TweenManager::SetTimeKind(uint64_t id, TimeKind kind) {
     h.flags |= TweenTiming::REAL_TIME;
   else
     h.flags &= static_cast<uint8_t>(~TweenTiming::REAL_TIME);
-  h.startUs = Now(kind) - sinceCreated + _tweens[i].delayUs;
+  h.startUs = Clock::After(Now(kind) - sinceCreated, _tweens[i].delayUs);
 }
 
 void TweenManager::SetRelative(uint64_t id, bool relative) {

@@ -31,9 +31,16 @@
 #include "MiniGame/TutorialPopup.h"
 #include "MiniGame/UILineRendererPaint.h"
 #include "Progression/BUpgrade.h"
+#include "Progression/CurrencyButton.h"
+#include "Progression/CurrencyDisplay.h"
+#include "Progression/CurrencyDisplayAlone.h"
 #include "Progression/CurrencyItem.h"
 #include "Progression/CurrencyManager.h"
+#include "Progression/DojoLevelGauge.h"
+#include "Progression/DojoLevelUpFeedback.h"
+#include "Progression/DojoManager.h"
 #include "Progression/MenuUpgrade.h"
+#include "Progression/SkinSetter.h"
 
 namespace InkDojo {
 
@@ -72,6 +79,13 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Shortcut>("Shortcut");
   ComponentRegistry::Register<MenuUpgrade>("MenuUpgrade");
   ComponentRegistry::Register<BUpgrade>("BUpgrade");
+  ComponentRegistry::Register<CurrencyDisplay>("CurrencyDisplay");
+  ComponentRegistry::Register<CurrencyDisplayAlone>("CurrencyDisplayAlone");
+  ComponentRegistry::Register<CurrencyButton>("CurrencyButton");
+  ComponentRegistry::Register<DojoManager>("DojoManager");
+  ComponentRegistry::Register<DojoLevelGauge>("DojoLevelGauge");
+  ComponentRegistry::Register<DojoLevelUpFeedback>("DojoLevelUpFeedback");
+  ComponentRegistry::Register<SkinSetter>("SkinSetter");
 }
 
 }  // namespace InkDojo

@@ -18,8 +18,8 @@ namespace InkDojo {
 class MiniGamePanel;
 
 // The in-game screen: stage number, wave gauge with separators, boss marker,
-// gold icon (the coin drop's target), back and settings buttons, and the
-// drawing panel.
+// gold icon (the coin drop's target) and its counter, back and settings
+// buttons, and the drawing panel.
 class MenuGame : public TrelvoBehaviour {
  public:
   static constexpr float GAUGE_STEP_DURATION = 0.25f;

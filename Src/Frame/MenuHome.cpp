@@ -1,5 +1,6 @@
 #include "Frame/MenuHome.h"
 
+#include "Ads/AdsManager.h"
 #include "App/Debug.h"
 #include "Core/Reflector.h"
 #include "Fight/Cam.h"
@@ -7,7 +8,11 @@
 #include "Frame/Game.h"
 #include "Frame/GameTexts.h"
 #include "Frame/MenuNavigation.h"
+#include "Progression/BUpgrade.h"
+#include "Progression/DojoLevelUpFeedback.h"
+#include "Progression/DojoManager.h"
 #include "Progression/MenuUpgrade.h"
+#include "TrelvoManager.h"
 
 namespace InkDojo {
 
@@ -16,6 +21,7 @@ void MenuHome::Reflect(Engine::Reflector& r) {
   r.Field("bSetting", bSetting);
   r.Field("tLevel", tLevel);
   r.Field("menuUpgrade", menuUpgrade);
+  r.Field("dojoLevelUp", dojoLevelUp);
 }
 
 void MenuHome::Start() {
@@ -31,6 +37,12 @@ void MenuHome::Start() {
   });
 }
 
+void MenuHome::Update() {
+  Trelvo::Corvane::TrelvoManager* hub = trelvoManager();
+  Trelvo::Corvane::AdsManager* ads = hub ? hub->adsManager().Get() : nullptr;
+  if (ads && ads->IsInterstitialOrRewardedVisible()) return;
+}
+
 void MenuHome::Play() {
   MenuNavigation::SetState(*this, GameStateMachine::States::Playing);
   if (cam()) cam()->SetCameraPosition(false);
@@ -39,6 +51,24 @@ void MenuHome::Play() {
 void MenuHome::Display() {
   TrelvoBehaviour::Display();
   MenuNavigation::SetStageText(*this, tLevel.Get());
+  RefreshUpgrades();
+  DojoManager* dojo = DojoManager::Instance();
+  if (dojo && dojo->hasLevelUp) {
+    if (dojoLevelUp)
+      dojoLevelUp->Display();
+    else
+      Engine::Debug::LogError("MenuHome: no dojoLevelUp feedback; the new dojo level is not celebrated", this);
+  }
+}
+
+void MenuHome::RefreshUpgrades() {
+  MenuUpgrade* upgrades = game() ? game()->menuUpgrade() : nullptr;
+  if (!upgrades) {
+    Engine::Debug::LogError("MenuHome: no upgrade list (menuUpgrade); upgrades not refreshed", this);
+    return;
+  }
+  for (const auto& button : upgrades->bUpgrades)
+    if (button) button->UpdateCanBuyFeedback(CurrencyType::Gold);
 }
 
 }  // namespace InkDojo

@@ -8,27 +8,33 @@
 
 namespace InkDojo {
 
+class DojoLevelUpFeedback;
 class MenuUpgrade;
 
-// The home screen: stage number, play and settings buttons, the upgrade list.
-//
-// Partial: the upgrade buttons' price feedback and the dojo level-up
-// feedback come with the upgrades and the dojo.
+// The home screen: stage number, upgrades, the dojo level-up feedback, play
+// and settings buttons. Every display refreshes the texts and the upgrade
+// buttons against the gold balance, and plays the dojo feedback once after
+// a level was gained.
 class MenuHome : public TrelvoBehaviour {
  public:
   Engine::Ref<Engine::Button> bPlay;
   Engine::Ref<Engine::Button> bSetting;
   Engine::Ref<Engine::Text> tLevel;
   Engine::Ref<MenuUpgrade> menuUpgrade;
+  Engine::Ref<DojoLevelUpFeedback> dojoLevelUp;
 
   void Display() override;
   void Reflect(Engine::Reflector& r) override;
 
  protected:
   void Start() override;
+  // The home screen's per-frame work pauses while a full-screen ad covers
+  // it; today it has none beyond that check.
+  void Update() override;
 
  private:
   void Play();
+  void RefreshUpgrades();
 
   Engine::Connection _play;
   Engine::Connection _setting;

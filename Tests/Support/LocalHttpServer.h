@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -18,8 +20,11 @@ namespace EngineTesting {
 
 // A tiny blocking HTTP/1.1 server on 127.0.0.1 and a free port, on its own
 // thread, for tests and benches: one request per connection, answered with a
-// fixed status and body, or never answered (the connection is held open
-// until the server stops). Nothing leaves the loopback interface.
+// fixed status and body, never answered (the connection is held open until
+// the server stops), answered with a body of `streamBytes` made on the fly
+// (100 MB costs no memory), or trickled one byte every `trickleMs`. It
+// counts the bytes it got out, so a test can tell where a client stopped
+// reading. Nothing leaves the loopback interface.
 class LocalHttpServer {
  public:
   struct Request {
@@ -39,10 +44,27 @@ class LocalHttpServer {
     }
   };
 
-  enum class Mode { Answer, NeverAnswer };
+  enum class Mode { Answer, NeverAnswer, Stream, Trickle };
+
+  struct Behaviour {
+    Mode mode = Mode::Answer;
+    int status = 200;
+    std::string body = "{}";
+    size_t streamBytes = 0;     // Stream: the body's length
+    int trickleMs = 50;         // Trickle: the pause after each byte of the reply
+    bool declareLength = true;  // Stream: false sends no Content-Length, the end is the close
+  };
 
   explicit LocalHttpServer(Mode mode = Mode::Answer, int status = 200, std::string body = "{}")
-      : _mode(mode), _status(status), _body(std::move(body)) {
+      : LocalHttpServer(Behaviour{mode, status, std::move(body)}) {}
+
+  explicit LocalHttpServer(Behaviour behaviour)
+      : _mode(behaviour.mode),
+        _status(behaviour.status),
+        _body(std::move(behaviour.body)),
+        _streamBytes(behaviour.streamBytes),
+        _trickleMs(behaviour.trickleMs),
+        _declareLength(behaviour.declareLength) {
     _listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -79,6 +101,8 @@ class LocalHttpServer {
     std::lock_guard<std::mutex> lock(_mutex);
     return _requests.size();
   }
+  // Bytes of replies written to the sockets so far.
+  size_t BytesSent() const { return _bytesSent; }
 
   // A port nothing listens on: bound once, then released.
   static int ClosedPort() {
@@ -110,12 +134,55 @@ class LocalHttpServer {
         _held.push_back(fd);
         continue;
       }
-      std::string reply = "HTTP/1.1 " + std::to_string(_status) + " " + Reason(_status) + "\r\n" +
-                          "Content-Type: application/json\r\nContent-Length: " + std::to_string(_body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + _body;
-      send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+      const size_t length = _mode == Mode::Stream ? _streamBytes : _body.size();
+      std::string head = "HTTP/1.1 ";
+      head.append(std::to_string(_status)).append(" ").append(Reason(_status)).append("\r\n");
+      head.append("Content-Type: application/json\r\n");
+      if (_mode != Mode::Stream || _declareLength) head.append("Content-Length: ").append(std::to_string(length));
+      head.append("\r\nConnection: close\r\n\r\n");
+      if (_mode == Mode::Stream) {
+        if (SendAll(fd, head.data(), head.size())) {
+          const std::string chunk(64 * 1024, 'x');
+          for (size_t left = _streamBytes; left > 0 && !_stop;) {
+            const size_t n = std::min(left, chunk.size());
+            if (!SendAll(fd, chunk.data(), n)) break;
+            left -= n;
+          }
+        }
+      } else if (_mode == Mode::Trickle) {
+        const std::string reply = head + _body;
+        for (size_t i = 0; i < reply.size() && !_stop; ++i) {
+          if (!SendAll(fd, &reply[i], 1)) break;
+          for (int waited = 0; waited < _trickleMs && !_stop; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+      } else {
+        const std::string reply = head + _body;
+        SendAll(fd, reply.data(), reply.size());
+      }
       close(fd);
     }
+  }
+
+  // Writes without ever blocking the thread for long, so the server stops
+  // on time even when the client has stopped reading; false when the client
+  // has gone (or the server is stopping).
+  bool SendAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+      if (_stop) return false;
+      pollfd p{fd, POLLOUT, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      if (p.revents & (POLLERR | POLLHUP)) return false;
+      ssize_t n = send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+        return false;
+      }
+      _bytesSent += static_cast<size_t>(n);
+      data += n;
+      size -= static_cast<size_t>(n);
+    }
+    return true;
   }
 
   bool ReadRequest(int fd, Request& r) {
@@ -171,6 +238,10 @@ class LocalHttpServer {
   Mode _mode;
   int _status;
   std::string _body;
+  size_t _streamBytes = 0;
+  int _trickleMs = 50;
+  bool _declareLength = true;
+  std::atomic<size_t> _bytesSent{0};
   int _listen = -1;
   int _port = 0;
   std::atomic<bool> _stop{false};

@@ -71,7 +71,7 @@ TEST_F(ABTestingManagerTest, ForcedSampleWinsInDebugBuildsOnlyAndLeavesTheStored
     SCOPED_TRACE(debug);
     TearDown();
     SetUp();
-    config->ABForcedSample = "B";
+    config->ABForcedSample = std::string("B");
     Engine::Application::OverrideDebugBuild(debug);
     StartRun();
     ADataManager::SetString(TrelvoDataManager::AB_PLAYER_SAMPLE, "1-A");

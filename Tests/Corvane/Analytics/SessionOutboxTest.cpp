@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "App/Debug.h"
 
 using namespace Trelvo::Corvane;
@@ -50,14 +52,14 @@ TEST_F(SessionOutboxTest, KeepsTheNewestTwentyAcrossRunsInAFileOnlyTheUserReads)
   {
     SessionOutbox outbox(file);
     EXPECT_TRUE(outbox.entries().empty());
-    for (int i = 0; i < 25; ++i) outbox.Keep("s" + std::to_string(i), R"({"n":)" + std::to_string(i) + "}");
+    for (int i = 0; i < 25; ++i) outbox.Keep(fmt::format("s{}", i), fmt::format(R"({{"n":{}}})", i));
     outbox.Remove("s22");
     outbox.Remove("nobody");
   }
   SessionOutbox again(file);
   std::vector<std::string> expected;
   for (int i = 5; i < 25; ++i)
-    if (i != 22) expected.push_back("s" + std::to_string(i));
+    if (i != 22) expected.push_back(fmt::format("s{}", i));
   EXPECT_EQ(Keys(again), expected);
   EXPECT_EQ(again.entries().back().body, R"({"n":24})");
   ASSERT_EQ(Warnings().size(), 5u);

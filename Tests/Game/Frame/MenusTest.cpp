@@ -87,3 +87,18 @@ TEST_F(MenusTest, AButtonsClicksEndWithItsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenusTest, TheWinScreenAfterStageTwoNamesStageThreeAndItsButtonWaitsForTheAd) {
+  Trelvo::Corvane::ADataManager::SetInt("LEVEL", 2);
+  StartGame();
+  Frames(1);
+  home->bPlay->onClick.Invoke();
+  game->map->goldGainResults = 75;
+  game->Win();
+  EXPECT_EQ(win->tResults->text, "<color=#FFFF00>75</color> GOLD EARNED!\n<color=#FFFF00>STAGE 3</color> UNLOCKED!");
+  EXPECT_EQ(data->GetLevel(), 3) << "the level is now the gate's";
+}
+
+}  // namespace

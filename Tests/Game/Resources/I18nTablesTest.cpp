@@ -110,7 +110,8 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
   int labels = 0;
   int tutorialTexts = 0;
   // Labels the game writes from code: numbers, or texts it translates itself.
-  std::set<std::string> fromCode = {"tLevel", "tResults", "tTimer", "tCount", "tTutorial"};
+  std::set<std::string> fromCode = {"tLevel", "tResults", "tTimer", "tCount",     "tTutorial",
+                                    "tGold",  "tPrice",   "tLock",  "tDojoLevel", "Value"};
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
                                                                             const std::string& path) {
     const nlohmann::json o = Expanded(node);
@@ -142,7 +143,7 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
   };
   const nlohmann::json scene = Read(RESOURCES / "Scenes/Game.scene.json");
   for (const auto& root : scene.at("objects")) walk(root, "");
-  EXPECT_EQ(labels, 10);
+  EXPECT_EQ(labels, 16);
   EXPECT_EQ(tutorialTexts, 6);
   // The version line, the typed text of the input fields and the chosen sample.
   fromCode = {"tVersion", "Text", "Label"};

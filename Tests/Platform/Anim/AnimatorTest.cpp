@@ -234,6 +234,24 @@ TEST_F(AnimatorTest, FaultsAreLoggedOnceAndNothingIsAnimated) {
       Engine::Debug::HasLogged(LogLevel::Error, "Animator controller /nonexistent/Anim.json could not be read"));
 }
 
+// Parameters without states (a misspelt "states" key): the game still sets
+// and reads them, and nothing else happens.
+TEST_F(AnimatorTest, AControllerWithParametersButNoStatesKeepsItsParameters) {
+  Engine::Debug::ClearCaptured();
+  auto* lone = GameObject::Create("Lone")->AddComponent<Animator>();
+  lone->controller = AnimatorController::FromText(
+      R"({"parameters": [{"name": "Fight", "type": "Trigger"}, {"name": "Kind", "type": "Int"}], " states": []})",
+      "Stateless", "Anims/Stateless.controller.json");
+  ASSERT_TRUE(lone->controller);
+  lone->SetTrigger("Fight");
+  lone->SetInteger("Kind", 4);
+  Frames(2);
+  EXPECT_EQ(lone->GetInteger("Kind"), 4);
+  EXPECT_EQ(lone->GetCurrentStateName(), "");
+  EXPECT_TRUE(
+      Engine::Debug::HasLogged(LogLevel::Warning, "Animator controller Stateless has no states; it animates nothing"));
+}
+
 TEST_F(AnimatorTest, MissingChildPathIsLoggedOnceAndSkipped) {
   Engine::Debug::ClearCaptured();
   Engine::Object::DestroyImmediate(leg);

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "App/Debug.h"
 #include "Core/GameObject.h"
 #include "Support/EngineTest.h"
@@ -58,7 +60,7 @@ TEST_F(HookGuardTest, AHookThatThrowsIsLoggedAndEveryOtherHookStillRuns) {
     go->AddComponent<Thrower>();
     auto w = std::make_unique<Witness>();
     w->journal = &log;
-    w->label = "w";
+    w->label = std::string("w");
     go->AttachComponent(std::move(w));
     Frames(1);
     engine->SetPaused(true);

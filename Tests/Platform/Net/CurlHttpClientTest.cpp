@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,9 @@ using Engine::HttpResponse;
 using EngineTesting::LocalHttpServer;
 
 namespace {
+
+// The most curl hands over in one piece (its default receive buffer).
+constexpr size_t CURL_MAX_READ = 16u << 10;
 
 // Polls like a frame loop would, a millisecond apart, until `id` ends;
 // transfers that end on the way are kept for later calls.
@@ -116,6 +120,41 @@ TEST(CurlHttpClientTest, OversizedAnswersAreCutOff) {
   HttpResponse r = PollUntilDone(http, done, http.Send(Get(huge.Url("/"))));
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("larger than"), std::string::npos) << r.error;
+}
+
+// 100 MB offered: with its length said, refused at the header before any of
+// the body is read; without it, taken in a bounded piece per poll until the
+// cap ends it, so no frame reads megabytes at once.
+TEST(CurlHttpClientTest, AHugeAnswerIsRefusedAtItsHeaderOrTakenABoundedPiecePerPollUntilTheCap) {
+  for (bool declared : {true, false}) {
+    SCOPED_TRACE(declared ? "length declared" : "length not declared");
+    LocalHttpServer::Behaviour huge;
+    huge.mode = LocalHttpServer::Mode::Stream;
+    huge.streamBytes = 100u << 20;
+    huge.declareLength = declared;
+    LocalHttpServer server(huge);
+    CurlHttpClient http;
+    std::vector<HttpResponse> done;
+    auto id = http.Send(Get(server.Url("/"), 20.0));
+    size_t total = 0, largest = 0;
+    int polls = 0;
+    for (; done.empty() && polls < 20000; ++polls) {
+      http.Poll(done);
+      total += http.receivedLastPoll();
+      largest = std::max(largest, http.receivedLastPoll());
+      if (polls % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].id, id);
+    EXPECT_FALSE(done[0].ok);
+    EXPECT_EQ(done[0].error, "response larger than 8388608 bytes");
+    if (declared) {
+      EXPECT_EQ(total, 0u);
+    } else {
+      EXPECT_LE(largest, CurlHttpClient::POLL_BYTES + CURL_MAX_READ) << "one poll took in too much";
+      EXPECT_GE(total, CurlHttpClient::MAX_RESPONSE_BYTES - CURL_MAX_READ);
+    }
+  }
 }
 
 TEST(CurlHttpClientTest, FlushWaitsForTheLastTransfers) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "Core/GameObject.h"
 #include "Core/Transform.h"
 #include "Render/Camera.h"
@@ -61,7 +63,7 @@ class CanvasRendererTest : public EngineTesting::EngineTest {
   }
   template <class T>
   T* Add(Canvas* canvas, int tag, Vector2 size = {10, 10}) {
-    auto* go = GameObject::CreateWith<RectTransform>("G" + std::to_string(tag), canvas->transform());
+    auto* go = GameObject::CreateWith<RectTransform>(fmt::format("G{}", tag), canvas->transform());
     static_cast<RectTransform*>(go->transform())->SetSizeDelta(size);
     auto* g = go->AddComponent<T>();
     g->color = Color(tag / 255.0f, 0, 0, 1);

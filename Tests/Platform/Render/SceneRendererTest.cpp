@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "Anim/ParticleSystem.h"
 #include "Core/GameObject.h"
 #include "Core/Transform.h"
@@ -41,7 +43,7 @@ class SceneRendererTest : public EngineTesting::EngineTest {
 
   // Tagged by the red channel so the draw order can be read back.
   SpriteRenderer* Add(int tag, Transform* parent = nullptr, int order = 0, std::shared_ptr<Texture2D> tex = nullptr) {
-    auto* go = GameObject::Create("R" + std::to_string(tag), parent);
+    auto* go = GameObject::Create(fmt::format("R{}", tag), parent);
     auto* r = go->AddComponent<SpriteRenderer>();
     r->sprite = Sprite::Create(tex ? tex : texA, Rect(0, 0, 4, 4), {0.5f, 0.5f}, 4);
     r->color = Color(tag / 255.0f, 0, 0, 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "Platform/UI/UITestSupport.h"
 #include "UI/HorizontalLayoutGroup.h"
 #include "UI/LayoutElement.h"
@@ -23,7 +25,7 @@ class LayoutGroupTest : public UITest {
  protected:
   std::vector<RectTransform*> Children(RectTransform* parent, int n, float w, float h) {
     std::vector<RectTransform*> out;
-    for (int i = 0; i < n; ++i) out.push_back(UITest::Box("c" + std::to_string(i), parent, 0, 0, w, h));
+    for (int i = 0; i < n; ++i) out.push_back(UITest::Box(fmt::format("c{}", i), parent, 0, 0, w, h));
     return out;
   }
 };
