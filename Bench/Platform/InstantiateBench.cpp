@@ -11,6 +11,7 @@
 #include "Core/Instantiator.h"
 #include "Core/Prefab.h"
 #include "Core/Reflector.h"
+#include "Resources/JsonUtility.h"
 #include "Resources/Resources.h"
 
 namespace {
@@ -101,7 +102,9 @@ int CountObjects(const GameObject* go) {
   return n;
 }
 
-void BM_InstantiatePrefab50(benchmark::State& state) {
+// From a prefab whose JSON was parsed once, at load (as the resource cache
+// keeps it): the cost of every Instantiate after the first, without parsing.
+void BM_InstantiateParsedPrefab50(benchmark::State& state) {
   BenchWorld world;
   EngineLoop engine;
   if (!world.prefab) {
@@ -121,7 +124,30 @@ void BM_InstantiatePrefab50(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_InstantiatePrefab50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateParsedPrefab50)->Unit(benchmark::kMicrosecond);
+
+// From the JSON text: parsing it (as a prefab's first load does) and then
+// instantiating the result.
+void BM_ParseAndInstantiatePrefab50(benchmark::State& state) {
+  BenchWorld world;
+  EngineLoop engine;
+  const std::string text = FiftyObjectPrefab();
+  for (auto _ : state) {
+    Json doc;
+    if (!JsonUtility::Parse(text, "Fifty.prefab.json", doc)) {
+      state.SkipWithError("prefab did not parse");
+      return;
+    }
+    Prefab prefab(std::move(doc), "Fifty.prefab.json");
+    GameObject* go = Instantiate(prefab);
+    benchmark::DoNotOptimize(go);
+    state.PauseTiming();
+    Object::DestroyImmediate(go);
+    engine.Step(0.01);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ParseAndInstantiatePrefab50)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateVariant50(benchmark::State& state) {
   BenchWorld world;

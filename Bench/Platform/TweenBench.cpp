@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Tween/Tweens.h"
@@ -12,6 +13,16 @@ namespace {
 using namespace Engine;
 
 constexpr int64_t FRAME_US = 16667;
+
+// Heap allocations per iteration, counted by the binary's operator new.
+struct AllocationsPer {
+  benchmark::State& state;
+  uint64_t start = BenchSupport::Allocations();
+  ~AllocationsPer() {
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(BenchSupport::Allocations() - start),
+                                                  benchmark::Counter::kAvgIterations);
+  }
+};
 
 // Values to animate, owned by `owners` objects (one, or one per value).
 struct Floats {
@@ -38,6 +49,7 @@ void BM_RunningFloatTweens(benchmark::State& state) {
   Floats f(static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)));
   g_mixedEases = state.range(2) != 0;
   StartAll(f);
+  AllocationsPer allocations{state};
   for (auto _ : state) {
     engine.clock.Advance(FRAME_US);
     engine.tweens().Update(engine.clock);
@@ -58,6 +70,7 @@ void BM_StartFloatTweens(benchmark::State& state) {
   Floats f(static_cast<size_t>(state.range(0)), 1);
   StartAll(f);
   engine.tweens().Clear();
+  AllocationsPer allocations{state};
   for (auto _ : state) {
     StartAll(f);
     state.PauseTiming();
@@ -89,6 +102,7 @@ void BM_FinishingFloatTweens(benchmark::State& state) {
   EngineLoop engine;
   Floats f(static_cast<size_t>(state.range(0)), 1);
   int64_t finished = 0;
+  AllocationsPer allocations{state};
   for (auto _ : state) {
     for (size_t i = 0; i < f.values.size(); ++i)
       Tweens::To(f.OwnerOf(i), &f.values[i], 1.0f, 0.01f).OnComplete([&finished] { ++finished; });
@@ -109,6 +123,7 @@ void BM_RunningMoves(benchmark::State& state) {
     transforms.push_back(go->transform());
     Tweens::Move(go->transform(), {1, 2, 0}, 3600.0f).SetEase(Ease::InOutSine);
   }
+  AllocationsPer allocations{state};
   for (auto _ : state) {
     engine.clock.Advance(FRAME_US);
     engine.tweens().Update(engine.clock);

@@ -9,7 +9,14 @@
 namespace Engine {
 
 AudioClip::AudioClip(std::string name_, std::vector<int16_t> samples, int channels, int frequency)
-    : Object(std::move(name_)), _data(std::move(samples)), _channels(channels), _frequency(frequency) {}
+    : Object(std::move(name_)),
+      _data(std::move(samples)),
+      _frames(channels > 0 ? static_cast<int64_t>(_data.size()) / channels : 0),
+      _channels(channels),
+      _frequency(frequency) {}
+
+AudioClip::AudioClip(std::string name_, std::string path, int64_t frames, int channels, int frequency)
+    : Object(std::move(name_)), _path(std::move(path)), _frames(frames), _channels(channels), _frequency(frequency) {}
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
   SF_INFO info{};
@@ -18,18 +25,36 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
     Debug::LogError(fmt::format("Audio clip {} could not be read: {}", path, sf_strerror(nullptr)));
     return nullptr;
   }
+  sf_close(file);
   if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
-    sf_close(file);
     Debug::LogError(fmt::format("Audio clip {} has {} channels at {} Hz; only mono and stereo clips play", path,
                                 info.channels, info.samplerate));
     return nullptr;
   }
-  std::vector<int16_t> data(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  sf_count_t read = sf_readf_short(file, data.data(), info.frames);
-  sf_close(file);
-  data.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
   std::string name = std::filesystem::path(path).stem().string();
-  return std::make_shared<AudioClip>(std::move(name), std::move(data), info.channels, info.samplerate);
+  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), path, info.frames, info.channels, info.samplerate));
+}
+
+const std::vector<int16_t>& AudioClip::data() const {
+  if (_path.empty()) return _data;
+  const std::string path = std::move(_path);
+  _path.clear();
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file || info.channels != _channels) {
+    if (file) sf_close(file);
+    Debug::LogError(
+        fmt::format("Audio clip {} could not be decoded: the file has changed or gone since it was loaded", path),
+        this);
+    _frames = 0;
+    return _data;
+  }
+  _data.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  sf_count_t read = sf_readf_short(file, _data.data(), info.frames);
+  sf_close(file);
+  _data.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
+  _frames = read;
+  return _data;
 }
 
 }  // namespace Engine

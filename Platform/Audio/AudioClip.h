@@ -9,9 +9,14 @@
 
 namespace Engine {
 
-// Decoded sound data: 16-bit samples, interleaved when stereo. Shared by the
-// sources that play it (std::shared_ptr); the back ends upload it on first
-// play and drop their copy once nothing holds the clip any more.
+// Sound data: 16-bit samples, interleaved when stereo. Shared by the sources
+// that play it (std::shared_ptr); the back ends upload it on first play and
+// drop their copy once nothing holds the clip any more.
+//
+// A clip loaded from a file reads only the file's header at load and decodes
+// the samples the first time they are asked for: a clip that never plays
+// (every clip of a headless run, whose back end only takes note) costs
+// neither the decoding nor the memory. Main thread only, like every asset.
 class AudioClip : public Object {
  public:
   AudioClip(std::string name, std::vector<int16_t> samples, int channels, int frequency);
@@ -23,13 +28,21 @@ class AudioClip : public Object {
 
   int channels() const { return _channels; }
   int frequency() const { return _frequency; }
-  // Sample frames (one per channel group).
-  int64_t samples() const { return _channels > 0 ? static_cast<int64_t>(_data.size()) / _channels : 0; }
+  // Sample frames (one per channel group): the file header's count until
+  // the samples are decoded, then what decoding gave.
+  int64_t samples() const { return _frames; }
   float length() const { return _frequency > 0 ? static_cast<float>(samples()) / static_cast<float>(_frequency) : 0; }
-  const std::vector<int16_t>& data() const { return _data; }
+  // Decodes on the first call; a file that has become unreadable since it
+  // was loaded gives one error line and no samples.
+  const std::vector<int16_t>& data() const;
+  bool decoded() const { return _path.empty(); }
 
  private:
-  std::vector<int16_t> _data;
+  AudioClip(std::string name, std::string path, int64_t frames, int channels, int frequency);
+
+  mutable std::vector<int16_t> _data;
+  mutable std::string _path;  // the file still to decode; empty once decoded
+  mutable int64_t _frames;
   int _channels;
   int _frequency;
 };

@@ -9,7 +9,17 @@ int64_t NextInstanceId() {
   static int64_t next = 0;
   return ++next;
 }
+
+// Main thread only, like the instance ids.
+uint64_t g_tweenTargetDeaths = 0;
 }  // namespace
+
+uint64_t Object::TweenTargetDeaths() { return g_tweenTargetDeaths; }
+
+void Object::MarkDead() {
+  if (_slot->target && _slot->tweened) ++g_tweenTargetDeaths;
+  _slot->target = nullptr;
+}
 
 Object::Object() : Object(std::string()) {}
 

@@ -10,6 +10,10 @@ namespace Engine {
 // so handles held elsewhere read as empty instead of dangling.
 struct ObjectSlot {
   class Object* target = nullptr;
+  // Set once a tween has targeted the object: its death is then counted in
+  // Object::TweenTargetDeaths, so the tween step checks its targets only
+  // after such a death instead of every frame.
+  bool tweened = false;
 };
 
 // Base of everything the engine owns and refers to: game objects, components
@@ -39,10 +43,14 @@ class Object {
 
   const std::shared_ptr<ObjectSlot>& Slot() const { return _slot; }
 
+  // How many objects have died that a tween had targeted, in this process
+  // (every engine's tweens read it, whichever engine the object lived in).
+  static uint64_t TweenTargetDeaths();
+
  protected:
   // Called by the owner when the object is about to be torn down; clears the
   // slot so every Ref reads as empty from now on.
-  void MarkDead() { _slot->target = nullptr; }
+  void MarkDead();
   friend class Lifecycle;
 
   // How the engine destroys this kind of object; game objects and components

@@ -82,22 +82,7 @@ void CanvasRenderer::Walk(const GameObject& go, const Node& parent, DrawList& ou
   const Transform* t = go.transform();
   Node node;
   node.transform = t;
-  // The rotation's basis straight from the quaternion: cheaper than rotating
-  // three axes, and most UI objects are not rotated at all.
-  const Quaternion& q = t->localRotation;
-  const Vector3& sc = t->localScale;
-  Vector3 sx{sc.x, 0, 0}, sy{0, sc.y, 0}, sz{0, 0, sc.z};
-  if (!(q == Quaternion::Identity())) {
-    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    sx = Vector3(1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)) * sc.x;
-    sy = Vector3(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)) * sc.y;
-    sz = Vector3(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)) * sc.z;
-  }
-  node.world.x = parent.world.Direction(sx);
-  node.world.y = parent.world.Direction(sy);
-  node.world.z = parent.world.Direction(sz);
-  node.world.t = parent.world.Apply(t->localPosition);
+  node.world = parent.world.Child(*t);
   if (IsExactly<RectTransform>(*t) || dynamic_cast<const RectTransform*>(t)) {
     // As RectTransform::rect(), from the parent's rectangle already known.
     auto* rt = static_cast<const RectTransform*>(t);

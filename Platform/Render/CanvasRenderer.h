@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Core/Vector3.h"
+#include "Render/Affine.h"
 #include "Render/DrawList.h"
 #include "UI/Rect.h"
 
@@ -40,13 +41,6 @@ class CanvasRenderer {
   void DrawWorld(const Canvas& canvas, const Camera& camera, DrawList& out);
 
  private:
-  // Local to world for points in a transform's plane and above: the walk
-  // composes it once per object instead of once per corner up the hierarchy.
-  struct Affine {
-    Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, t;
-    Vector3 Apply(Vector3 p) const { return x * p.x + y * p.y + z * p.z + t; }
-    Vector3 Direction(Vector3 d) const { return x * d.x + y * d.y + z * d.z; }
-  };
   struct Node {
     const Transform* transform;
     Affine world;

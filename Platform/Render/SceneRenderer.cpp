@@ -50,7 +50,7 @@ void SceneRenderer::Build(DrawList& out, const std::vector<const Scene*>& scenes
   _seq = 0;
   int root = NewScope();
   for (const Scene* scene : scenes)
-    for (const auto& go : scene->Roots()) Walk(*go, root, false);
+    for (const auto& go : scene->Roots()) Walk(*go, root, false, nullptr);
   EmitScope(root, out);
   canvases.Build(out, _canvasList);
 }
@@ -61,8 +61,21 @@ int SceneRenderer::NewScope() {
   return _scopeCount++;
 }
 
-void SceneRenderer::Walk(const GameObject& go, int scope, bool underCanvas) {
+void SceneRenderer::Walk(const GameObject& go, int scope, bool underCanvas, const Placement* parent) {
   if (!go.activeInHierarchy()) return;
+  const Transform& t = *go.transform();
+  Placement at;
+  if (parent) {
+    at.world = parent->world.Child(t);
+    at.rotation = parent->rotation * t.localRotation;
+    at.scale = Vector3::Scale(parent->scale, t.localScale);
+  } else {
+    // A root's world placement is its local one, exactly.
+    at.world = Affine{}.Child(t);
+    at.world.t = t.localPosition;
+    at.rotation = t.localRotation;
+    at.scale = t.localScale;
+  }
   const auto& components = go.Components();
   // Component 0 is the transform. Exact type checks by type_info address:
   // the engine links statically, so each type has one, and the hot walk
@@ -92,19 +105,18 @@ void SceneRenderer::Walk(const GameObject& go, int scope, bool underCanvas) {
   // After the loop above: a group sorts the renderers on its own object too.
   for (size_t i = 1; i < components.size(); ++i)
     if (const Component* c = components[i].get(); &typeid(*c) == &typeid(SpriteRenderer))
-      AddSprite(*static_cast<const SpriteRenderer*>(c), scope);
+      AddSprite(*static_cast<const SpriteRenderer*>(c), scope, at);
     else if (&typeid(*c) == &typeid(ParticleSystem))
       AddParticles(*static_cast<const ParticleSystem*>(c), scope);
-  for (const auto& child : go.Children()) Walk(*child, scope, underCanvas);
+  for (const auto& child : go.Children()) Walk(*child, scope, underCanvas, &at);
 }
 
-void SceneRenderer::AddSprite(const SpriteRenderer& r, int scope) {
+void SceneRenderer::AddSprite(const SpriteRenderer& r, int scope, const Placement& at) {
   if (!_camera || !r.enabled() || !r.IsAlive() || !r.sprite || r.sprite->IsEmpty() || r.color.a <= 0) return;
   Sprite& sprite = *r.sprite;
-  const Transform* t = r.transform();
-  Vector3 pos = t->position();
-  Quaternion rot = t->rotation();
-  Vector3 scale = t->lossyScale();
+  const Vector3 pos = at.position();
+  const Quaternion& rot = at.rotation;
+  const Vector3& scale = at.scale;
 
   Vector2 size = sprite.worldSize();
   Sprite::Source src = sprite.SourceFor(std::abs(size.x * scale.x) * _ppu, std::abs(size.y * scale.y) * _ppu);

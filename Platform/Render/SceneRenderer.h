@@ -4,6 +4,7 @@
 
 #include "Core/Quaternion.h"
 #include "Core/Vector3.h"
+#include "Render/Affine.h"
 #include "Render/CanvasRenderer.h"
 #include "Render/DrawList.h"
 
@@ -53,9 +54,18 @@ class SceneRenderer {
   struct Scope {
     std::vector<Entry> entries;
   };
+  // An object's world placement, composed down the walk from its parent's:
+  // the position through the parents' full placement (as TransformPoint),
+  // the rotation and the lossy scale as the products Transform gives.
+  struct Placement {
+    Affine world;
+    Quaternion rotation;
+    Vector3 scale{1, 1, 1};
+    Vector3 position() const { return world.t; }
+  };
 
-  void Walk(const GameObject& go, int scope, bool underCanvas);
-  void AddSprite(const SpriteRenderer& r, int scope);
+  void Walk(const GameObject& go, int scope, bool underCanvas, const Placement* parent);
+  void AddSprite(const SpriteRenderer& r, int scope, const Placement& at);
   void AddParticles(const ParticleSystem& ps, int scope);
   int NewScope();
   void EmitScope(int scope, DrawList& out);

@@ -4,26 +4,32 @@
 #include <SDL_image.h>
 
 #include "App/Debug.h"
+#include "Render/SvgSize.h"
 #include "Render/Texture2D.h"
 #include "Sdl/SdlSurfaces.h"
 
 namespace Engine {
 
 std::shared_ptr<SdlSvgImage> SdlSvgImage::FromText(std::string svg, const std::string& nameForLog) {
-  // Rasterising at the document's own size tells whether it parses and what
-  // that size is.
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  // SDL2_image leaks a little when asked to parse what is no SVG at all.
-  SDL_Surface* probe = rw && IMG_isSVG(rw) ? IMG_LoadSVG_RW(rw) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!probe || probe->w <= 0 || probe->h <= 0) {
-    if (probe) SDL_FreeSurface(probe);
-    Debug::LogError(fmt::format("Sprite {}: not a readable SVG document", nameForLog));
-    return nullptr;
-  }
   auto img = std::make_shared<SdlSvgImage>();
-  img->_size = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
-  SDL_FreeSurface(probe);
+  // The root element's attributes nearly always give the size; only what
+  // they leave open is asked of the rasteriser, by drawing the document at
+  // its own size.
+  if (auto size = SvgSize::Read(svg)) {
+    img->_size = *size;
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    // SDL2_image leaks a little when asked to parse what is no SVG at all.
+    SDL_Surface* probe = rw && IMG_isSVG(rw) ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!probe || probe->w <= 0 || probe->h <= 0) {
+      if (probe) SDL_FreeSurface(probe);
+      Debug::LogError(fmt::format("Sprite {}: not a readable SVG document", nameForLog));
+      return nullptr;
+    }
+    img->_size = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
+    SDL_FreeSurface(probe);
+  }
   img->_svg = std::move(svg);
   img->_name = nameForLog;
   return img;

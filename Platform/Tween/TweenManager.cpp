@@ -58,6 +58,7 @@ TweenRecord& TweenManager::Add(TweenKind kind, Object* target, float durationSec
   r.kind = kind;
   if (target) {
     r.target = target->Slot();
+    r.target->tweened = true;
     h.slot = r.target.get();
   }
   h.durationUs = DurationToMicros(durationSeconds);
@@ -281,12 +282,18 @@ void TweenManager::Update(const Clock& clock) {
   if (!_shakeGroups.empty()) RestoreShakeBases();
   const int64_t game = clock.timeUs;
   const int64_t real = clock.unscaledTimeUs;
+  // A target can only be gone after a tweened object has died: the targets
+  // are checked in the frames after such a death, and from the point in
+  // this pass where user code (getters, setters, completions) caused one.
+  // Tweens before that point are checked in the next frame.
+  const uint64_t deaths = Object::TweenTargetDeaths();
+  bool check = deaths != _seenDeaths;
   // Tweens added by completions join this pass (at their own elapsed time of
   // zero), hence the size read on every round.
   for (size_t i = 0; i < _timing.size(); ++i) {
     TweenTiming& h = _timing[i];
     if (h.flags & TweenTiming::DEAD) continue;
-    if (h.slot && !h.slot->target) {
+    if (check && h.slot && !h.slot->target) {
       MarkDead(i);  // the target was destroyed: no callbacks, no writes
       continue;
     }
@@ -300,7 +307,9 @@ void TweenManager::Update(const Clock& clock) {
       continue;
     }
     Advance(i, elapsed);
+    if (!check && Object::TweenTargetDeaths() != deaths) check = true;
   }
+  _seenDeaths = deaths;
   if (!_shakeGroups.empty()) ApplyShakes();
   if (_deadCount > 0) {
     size_t kept = 0;

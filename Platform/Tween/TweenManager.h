@@ -121,6 +121,7 @@ class TweenManager {
   std::vector<ShakeGroup> _shakeGroups;
   std::vector<uint64_t> _shakeIds;
   size_t _deadCount = 0;
+  uint64_t _seenDeaths = 0;  // Object::TweenTargetDeaths() when the targets were last all checked
   bool _updating = false;
 };
 

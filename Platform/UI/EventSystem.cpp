@@ -43,25 +43,29 @@ Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) {
 Component* EventSystem::HandlerAt(Vector2 screenPoint) { return HandlerFor(RaycastTopmost(screenPoint)); }
 
 namespace {
-EventSystem* FindIn(const GameObject* go) {
-  if (!go->activeInHierarchy()) return nullptr;
-  for (EventSystem* es : go->GetComponents<EventSystem>())
-    if (es->enabled()) return es;
-  for (const auto& child : go->Children())
-    if (EventSystem* es = FindIn(child.get())) return es;
-  return nullptr;
+// The enabled event systems of one run, in the order they were enabled; the
+// first is the one that routes the pointer. Kept by the systems themselves,
+// so nothing walks the scene to find it.
+struct EnabledEventSystems {
+  std::vector<Ref<EventSystem>> list;
+};
+
+EnabledEventSystems* Enabled() {
+  EngineLoop* engine = EngineLoop::Current();
+  return engine ? &engine->PerRun<EnabledEventSystems>() : nullptr;
 }
 }  // namespace
 
 EventSystem* EventSystem::Find() {
-  EngineLoop* engine = EngineLoop::Current();
-  if (!engine) return nullptr;
-  for (Scene* scene : {engine->scenes().activeScene(), engine->scenes().persistentScene()}) {
-    if (!scene) continue;
-    for (const auto& root : scene->Roots())
-      if (EventSystem* es = FindIn(root.get())) return es;
-  }
+  EnabledEventSystems* enabled = Enabled();
+  if (!enabled) return nullptr;
+  for (const auto& ref : enabled->list)
+    if (EventSystem* es = ref.Get(); es && es->IsActiveAndEnabled()) return es;
   return nullptr;
+}
+
+void EventSystem::OnEnable() {
+  if (EnabledEventSystems* enabled = Enabled()) enabled->list.emplace_back(this);
 }
 
 GameObject* EventSystem::currentSelectedGameObject() const {
@@ -121,6 +125,8 @@ void EventSystem::Update() {
 bool EventSystem::IsPointerOverUI() const { return RaycastTopmost(Input::Current().pointerPosition()) != nullptr; }
 
 void EventSystem::OnDisable() {
+  if (EnabledEventSystems* enabled = Enabled())
+    std::erase_if(enabled->list, [this](const Ref<EventSystem>& r) { return r.Get() == this || r.IsEmpty(); });
   if (Component* h = _pressed.Get()) AsHandler(h)->OnPointerUp({_lastPosition, _pressPosition});
   _pressed = nullptr;
 }

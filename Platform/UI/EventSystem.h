@@ -18,7 +18,8 @@ class Graphic;
 // hierarchy on top), up to its nearest PointerHandler. A click is a press
 // and a release over the same handler. Game code still reads the raw
 // pointer from Input; IsPointerOverUI tells it whether the UI took it.
-// One per running game is enough; extra ones stay idle.
+// One per running game is enough; extra ones stay idle while the one enabled
+// first stays enabled.
 class EventSystem : public Behaviour {
  public:
   // Raycast targets under the point, topmost first.
@@ -27,7 +28,7 @@ class EventSystem : public Behaviour {
   // The handler a press at that point would go to (a Component that is a
   // PointerHandler), or nullptr.
   static Component* HandlerAt(Vector2 screenPoint);
-  // The first enabled event system in the running engine's scenes.
+  // The running engine's event system: of those enabled, the one enabled first.
   static EventSystem* Find();
 
   // Whether the pointer is over a raycast target now.
@@ -43,6 +44,7 @@ class EventSystem : public Behaviour {
   std::string TypeName() const override { return "EventSystem"; }
 
  protected:
+  void OnEnable() override;
   void Update() override;
   void OnDisable() override;
 

@@ -1,8 +1,10 @@
 #include "Audio/AudioSource.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "Audio/AudioClip.h"
 #include "Audio/AudioListener.h"
@@ -219,6 +221,34 @@ TEST(AudioClip, LoadsTheCommittedWavAndOgg) {
   EXPECT_EQ(theme->name, "Home");
   // 32 beats at 84 per minute, to the sample.
   EXPECT_EQ(theme->samples(), 504000);
+}
+
+// A clip from a file reads the header at load and decodes on first use: the
+// null back end (headless runs) plays it without ever decoding it. A file
+// gone by then is one error and a silent clip, not a crash.
+TEST_F(AudioSourceTest, AFileClipDecodesOnFirstUseOnly) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("inkdojo-clip-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(INKDOJO_SOURCE_DIR "/Src/Resources/Sounds/Musics/Home.ogg", dir / "Home.ogg");
+  fs::copy_file(INKDOJO_SOURCE_DIR "/Src/Resources/Sounds/Effects/Hit.wav", dir / "Hit.wav");
+  auto theme = AudioClip::LoadFile((dir / "Home.ogg").string());
+  auto hit = AudioClip::LoadFile((dir / "Hit.wav").string());
+  ASSERT_TRUE(theme && hit);
+  EXPECT_EQ(theme->samples(), 504000);
+  MakeSource("Music", theme)->Play();
+  Frames(3);
+  EXPECT_EQ(null->EventsOf(Kind::Play).size(), 1u);
+  EXPECT_FALSE(theme->decoded());
+  EXPECT_EQ(theme->data().size(), 504000u);
+  EXPECT_TRUE(theme->decoded());
+
+  fs::remove_all(dir);
+  EXPECT_TRUE(hit->data().empty());
+  EXPECT_EQ(hit->samples(), 0);
+  EXPECT_TRUE(hit->data().empty());
+  EXPECT_EQ(Engine::Debug::CountLogged(Engine::LogLevel::Error), 1u);
+  EXPECT_TRUE(Engine::Debug::HasLoggedContaining(Engine::LogLevel::Error, "Hit.wav could not be decoded"));
 }
 
 }  // namespace

@@ -26,7 +26,12 @@ TEST_F(SdlHeadlessRendererFrames, OnlyTheFramesAskedForAreSaved) {
   renderer.RequestScreenshot(2, (dir / "two.png").string());
   renderer.RequestScreenshot(4, (dir / "four.png").string());
   renderer.Attach(*engine);
-  Frames(5);
+  EXPECT_EQ(Screen::width(), 32);
+  Frames(1);
+  // Nothing is drawn, and nothing made to draw with, before the first frame saved.
+  EXPECT_FALSE(renderer.drawing());
+  Frames(4);
+  EXPECT_TRUE(renderer.drawing());
   renderer.Detach(*engine);
   EXPECT_EQ(renderer.saved(), (std::vector<std::string>{(dir / "two.png").string(), (dir / "four.png").string()}));
   EXPECT_EQ(renderer.failures(), 0);

@@ -313,6 +313,23 @@ TEST_F(TweensTest, ATweenOfADestroyedTargetDiesSilently) {
   EXPECT_TRUE(Debug::Captured().empty());
 }
 
+// A completion that destroys objects at once, inside the tween step: the
+// tweens of those targets later in this pass must not write into them, and
+// those earlier in it (already run this frame) must not write in the next.
+TEST_F(TweensTest, TargetsDestroyedAtOnceInsideTheTweenStepAreNeverWrittenAgain) {
+  auto* before = GameObject::Create("Before")->AddComponent<Probe>();
+  auto* trigger = GameObject::Create("Trigger")->AddComponent<Probe>();
+  auto* after = GameObject::Create("After")->AddComponent<Probe>();
+  Tweens::To(before, &before->value, 1, 1.0f);
+  Tweens::To(trigger, &trigger->value, 1, 0.05f).OnComplete([&] {
+    Object::DestroyImmediate(before->gameObject());
+    Object::DestroyImmediate(after->gameObject());
+  });
+  Tweens::To(after, &after->value, 1, 1.0f);
+  Frames(10);  // under the sanitiser a write into either is a use after free
+  EXPECT_EQ(engine->tweens().ActiveCount(), 0u);
+}
+
 // ---- loops and start values ----
 
 TEST_F(TweensTest, YoyoWithTwoLoopsReturnsToItsStartEndlessYoyoKeepsGoing) {
