@@ -18,6 +18,7 @@
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
 #include "Frame/GameSounds.h"
+#include "Progression/DojoManager.h"
 #include "Tween/Tweens.h"
 
 namespace InkDojo {
@@ -115,11 +116,21 @@ void EnemyBehaviour::GenerateGoldForPlayer() {
     _lootBox->SpawnGolds();
 }
 
-// Least form of the dojo's rise: the stored level goes up here; the dojo
-// manager's level-up flag and its celebration come with the dojo.
+// The dojo manager stores the level and flags its celebration for the next
+// home screen; without one the stored level still rises, uncelebrated.
 void EnemyBehaviour::DojoLevelUp() {
-  const int level = Engine::SaturatingAdd(Trelvo::Corvane::ADataManager::GetInt(DOJO, 1), 1);
-  Trelvo::Corvane::ADataManager::SetInt(DOJO, level);
+  int level = 0;
+  if (DojoManager* dojo = DojoManager::Instance()) {
+    dojo->LevelUp();
+    level = dojo->dojoLevel();
+  } else {
+    level = Engine::SaturatingAdd(DojoManager::StoredDojoLevel(), 1);
+    Trelvo::Corvane::ADataManager::SetInt(DojoManager::DOJO, level);
+    Engine::Debug::LogError(
+        fmt::format("EnemyBehaviour: '{}' fell with no DojoManager; the new dojo level is not celebrated",
+                    gameObject()->name),
+        this);
+  }
   GameSounds::Effect(GameSounds::BOSS_DOWN);
   if (Engine::Trace::IsOpen()) Engine::Trace::Write("dojo", {{"level", level}});
 }
