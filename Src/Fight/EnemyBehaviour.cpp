@@ -116,23 +116,21 @@ void EnemyBehaviour::GenerateGoldForPlayer() {
     _lootBox->SpawnGolds();
 }
 
-// The dojo manager stores the level and flags its celebration for the next
-// home screen; without one the stored level still rises, uncelebrated.
+// The dojo manager raises the stored level and keeps the celebration for the
+// next home screen. Without one (a scene with no dojo), the stored level still
+// rises: it is the player's progress; only the celebration is lost.
 void EnemyBehaviour::DojoLevelUp() {
-  int level = 0;
   if (DojoManager* dojo = DojoManager::Instance()) {
     dojo->LevelUp();
-    level = dojo->dojoLevel();
   } else {
-    level = Engine::SaturatingAdd(DojoManager::StoredDojoLevel(), 1);
-    Trelvo::Corvane::ADataManager::SetInt(DojoManager::DOJO, level);
-    Engine::Debug::LogError(
-        fmt::format("EnemyBehaviour: '{}' fell with no DojoManager; the new dojo level is not celebrated",
+    Engine::Debug::LogWarning(
+        fmt::format("EnemyBehaviour: '{}' found no dojo manager; the dojo level rises uncelebrated",
                     gameObject()->name),
         this);
+    Trelvo::Corvane::ADataManager::SetInt(DOJO, Engine::SaturatingAdd(DojoManager::StoredDojoLevel(), 1));
   }
   GameSounds::Effect(GameSounds::BOSS_DOWN);
-  if (Engine::Trace::IsOpen()) Engine::Trace::Write("dojo", {{"level", level}});
+  if (Engine::Trace::IsOpen()) Engine::Trace::Write("dojo", {{"level", DojoManager::StoredDojoLevel()}});
 }
 
 }  // namespace InkDojo

@@ -23,6 +23,7 @@ class EnemyBehaviour : public TrelvoBehaviour {
  public:
   static constexpr float JUMP_POWER = 1.0f;
   static constexpr float JUMP_DURATION = 0.5f;
+  static constexpr const char* DOJO = "DOJO_";
 
   // Strikes per enemy phase, drawn from x to y - 1 by the fight loop.
   Engine::Vector2Int minMaxAttackHits{1, 2};
