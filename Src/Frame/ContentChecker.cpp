@@ -230,9 +230,10 @@ void ContentChecker::InspectPreset(const Tree& tree, Engine::GameObject* root) {
     for (const auto& c : object->Components()) {
       const std::string type = c->TypeName();
       PresetReach::Kind kind = PresetReach::Kind::Plain;
-      if (type == "AttackTarget")
+      if (type == "AttackTarget") {
         kind = PresetReach::Kind::Attack;
-      else if (type == "ObstacleTarget")
+        Add(CheckAttackTouches(tree, *c));
+      } else if (type == "ObstacleTarget")
         kind = PresetReach::Kind::Obstacle;
       else if (type != "TargetBase")
         continue;
@@ -461,6 +462,15 @@ ContentChecker::Problems ContentChecker::CheckPreset(std::string_view file, cons
   return {AssetSweep::Line(file, "/",
                            fmt::format("none of its {} attack dot{} can be reached without touching an obstacle{}",
                                        attacks, attacks == 1 ? "" : "s", area ? " inside the panel" : ""))};
+}
+
+ContentChecker::Problems ContentChecker::CheckAttackTouches(const Tree& tree, Engine::Component& attack) {
+  const int touches = IntOr(Fields(attack, tree.roots.front()), "touchNeeded", 1);
+  if (touches >= 1) return {};
+  return {AssetSweep::Line(tree.file, AssetSweep::PointerOf(tree, &attack, "touchNeeded"),
+                           fmt::format("{} — an attack dot needs at least one touch, or the stroke's hits never "
+                                       "add up to what the preset needs",
+                                       touches))};
 }
 
 ContentChecker::Problems ContentChecker::CheckMapCount(std::string_view file, const MapCount& count, int restartIndex) {

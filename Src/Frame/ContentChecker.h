@@ -31,7 +31,8 @@ class MapCount;
 //     EnemyBehaviour, EntityDamageable, EntityDamager, LootBox and a
 //     SortingGroup on their root, and a boss's loot box has a chest;
 //   - presets: some attack dot can be touched by a stroke that touches no
-//     obstacle, where the panel lays the preset out (PresetReach);
+//     obstacle, where the panel lays the preset out (PresetReach), and each
+//     attack dot needs at least one touch;
 //   - life bars: barColors has a colour for every bar its fighter can have,
 //     a boss's extra bars counted up to LEVEL_BOUND;
 //   - texts: every label's key, every key the code writes through GameTexts
@@ -88,6 +89,9 @@ class ContentChecker {
   // rectangle in the dots' space, none when no panel was found.
   static Problems CheckPreset(std::string_view file, const std::vector<PresetReach::Dot>& dots,
                               const std::optional<Engine::Rect>& area);
+  // An attack dot's touches: the panel counts the hits a preset needs from
+  // them, so each needs at least one.
+  static Problems CheckAttackTouches(const Tree& tree, Engine::Component& attack);
   static Problems CheckMapCount(std::string_view file, const MapCount& count, int restartIndex);
   // The translation tables as the language service reads them (a base table
   // fills the keys its language lacks); unreadable tables are problems.
