@@ -35,7 +35,7 @@ class MapCount;
 //     attack dot needs at least one touch;
 //   - life bars: barColors has a colour for every bar its fighter can have,
 //     a boss's extra bars counted up to LEVEL_BOUND;
-//   - texts: every label's key, every key the code writes through GameTexts
+//   - texts: a tutorial popup's text for every tutorial; every label's key, every key the code writes through GameTexts
 //     and every key a component names, in every language; a flag per language;
 //   - sounds: every clip named by the code or by a component exists;
 //   - MapCount.numberMaps matches the stage templates that ship.
@@ -83,6 +83,9 @@ class ContentChecker {
   static Problems CheckKey(std::string_view file, std::string_view at, const std::string& key, const Tables& tables);
   // A label that translates itself (an I18nElement): its text is the key.
   static Problems CheckLabel(const Tree& tree, Engine::Component& element, const Tables& tables);
+  // A tutorial popup's texts: one key for every tutorial a preset can open,
+  // indexed by its TutorialName (entry 0, None, is never shown).
+  static Problems CheckTutorialTexts(const Tree& tree, Engine::Component& popup);
   // Keys the code writes (GameTexts), reported against the table that lacks them.
   static Problems CheckCodeKeys(const std::vector<std::string>& keys, const Tables& tables);
   // A preset's dots where the panel lays them out; `area` is the panel's

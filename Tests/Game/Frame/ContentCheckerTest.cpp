@@ -14,6 +14,7 @@
 #include "Frame/MapCount.h"
 #include "I18n/I18nElement.h"
 #include "MiniGame/AttackTarget.h"
+#include "MiniGame/TutorialPopup.h"
 #include "Resources/Resources.h"
 #include "Support/EngineTest.h"
 
@@ -246,6 +247,24 @@ TEST_F(ContentCheckerTest, AnAttackDotNeedsAtLeastOneTouchWhereverThePresetWrite
                           "one touch, or the stroke's hits never add up to what the preset needs",
                           "Fixture.prefab.json: /children/1/overrides/0/touchNeeded: -1 — an attack dot needs at least "
                           "one touch, or the stroke's hits never add up to what the preset needs"));
+}
+
+TEST_F(ContentCheckerTest, ATutorialPopupHasATextForEveryTutorial) {
+  auto check = [](Json texts) {
+    Json popup = {{"name", "Popup"},
+                  {"rectTransform", Json::object()},
+                  {"components", Json::array({{{"type", "TutorialPopup"}, {"tutorialTexts", texts}}})}};
+    return OnTree(popup, [](const AssetSweep::Tree& tree) {
+      return ContentChecker::CheckTutorialTexts(tree, *tree.roots[0]->GetComponent<InkDojo::TutorialPopup>());
+    });
+  };
+  EXPECT_TRUE(check({"", "A", "B", "C", "D", "E", "F"}).empty());
+  EXPECT_THAT(check({"", "A", "B"}),
+              ElementsAre("Fixture.prefab.json: /components/0/tutorialTexts: 3 texts, but the popup needs 7: entry 0 "
+                          "unused, then one for each tutorial from AlignAtkDots to TinyTargets"));
+  EXPECT_THAT(check({"", "A", "", "C", "D", "E", "F"}),
+              ElementsAre("Fixture.prefab.json: /components/0/tutorialTexts/2: empty — the ObstacleDots tutorial shows "
+                          "this text"));
 }
 
 TEST_F(ContentCheckerTest, TheStageCountMatchesTheTemplatesAndTheCycleRestartsInsideThem) {
