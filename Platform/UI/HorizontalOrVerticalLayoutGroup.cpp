@@ -14,9 +14,8 @@ struct Wish {
   float min = 0, preferred = 0, flexible = 0;
 };
 
-Wish WishOf(const RectTransform* child, int axis) {
+Wish WishOf(const LayoutElement* e, int axis) {
   Wish w;
-  const LayoutElement* e = child->GetComponent<LayoutElement>();
   if (!e || !e->enabled()) return w;
   float mn = axis == 0 ? e->minWidth : e->minHeight;
   float pr = axis == 0 ? e->preferredWidth : e->preferredHeight;
@@ -50,7 +49,10 @@ void Place(RectTransform* child, int axis, float pos, float size) {
 void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
   GameObject* go = gameObject();
   if (!go || !dynamic_cast<RectTransform*>(transform())) return;
+  // Each child's layout element is looked up once a pass: a lookup is a
+  // dynamic_cast of each of its components, and this runs every frame.
   std::vector<RectTransform*> children;
+  std::vector<const LayoutElement*> elements;
   for (const auto& child : go->Children()) {
     if (!child->activeSelf()) continue;
     auto* rt = dynamic_cast<RectTransform*>(child->transform());
@@ -62,13 +64,16 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
     rt->SetAnchors({0, 1}, {0, 1});
     rt->SetSizeDelta(size);
     children.push_back(rt);
+    elements.push_back(e);
   }
   int along = isVertical() ? 1 : 0;
-  LayoutAxis(children, along, true);
-  LayoutAxis(children, 1 - along, false);
+  LayoutAxis(children, elements, along, true);
+  LayoutAxis(children, elements, 1 - along, false);
 }
 
-void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform*>& children, int axis, bool alongRow) {
+void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform*>& children,
+                                                 const std::vector<const LayoutElement*>& elements, int axis,
+                                                 bool alongRow) {
   auto* self = static_cast<RectTransform*>(transform());
   Rect r = self->rect();
   float padStart = static_cast<float>(axis == 0 ? padding.left : padding.top);
@@ -82,8 +87,9 @@ void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform
   std::vector<Wish> wishes(n);
   std::vector<float> size(n), slot(n);
   for (size_t i = 0; i < n; ++i) {
-    wishes[i] = WishOf(children[i], axis);
-    size[i] = Get(children[i]->rect().size(), axis);
+    wishes[i] = WishOf(elements[i], axis);
+    // Its anchors are one corner, so its size is its size delta.
+    size[i] = Get(children[i]->sizeDelta(), axis);
   }
 
   if (!alongRow) {

@@ -9,6 +9,7 @@ namespace Engine {
 
 class Reflector;
 
+class LayoutElement;
 class RectTransform;
 
 struct RectOffset {
@@ -56,7 +57,8 @@ class HorizontalOrVerticalLayoutGroup : public Behaviour {
   void LateUpdate() override { ApplyLayout(); }
 
  private:
-  void LayoutAxis(const std::vector<RectTransform*>& children, int axis, bool alongRow);
+  void LayoutAxis(const std::vector<RectTransform*>& children, const std::vector<const LayoutElement*>& elements,
+                  int axis, bool alongRow);
 };
 
 }  // namespace Engine
