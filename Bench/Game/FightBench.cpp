@@ -149,10 +149,12 @@ void BM_FightFrame(benchmark::State& state) {
   run.engine->StepMicros(HeadlessGame::STEP_US * 60);
   InkDojo::MiniGamePanel* panel = game->miniGamePanel();
   auto* painter = panel->transform()->Find("Brush")->gameObject()->GetComponent<InkDojo::UILineRendererPaint>();
-  // 400 dabs in rows across the panel, one sample every 10 px (one dab each).
-  constexpr int DABS = 400, ROW = 40;
+  // Rows back and forth over the panel, a sample every 10 px, until the
+  // trail holds 400 dabs (the painter fills between samples itself).
+  constexpr size_t DABS = 400;
+  constexpr int ROW = 40;
   panel->ShowLineStartingFrom({100, 300});
-  for (int i = 1; i < DABS; ++i) {
+  for (int i = 1; painter && painter->brushInstances().size() < DABS && i < 4000; ++i) {
     const int r = i / ROW, c = i % ROW;
     panel->AddPointToLine({100 + static_cast<float>(r % 2 == 0 ? c : ROW - 1 - c) * 13, 300 + r * 10.f});
   }

@@ -75,10 +75,9 @@ void StrokeDriver::BeforeFrame(Engine::Input& input) {
   }
 
   if (ClosePopup(input)) return;
-  const bool open = game->StateMachine() &&
-                    game->StateMachine()->IsCurrentState(InkDojo::GameStateMachine::States::Playing) &&
-                    game->gameLoop && game->gameLoop->currentState() == InkDojo::GameLoopStates::MiniGame &&
-                    !player->blockTouch && !panel->targets.empty();
+  const bool open =
+      game->StateMachine() && game->StateMachine()->IsCurrentState(InkDojo::GameStateMachine::States::Playing) &&
+      game->gameLoop && game->gameLoop->currentState() == InkDojo::GameLoopStates::MiniGame && !player->blockTouch;
   if (!open) return;
   InkDojo::TargetBase* first = nullptr;
   for (const auto& dot : panel->targets)
@@ -86,8 +85,8 @@ void StrokeDriver::BeforeFrame(Engine::Input& input) {
       first = dot.Get();
       break;
     }
-  if (!first) return;
-  _finger = ScreenPoint(first->transform());
+  // A layout without attack dots still takes a stroke (of no hits) to go on.
+  _finger = first ? ScreenPoint(first->transform()) : ScreenPoint(panel->transform());
   input.QueueDown(_finger);
   _drawing = true;
   _strokeFrames = 0;
