@@ -10,6 +10,7 @@
 #include "App/EngineLoop.h"
 #include "Audio/AudioSystem.h"
 #include "Frame/CommandLine.h"
+#include "Frame/ContentChecker.h"
 #include "Frame/GameLauncher.h"
 #include "Render/RenderPipeline.h"
 #include "Resources/Resources.h"
@@ -89,6 +90,25 @@ int RunWindow(const CommandLine& args) {
   return started && finished == 0 ? 0 : 1;
 }
 
+// Every problem on stdout, one line each, then the summary: on stdout when
+// clean, on stderr otherwise. Nothing else is written: the engine's own log
+// lines are the problems.
+int CheckContent(const CommandLine& args) {
+  if (!args.launcher.resources.empty()) Engine::Resources::SetRoot(args.launcher.resources);
+  Engine::Debug::SetStderrEnabled(false);
+  Engine::Application::SetHeadless(true);
+  InkDojo::ContentChecker::Report report;
+  {
+    Engine::EngineLoop engine;
+    report = InkDojo::ContentChecker().Run();
+  }
+  Engine::Debug::SetStderrEnabled(true);
+  for (const std::string& line : report.problems) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  std::fprintf(report.problems.empty() ? stdout : stderr, "%s\n", report.Summary().c_str());
+  return report.problems.empty() ? 0 : 1;
+}
+
 // Runs what the command line asked for; under --strict any error logged on
 // the way fails the run.
 int Run(const CommandLine& args) {
@@ -118,7 +138,7 @@ int main(int argc, char** argv) {
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   CommandLine args;
   int code = 0;
-  if (args.Parse(argc, argv, code)) code = Run(args);
+  if (args.Parse(argc, argv, code)) code = args.checkContent ? CheckContent(args) : Run(args);
   // After every SDL object is gone: releases what SDL's subsystems share
   // (its D-Bus connection among them).
   SDL_Quit();

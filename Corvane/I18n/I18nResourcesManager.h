@@ -41,6 +41,7 @@ class I18nResourcesManager : public BaseManager {
 
   // The members of a JSON object of strings; false (logged) when the text is
   // not such an object. Members that are not strings are logged and left out.
+  // Public so that checks read a table exactly as the service does.
   static bool ParseTable(const std::string& text, const std::string& asset, Table& out);
 
  protected:

@@ -252,19 +252,42 @@ std::vector<std::pair<std::string, std::shared_ptr<Object>>> Resources::LoadAllW
     Debug::LogError(fmt::format("Resources: no folder '{}' (root {})", folder, Root()));
     return out;
   }
-  std::vector<std::string> files;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), Root(), ec).generic_string());
-  std::sort(files.begin(), files.end());
   const std::vector<std::string> exts = loader->second.extensions;
-  for (const std::string& file : files) {
+  for (const std::string& file : ListFiles(base)) {
     std::string ext = ClaimedExtension(s, file);
     if (ext.empty() || std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
     std::string path = file.substr(0, file.size() - ext.size());
     if (auto asset = LoadWith(path, type, true)) out.emplace_back(NameOf(path), std::move(asset));
   }
   return out;
+}
+
+std::vector<std::string> Resources::ListFiles(std::string_view folder) {
+  std::vector<std::string> files;
+  std::string base(folder);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (!base.empty() && !SafePath(base)) return files;
+  fs::path dir = base.empty() ? fs::path(Root()) : fs::path(Root()) / base;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), Root(), ec).generic_string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::shared_ptr<Object> Resources::LoadFile(std::string_view file, std::string* typeName) {
+  State& s = TheState();
+  const std::string ext = ClaimedExtension(s, file);
+  const std::pair<const std::type_index, Loader>* chosen = nullptr;
+  for (const auto& entry : s.loaders)
+    if (std::find(entry.second.extensions.begin(), entry.second.extensions.end(), ext) !=
+            entry.second.extensions.end() &&
+        (!chosen || entry.second.typeName < chosen->second.typeName))
+      chosen = &entry;
+  if (typeName) *typeName = chosen ? chosen->second.typeName : std::string();
+  if (!chosen) return nullptr;
+  return LoadWith(file.substr(0, file.size() - ext.size()), chosen->first, true);
 }
 
 void Resources::UnloadUnusedAssets() {

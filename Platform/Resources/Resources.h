@@ -61,6 +61,16 @@ class Resources {
     return out;
   }
 
+  // The asset stored in `file` (relative to the root, with its extension),
+  // read by the loader that claims the extension; of two loaders claiming it
+  // the one whose type name sorts first. Empty when no loader claims the file
+  // (data assets and scenes have none: only their reader knows their class)
+  // or it does not load (logged). `typeName` is set to the loader's type.
+  static std::shared_ptr<Object> LoadFile(std::string_view file, std::string* typeName = nullptr);
+  // Every file under `folder` (the whole root when empty), relative to the
+  // root with forward slashes, sorted.
+  static std::vector<std::string> ListFiles(std::string_view folder = {});
+
   // Drops cached assets nothing else holds.
   static void UnloadUnusedAssets();
   // Forgets every cached asset (tests switching roots).

@@ -18,6 +18,7 @@
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
 #include "Frame/GameSounds.h"
+#include "Progression/DojoManager.h"
 #include "Tween/Tweens.h"
 
 namespace InkDojo {
@@ -115,13 +116,21 @@ void EnemyBehaviour::GenerateGoldForPlayer() {
     _lootBox->SpawnGolds();
 }
 
-// Least form of the dojo's rise: the stored level goes up here; the dojo
-// manager's level-up flag and its celebration come with the dojo.
+// The dojo manager raises the stored level and keeps the celebration for the
+// next home screen. Without one (a scene with no dojo), the stored level still
+// rises: it is the player's progress; only the celebration is lost.
 void EnemyBehaviour::DojoLevelUp() {
-  const int level = Engine::SaturatingAdd(Trelvo::Corvane::ADataManager::GetInt(DOJO, 1), 1);
-  Trelvo::Corvane::ADataManager::SetInt(DOJO, level);
+  if (DojoManager* dojo = DojoManager::Instance()) {
+    dojo->LevelUp();
+  } else {
+    Engine::Debug::LogWarning(
+        fmt::format("EnemyBehaviour: '{}' found no dojo manager; the dojo level rises uncelebrated",
+                    gameObject()->name),
+        this);
+    Trelvo::Corvane::ADataManager::SetInt(DOJO, Engine::SaturatingAdd(DojoManager::StoredDojoLevel(), 1));
+  }
   GameSounds::Effect(GameSounds::BOSS_DOWN);
-  if (Engine::Trace::IsOpen()) Engine::Trace::Write("dojo", {{"level", level}});
+  if (Engine::Trace::IsOpen()) Engine::Trace::Write("dojo", {{"level", DojoManager::StoredDojoLevel()}});
 }
 
 }  // namespace InkDojo

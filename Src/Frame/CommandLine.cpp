@@ -22,7 +22,8 @@ namespace {
 constexpr const char* FOOTER =
     "Paths are taken from the folder the program is started in.\n"
     "Exit status: 0 done; 1 the run failed (the data folder is in use, the game could not start, a dump or\n"
-    "screenshot was not written, or an error was logged under --strict); 2 the command line was refused.";
+    "screenshot was not written, or an error was logged under --strict); 2 the command line was refused.\n"
+    "With --check-content: 0 the content is sound; 1 problems were found, one line each on stdout.";
 
 bool StartsWithSpace(const std::string& text) {
   return !text.empty() && std::isspace(static_cast<unsigned char>(text.front()));
@@ -147,6 +148,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, int& exitCode, std
   app.add_flag("--demo", demo, "The rendering demo: short for --scene Demo");
   app.add_flag("--strict", strict, "Fail the run (exit status 1) when any error is logged");
   app.add_flag("--dev", launcher.developer, "Developer install: test-build logging and debug options");
+  auto* checkOption =
+      app.add_flag("--check-content", checkContent,
+                   "Check every scene, template, preset, table and asset under the resource folder (see --resources) "
+                   "and exit, printing one line per problem");
+  checkOption->excludes(sceneOption);
+  checkOption->excludes("--demo");
 
   std::vector<const char*> argv{"inkdojo"};
   for (const auto& a : args) argv.push_back(a.c_str());

@@ -25,6 +25,8 @@ class CommandLine {
 
   bool headless = false;
   bool strict = false;
+  // Check the content under the resource folder instead of running the game.
+  bool checkContent = false;
   // 0: headless runs HEADLESS_FRAMES, a window runs until it is closed.
   int64_t frames = 0;
   int64_t stepUs = 16667;  // --dt, already in the clocks' microseconds

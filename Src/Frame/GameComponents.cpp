@@ -28,6 +28,7 @@
 #include "MiniGame/ObstacleTarget.h"
 #include "MiniGame/Player.h"
 #include "MiniGame/TargetBase.h"
+#include "MiniGame/TrackMouse.h"
 #include "MiniGame/TutorialPopup.h"
 #include "MiniGame/UILineRendererPaint.h"
 #include "Progression/BUpgrade.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MoveObject>("MoveObject");
   ComponentRegistry::Register<MiniGameMap>("MiniGameMap");
   ComponentRegistry::Register<TutorialPopup>("TutorialPopup");
+  ComponentRegistry::Register<TrackMouse>("TrackMouse");
   ComponentRegistry::Register<UILineRendererPaint>("UILineRendererPaint");
   ComponentRegistry::Register<BrushPainterUI>("BrushPainterUI");
   ComponentRegistry::Register<CurrencyManager>("CurrencyManager");

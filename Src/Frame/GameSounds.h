@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace InkDojo {
@@ -29,6 +30,11 @@ class GameSounds {
   static constexpr const char* MUSIC_HOME = "Home";
   static constexpr const char* MUSIC_FIGHT = "Fight";
   static constexpr float MUSIC_VOLUME = 0.5f;
+  // Every clip above, which must ship (the content check reads these lists,
+  // so a new clip goes here too).
+  static constexpr std::array EFFECTS{BUTTON, WHOOSH,   SWING,     DOT_TOUCH, OBSTACLE, HIT,     HURT,
+                                      COINS,  FINISHER, BOSS_DOWN, WIN,       LOSE,     UPGRADE, TICK};
+  static constexpr std::array MUSICS{MUSIC_HOME, MUSIC_FIGHT};
 
   static void Effect(const std::string& name, float volume = 1, float pitch = 1, const std::string& key = "");
   static void Music(const std::string& name, float volume = MUSIC_VOLUME);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,9 @@ class GameTexts {
   static constexpr const char* DOJO_LEVEL = "DOJO LEVEL {0}";
   static constexpr const char* HIT = "HIT ×{0}";
   static constexpr const char* MAX = "MAX";
+  // Every key above: each must be in every language (the content check
+  // reads this list, so a new key goes here too).
+  static constexpr std::array KEYS{STAGE, GOLD_EARNED, UNLOCKED, UNLOCKED_AT_DOJO_LEVEL, DOJO_LEVEL, HIT, MAX};
 
   // `key` in the player's language; the key itself without the language
   // service.

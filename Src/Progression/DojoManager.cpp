@@ -8,6 +8,7 @@
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Core/Reflector.h"
+#include "Core/Saturating.h"
 #include "Data/ADataManager.h"
 #include "Frame/Game.h"
 
@@ -35,7 +36,7 @@ int DojoManager::StoredDojoLevel() { return Trelvo::Corvane::ADataManager::GetIn
 void DojoManager::SetDojoLevel(int value) { Trelvo::Corvane::ADataManager::SetInt(DOJO, value); }
 
 void DojoManager::LevelUp() {
-  SetDojoLevel(dojoLevel() + 1);
+  SetDojoLevel(Engine::SaturatingAdd(dojoLevel(), 1));
   hasLevelUp = true;
 }
 

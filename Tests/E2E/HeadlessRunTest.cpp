@@ -401,14 +401,20 @@ TEST_F(HeadlessRunTest, TheDataFolderAndEverythingInItAreTheUsersAlone) {
 }
 
 // A copy of the game's content whose ad mediation stand-in fills every load.
-fs::path FillingResources(const fs::path& work) {
+// A copy of the game's resources whose configuration asset has `patch`
+// merged into it.
+fs::path ConfiguredResources(const fs::path& work, const json& patch) {
   const fs::path copy = work / "resources";
   fs::copy(fs::path(INKDOJO_SOURCE_DIR) / "Src/Resources", copy, fs::copy_options::recursive);
   const fs::path asset = copy / "TrelvoConfigData.asset.json";
   json config = json::parse(std::ifstream(asset));
-  config["desktopAds"]["fillRate"] = 1.0;
+  config.merge_patch(patch);
   std::ofstream(asset, std::ios::trunc) << config.dump(2);
   return copy;
+}
+
+fs::path FillingResources(const fs::path& work) {
+  return ConfiguredResources(work, {{"desktopAds", {{"fillRate", 1.0}}}});
 }
 
 TEST_F(HeadlessRunTest, TwentyOneLaunchesRecordTheTwentiethLaunchEventOnce) {
@@ -502,6 +508,39 @@ TEST_F(HeadlessRunTest, TheDebugWindowJumpsToALevelAndWinsAStage) {
   using Step = std::pair<int, std::string>;
   EXPECT_THAT(states, testing::ElementsAre(Step{1, "Home"}, Step{40, "Playing"}, Step{65, "Win"}));
   EXPECT_EQ(StoredValues()["LEVEL1"], 13);
+}
+
+// Moving the device into another A/B sample through the developer tools: the
+// store is emptied (nothing written back on the way out), the sample stored,
+// the program ends, and the next start runs in that sample.
+TEST_F(HeadlessRunTest, ChoosingAnABSampleEmptiesTheStoreAndQuitsIntoThatSample) {
+  ASSERT_TRUE(Engine::Prefs::Open(dataDir.string()));
+  Engine::Prefs::SetInt("LEVEL1", 7);
+  Engine::Prefs::SetInt("CURRENCY_GOLD1", 900);
+  Engine::Prefs::SetInt("SOUNDMUSIC1", 0);
+  Engine::Prefs::SetInt("DEBUG_OPENED1", 1);
+  Engine::Prefs::Close();
+  const std::string resources = ConfiguredResources(work, {{"ABSamples", {"fast", "slow"}}}).string();
+  const std::string panel = "TrelvoManager/SettingsCanvas/Content/Panel/";
+  const std::string window = "TrelvoManager/SettingsCanvas/DebugWindow/";
+  std::ofstream(work / "ab.txt") << "f5 tap Canvas/MenuHome/bPlay\n"
+                                 << "f10 tap Canvas/MenuGame/bSetting\n"
+                                 << "f15 tap " << panel << "bVersion\nf20 tap " << panel << "bVersion\n"
+                                 << "f25 tap " << window << "CheatsWindow/bChooseAB\n"
+                                 << "f30 tap " << window << "ABInputWindow/bAbOk\n";
+  ASSERT_EQ(RunGame(200, {"--resources", resources, "--input", (work / "ab.txt").string()}), 0) << Err();
+  int last = 0;
+  for (const json& line : TraceLines()) last = std::max(last, int(line["frame"]));
+  EXPECT_EQ(last, 30) << "the program ends with the choice";
+  EXPECT_EQ(StoredValues(), (json{{"TRELVO_PLAYER_SAMPLE1", "1-control"}}));
+
+  const std::string dump = (work / "scene.txt").string();
+  ASSERT_EQ(RunGame(5, {"--resources", resources, "--dump-scene", "3:" + dump}), 0) << Err();
+  const json stored = StoredValues();
+  EXPECT_EQ(stored["TRELVO_PLAYER_SAMPLE1"], "1-control") << "kept: not drawn again";
+  EXPECT_FALSE(stored.contains("LEVEL1"));
+  EXPECT_FALSE(stored.contains("DEBUG_OPENED1")) << "the tools lock again";
+  EXPECT_THAT(Text(dump), testing::HasSubstr("  sdk2.6.0 (1-control)\""));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "CorvaneComponents.h"
 #include "Game/GameTest.h"
 #include "MiniGame/MiniGamePanel.h"
+#include "MiniGame/TrackMouse.h"
 #include "MiniGame/TutorialPopup.h"
 #include "Render/SpriteRenderer.h"
 
@@ -69,6 +70,17 @@ TEST_F(GameSceneTest, TheDrawingPanelSitsInTheGameMenuPutAway) {
   ASSERT_TRUE(panel->tutorialPopup);
   EXPECT_FALSE(panel->tutorialPopup->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(panel->linePrecision, 0.1f);
+
+  // The finger over the screen moves beside the menus at start, hidden, and
+  // never takes a click.
+  Engine::Scene* scene = engine->scenes().activeScene();
+  Engine::GameObject* finger = scene->Find("Canvas/TrackMouse");
+  ASSERT_NE(finger, nullptr);
+  auto* track = finger->GetComponent<InkDojo::TrackMouse>();
+  ASSERT_NE(track, nullptr);
+  ASSERT_TRUE(track->iFinger);
+  EXPECT_FALSE(track->iFinger->enabled());
+  EXPECT_FALSE(track->iFinger->raycastTarget);
 }
 
 TEST_F(GameSceneTest, EveryStageTemplateAndTheCoinCloneCleanly) {

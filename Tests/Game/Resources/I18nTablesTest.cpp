@@ -144,7 +144,7 @@ TEST(I18nTables, EveryTextTheGameShowsHasAKey) {
   const nlohmann::json scene = Read(RESOURCES / "Scenes/Game.scene.json");
   for (const auto& root : scene.at("objects")) walk(root, "");
   EXPECT_EQ(labels, 16);
-  EXPECT_EQ(tutorialTexts, 6);
+  EXPECT_EQ(tutorialTexts, 7);
   // The version line, the typed text of the input fields and the chosen sample.
   fromCode = {"tVersion", "Text", "Label"};
   labels = 0;
