@@ -20,15 +20,19 @@ namespace Engine {
 //   0.70     up    560 1250
 //   f120     tap   540 1200     frame 120: down and up in the same frame
 //   f200     tap   Canvas/MenuHome/bPlay   a UI object named by its scene path
+//   f201     down  Canvas/MenuGame/MiniGamePanel/Targets/Line3/Attack1   so can down, move and up
 //   f210     type  hello world  text for the focused input field (the rest of the line)
 //   f211     key   backspace    or enter
 //
 // Positions are screen pixels with the origin at the bottom-left, y up. An
 // event fires in the first frame whose real clock (after that frame's
 // advance) has reached its time, or in the frame with that number. Events
-// fire in file order. A tap on a path is resolved to the centre of that
-// object's rectangle by a resolver the UI layer installs; an unresolved path
-// is logged and skipped. A time or frame no run can reach (1e30, inf,
+// fire in file order. An event on a path is resolved, when it fires, to the
+// centre of that object's rectangle (where a moving object is then) by a
+// resolver the UI layer installs; an unresolved path is logged and skipped.
+// Like a finger, a script reaches the game through the pointer's queue: the
+// frame's input step applies every event due and the game sees one position
+// per frame, the last. A time or frame no run can reach (1e30, inf,
 // f99999999999999999999) is kept and never fires; one that cannot be a time at
 // all (nan, a negative time) is logged and skipped.
 class InputScript {
@@ -41,7 +45,7 @@ class InputScript {
     int64_t timeUs = 0;            // otherwise
     enum class Kind { Down, Move, Up, Tap, Type, Key } kind = Kind::Tap;
     Vector2 position;
-    std::string targetPath;                                  // tap on an object instead of a position
+    std::string targetPath;                                  // an object instead of a position
     std::string text;                                        // Type
     TextInputEvent::Kind key = TextInputEvent::Kind::Enter;  // Key
     int line = 0;

@@ -108,6 +108,29 @@ TEST_F(InputScriptTest, TapOnAPathUsesTheResolverAndLogsWhenNothingIsThere) {
   EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Input script line 2: no object at 'Menu/bGone' to tap"));
 }
 
+// A stroke through objects: each point is where the object is when it fires.
+TEST_F(InputScriptTest, DownMoveAndUpOnAPathFollowTheObject) {
+  auto script = InputScript::Parse("f1 down Dot\nf2 move Dot\nf3 move Gone\nf4 up Dot\n");
+  ASSERT_EQ(script.Events().size(), 4u);
+  Vector2 dot{10, 20};
+  script.SetResolver([&](const std::string& path) -> std::optional<Vector2> {
+    if (path == "Dot") return dot;
+    return std::nullopt;
+  });
+  engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
+  Frames(1);
+  EXPECT_TRUE(engine->input().GetPointerDown());
+  EXPECT_EQ(engine->input().pointerPosition(), Vector2(10, 20));
+  dot = {30, 40};
+  Frames(1);
+  EXPECT_EQ(engine->input().pointerPosition(), Vector2(30, 40));
+  Frames(1);
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Input script line 3: no object at 'Gone' to touch"));
+  EXPECT_EQ(engine->input().pointerPosition(), Vector2(30, 40)) << "the skipped move leaves the pointer";
+  Frames(1);
+  EXPECT_TRUE(engine->input().GetPointerUp());
+}
+
 TEST_F(InputScriptTest, MissingFileGivesAnEmptyScript) {
   auto script = InputScript::Load("/nonexistent/input.txt");
   EXPECT_TRUE(script.Events().empty());
