@@ -127,7 +127,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     const bool number = static_cast<bool>(num >> x) && num.eof();
     if (number && (in >> y)) {
       e.position = {x, y};
-    } else if (!number && e.kind == Event::Kind::Tap) {
+    } else if (!number) {
       e.targetPath = first;
     } else {
       bad("position must be two numbers");
@@ -159,7 +159,9 @@ void InputScript::Feed(Input& input, int64_t frame, int64_t realTimeUs) {
     if (!e.targetPath.empty()) {
       std::optional<Vector2> resolved = _resolver ? _resolver(e.targetPath) : std::nullopt;
       if (!resolved) {
-        Debug::LogError(fmt::format("Input script line {}: no object at '{}' to tap", e.line, e.targetPath));
+        static constexpr const char* VERB[] = {"press", "move to", "release", "tap"};
+        Debug::LogError(fmt::format("Input script line {}: no object at '{}' to {}", e.line, e.targetPath,
+                                    VERB[static_cast<int>(e.kind)]));
         continue;
       }
       p = *resolved;

@@ -20,15 +20,17 @@ namespace Engine {
 //   0.70     up    560 1250
 //   f120     tap   540 1200     frame 120: down and up in the same frame
 //   f200     tap   Canvas/MenuHome/bPlay   a UI object named by its scene path
+//   f250     down  Canvas/Panel/Dot1       down, move and up take a path too
 //   f210     type  hello world  text for the focused input field (the rest of the line)
 //   f211     key   backspace    or enter
 //
 // Positions are screen pixels with the origin at the bottom-left, y up. An
 // event fires in the first frame whose real clock (after that frame's
 // advance) has reached its time, or in the frame with that number. Events
-// fire in file order. A tap on a path is resolved to the centre of that
-// object's rectangle by a resolver the UI layer installs; an unresolved path
-// is logged and skipped. A time or frame no run can reach (1e30, inf,
+// fire in file order. An event on a path is resolved, when it fires, to the
+// centre of that object's rectangle by a resolver the UI layer installs, so a
+// stroke can follow objects laid out or moving at run time; an unresolved
+// path is logged and skipped. A time or frame no run can reach (1e30, inf,
 // f99999999999999999999) is kept and never fires; one that cannot be a time at
 // all (nan, a negative time) is logged and skipped.
 class InputScript {

@@ -92,10 +92,15 @@ TEST_F(InputScriptTest, TimesBeyondAnyFrameNeverFireAndNonTimesAreRefused) {
   }
 }
 
-TEST_F(InputScriptTest, TapOnAPathUsesTheResolverAndLogsWhenNothingIsThere) {
-  auto script = InputScript::Parse("f1 tap Menu/bPlay\nf2 tap Menu/bGone\n");
-  script.SetResolver([](const std::string& path) -> std::optional<Vector2> {
+TEST_F(InputScriptTest, EventsOnAPathUseTheResolverWhenTheyFireAndLogWhenNothingIsThere) {
+  auto script = InputScript::Parse(
+      "f1 tap Menu/bPlay\nf2 tap Menu/bGone\nf3 down Panel/Dot\nf4 move Panel/Dot\n"
+      "f5 move Panel/Gone\nf6 up Panel/Dot\n");
+  // The dot moves between the frames: each event takes where it is then.
+  Vector2 dot{10, 20};
+  script.SetResolver([&dot](const std::string& path) -> std::optional<Vector2> {
     if (path == "Menu/bPlay") return Vector2{50, 60};
+    if (path == "Panel/Dot") return dot;
     return std::nullopt;
   });
   engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
@@ -106,6 +111,21 @@ TEST_F(InputScriptTest, TapOnAPathUsesTheResolverAndLogsWhenNothingIsThere) {
   Frames(1);
   EXPECT_FALSE(engine->input().GetPointerDown());
   EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Input script line 2: no object at 'Menu/bGone' to tap"));
+
+  Frames(1);
+  EXPECT_TRUE(engine->input().GetPointerDown());
+  EXPECT_EQ(engine->input().pointerPosition(), dot);
+  dot = {30, 40};
+  Frames(1);
+  EXPECT_TRUE(engine->input().GetPointer());
+  EXPECT_EQ(engine->input().pointerPosition(), (Vector2{30, 40}));
+  dot = {70, 80};
+  Frames(1);
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Input script line 5: no object at 'Panel/Gone' to move to"));
+  EXPECT_EQ(engine->input().pointerPosition(), (Vector2{30, 40})) << "the skipped move leaves the pointer";
+  Frames(1);
+  EXPECT_TRUE(engine->input().GetPointerUp());
+  EXPECT_EQ(engine->input().pointerPosition(), dot);
 }
 
 TEST_F(InputScriptTest, MissingFileGivesAnEmptyScript) {
