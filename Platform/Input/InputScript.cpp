@@ -159,9 +159,8 @@ void InputScript::Feed(Input& input, int64_t frame, int64_t realTimeUs) {
     if (!e.targetPath.empty()) {
       std::optional<Vector2> resolved = _resolver ? _resolver(e.targetPath) : std::nullopt;
       if (!resolved) {
-        static constexpr const char* VERB[] = {"press", "move to", "release", "tap"};
         Debug::LogError(fmt::format("Input script line {}: no object at '{}' to {}", e.line, e.targetPath,
-                                    VERB[static_cast<int>(e.kind)]));
+                                    e.kind == Event::Kind::Tap ? "tap" : "touch"));
         continue;
       }
       p = *resolved;

@@ -20,7 +20,7 @@ namespace Engine {
 //   0.70     up    560 1250
 //   f120     tap   540 1200     frame 120: down and up in the same frame
 //   f200     tap   Canvas/MenuHome/bPlay   a UI object named by its scene path
-//   f250     down  Canvas/Panel/Dot1       down, move and up take a path too
+//   f201     down  Canvas/MenuGame/MiniGamePanel/Targets/Line3/Attack1   so can down, move and up
 //   f210     type  hello world  text for the focused input field (the rest of the line)
 //   f211     key   backspace    or enter
 //
@@ -28,9 +28,11 @@ namespace Engine {
 // event fires in the first frame whose real clock (after that frame's
 // advance) has reached its time, or in the frame with that number. Events
 // fire in file order. An event on a path is resolved, when it fires, to the
-// centre of that object's rectangle by a resolver the UI layer installs, so a
-// stroke can follow objects laid out or moving at run time; an unresolved
-// path is logged and skipped. A time or frame no run can reach (1e30, inf,
+// centre of that object's rectangle (where a moving object is then) by a
+// resolver the UI layer installs; an unresolved path is logged and skipped.
+// Like a finger, a script reaches the game through the pointer's queue: the
+// frame's input step applies every event due and the game sees one position
+// per frame, the last. A time or frame no run can reach (1e30, inf,
 // f99999999999999999999) is kept and never fires; one that cannot be a time at
 // all (nan, a negative time) is logged and skipped.
 class InputScript {
@@ -43,7 +45,7 @@ class InputScript {
     int64_t timeUs = 0;            // otherwise
     enum class Kind { Down, Move, Up, Tap, Type, Key } kind = Kind::Tap;
     Vector2 position;
-    std::string targetPath;                                  // tap on an object instead of a position
+    std::string targetPath;                                  // an object instead of a position
     std::string text;                                        // Type
     TextInputEvent::Kind key = TextInputEvent::Kind::Enter;  // Key
     int line = 0;

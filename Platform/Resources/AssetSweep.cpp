@@ -56,14 +56,28 @@ std::string AssetSweep::Line(std::string_view file, std::string_view pointer, st
 }
 
 std::string AssetSweep::Attribute(std::string_view file, std::string_view message) {
-  // The readers name the file first ("Maps/Map3.prefab.json: /components/0: ...").
+  // The readers name the file first: "Maps/Map3.prefab.json: /components/0: ...",
+  // some with a dotted path after it ("Anims/A.controller.json.states[0].clip: ...").
   const size_t colon = message.find(": ");
-  if (colon != std::string_view::npos) {
-    std::string_view head = message.substr(0, colon);
-    if (head.find(' ') == std::string_view::npos && head.find('.') != std::string_view::npos)
-      return std::string(message);
+  if (colon == std::string_view::npos) return Line(file, "/", message);
+  const std::string_view head = message.substr(0, colon);
+  const std::string_view what = message.substr(colon + 2);
+  if (head.find(' ') != std::string_view::npos || head.find('.') == std::string_view::npos)
+    return Line(file, "/", message);
+  std::string_view named = head;
+  std::string pointer;
+  if (const size_t json = head.rfind(".json"); json != std::string_view::npos && json + 5 < head.size()) {
+    named = head.substr(0, json + 5);
+    // ".states[0].clip" -> "/states/0/clip"
+    for (const char c : head.substr(json + 5)) {
+      if (c == '.' || c == '[')
+        pointer += '/';
+      else if (c != ']')
+        pointer += c;
+    }
   }
-  return Line(file, "/", message);
+  if (pointer.empty() && what.starts_with('/')) return std::string(message);
+  return Line(named, pointer, what);
 }
 
 void AssetSweep::AddProblem(std::string line) {

@@ -19,6 +19,8 @@
 #include "Frame/MapCount.h"
 #include "Frame/ResourcesManager.h"
 #include "I18n/I18nResourcesManager.h"
+#include "MiniGame/MoveObject.h"
+#include "MiniGame/TutorialName.h"
 #include "Render/Sprite.h"
 #include "Resources/Resources.h"
 #include "Resources/TextAsset.h"
@@ -171,6 +173,7 @@ void ContentChecker::InspectObject(const Tree& tree, Engine::GameObject* object)
       Add(CheckLabel(tree, c, _tables));
     }
     if (type == "MiniGamePanel") InspectPanel(tree, c);
+    if (type == "TutorialPopup") Add(CheckTutorialTexts(tree, c));
     if (type == "ResourcesManager") InspectMapCount(tree, c);
     InspectNames(tree, c);
   }
@@ -230,16 +233,28 @@ void ContentChecker::InspectPreset(const Tree& tree, Engine::GameObject* root) {
     for (const auto& c : object->Components()) {
       const std::string type = c->TypeName();
       PresetReach::Kind kind = PresetReach::Kind::Plain;
-      if (type == "AttackTarget")
+      if (type == "AttackTarget") {
         kind = PresetReach::Kind::Attack;
-      else if (type == "ObstacleTarget")
+        Add(CheckAttackTouches(tree, *c));
+      } else if (type == "ObstacleTarget")
         kind = PresetReach::Kind::Obstacle;
       else if (type != "TargetBase")
         continue;
       const Json fields = Fields(*c, root);
       const Json& radius = Member(fields, "targetRadius");
       const Engine::Vector3 p = object->transform()->position() - origin;
-      preset.dots.push_back({object->name, {p.x, p.y}, radius.is_number() ? radius.get<float>() : 1.0f, kind});
+      PresetReach::Dot dot{object->name, {p.x, p.y}, radius.is_number() ? radius.get<float>() : 1.0f, kind};
+      // A mover starts where the dot is laid out, along its axis in the parent's space.
+      auto* mover = object->GetComponent<MoveObject>();
+      Engine::Transform* parent = object->transform()->parent();
+      if (mover && mover->IsAlive() && mover->moveCycleDuration > 0 && parent) {
+        const Engine::Vector3 local = object->transform()->localPosition;
+        const Engine::Vector3 way =
+            parent->TransformPoint(local + mover->axis * mover->moveAmplitude) - parent->TransformPoint(local);
+        dot.travel = {way.x, way.y};
+        dot.cycle = mover->moveCycleDuration;
+      }
+      preset.dots.push_back(std::move(dot));
     }
     for (auto it = object->Children().rbegin(); it != object->Children().rend(); ++it) pending.push_back(it->get());
   }
@@ -441,6 +456,28 @@ ContentChecker::Problems ContentChecker::CheckLabel(const Tree& tree, Engine::Co
                   text.is_string() ? text.get<std::string>() : "", tables);
 }
 
+ContentChecker::Problems ContentChecker::CheckTutorialTexts(const Tree& tree, Engine::Component& popup) {
+  const Json fields = Fields(popup, tree.roots.front());
+  const Json& texts = Member(fields, "tutorialTexts");
+  const std::string at = AssetSweep::PointerOf(tree, &popup, "tutorialTexts");
+  constexpr auto& NAMES = Engine::ReflectEnum<TutorialName>::names;
+  const size_t have = texts.is_array() ? texts.size() : 0;
+  Problems out;
+  if (have < std::size(NAMES))
+    out.push_back(AssetSweep::Line(
+        tree.file, at,
+        fmt::format("{} text{}, but the popup needs {}: entry 0 unused, then one for each tutorial from {} to {}", have,
+                    have == 1 ? "" : "s", std::size(NAMES), NAMES[1].second, NAMES[std::size(NAMES) - 1].second)));
+  for (const auto& [name, text] : NAMES) {
+    const auto index = static_cast<size_t>(name);
+    if (name != TutorialName::None && index < have &&
+        (!texts[index].is_string() || texts[index].get_ref<const std::string&>().empty()))
+      out.push_back(AssetSweep::Line(tree.file, fmt::format("{}/{}", at, index),
+                                     fmt::format("empty — the {} tutorial shows this text", text)));
+  }
+  return out;
+}
+
 ContentChecker::Problems ContentChecker::CheckCodeKeys(const std::vector<std::string>& keys, const Tables& tables) {
   Problems out;
   for (const auto& [code, table] : tables)
@@ -461,6 +498,15 @@ ContentChecker::Problems ContentChecker::CheckPreset(std::string_view file, cons
   return {AssetSweep::Line(file, "/",
                            fmt::format("none of its {} attack dot{} can be reached without touching an obstacle{}",
                                        attacks, attacks == 1 ? "" : "s", area ? " inside the panel" : ""))};
+}
+
+ContentChecker::Problems ContentChecker::CheckAttackTouches(const Tree& tree, Engine::Component& attack) {
+  const int touches = IntOr(Fields(attack, tree.roots.front()), "touchNeeded", 1);
+  if (touches >= 1) return {};
+  return {AssetSweep::Line(tree.file, AssetSweep::PointerOf(tree, &attack, "touchNeeded"),
+                           fmt::format("{} — an attack dot needs at least one touch, or the stroke's hits never "
+                                       "add up to what the preset needs",
+                                       touches))};
 }
 
 ContentChecker::Problems ContentChecker::CheckMapCount(std::string_view file, const MapCount& count, int restartIndex) {

@@ -31,10 +31,11 @@ class MapCount;
 //     EnemyBehaviour, EntityDamageable, EntityDamager, LootBox and a
 //     SortingGroup on their root, and a boss's loot box has a chest;
 //   - presets: some attack dot can be touched by a stroke that touches no
-//     obstacle, where the panel lays the preset out (PresetReach);
+//     obstacle, where the panel lays the preset out (PresetReach), and each
+//     attack dot needs at least one touch;
 //   - life bars: barColors has a colour for every bar its fighter can have,
 //     a boss's extra bars counted up to LEVEL_BOUND;
-//   - texts: every label's key, every key the code writes through GameTexts
+//   - texts: a tutorial popup's text for every tutorial; every label's key, every key the code writes through GameTexts
 //     and every key a component names, in every language; a flag per language;
 //   - sounds: every clip named by the code or by a component exists;
 //   - MapCount.numberMaps matches the stage templates that ship.
@@ -82,12 +83,18 @@ class ContentChecker {
   static Problems CheckKey(std::string_view file, std::string_view at, const std::string& key, const Tables& tables);
   // A label that translates itself (an I18nElement): its text is the key.
   static Problems CheckLabel(const Tree& tree, Engine::Component& element, const Tables& tables);
+  // A tutorial popup's texts: one key for every tutorial a preset can open,
+  // indexed by its TutorialName (entry 0, None, is never shown).
+  static Problems CheckTutorialTexts(const Tree& tree, Engine::Component& popup);
   // Keys the code writes (GameTexts), reported against the table that lacks them.
   static Problems CheckCodeKeys(const std::vector<std::string>& keys, const Tables& tables);
   // A preset's dots where the panel lays them out; `area` is the panel's
   // rectangle in the dots' space, none when no panel was found.
   static Problems CheckPreset(std::string_view file, const std::vector<PresetReach::Dot>& dots,
                               const std::optional<Engine::Rect>& area);
+  // An attack dot's touches: the panel counts the hits a preset needs from
+  // them, so each needs at least one.
+  static Problems CheckAttackTouches(const Tree& tree, Engine::Component& attack);
   static Problems CheckMapCount(std::string_view file, const MapCount& count, int restartIndex);
   // The translation tables as the language service reads them (a base table
   // fills the keys its language lacks); unreadable tables are problems.

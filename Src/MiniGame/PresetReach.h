@@ -19,11 +19,14 @@ namespace InkDojo {
 // inclusive: a point on an obstacle's edge touches it). The dot's disc is
 // sampled on a grid of SAMPLES_PER_RADIUS steps per radius, so a free sliver
 // narrower than that step counts as blocked, which no finger could hit
-// anyway. Dots are taken where they rest; a mover's later positions are not
-// followed.
+// anyway. A preset with moving dots is looked at through its first
+// HORIZON seconds, every TIME_STEP, every dot where its mover puts it then
+// (the finger may wait for a gap: the countdown starts at the first touch).
 class PresetReach {
  public:
   static constexpr int SAMPLES_PER_RADIUS = 8;
+  static constexpr float HORIZON = 10;
+  static constexpr float TIME_STEP = 1.0f / 30;
 
   enum class Kind { Attack, Obstacle, Plain };
   struct Dot {
@@ -31,6 +34,12 @@ class PresetReach {
     Engine::Vector2 position;
     float radius = 0;
     Kind kind = Kind::Plain;
+    // A mover's way out from `position` (there and back, eased in and out),
+    // taking `cycle` seconds each way; none when `cycle` is 0.
+    Engine::Vector2 travel{};
+    float cycle = 0;
+
+    Engine::Vector2 PositionAt(float seconds) const;
   };
 
   // Indices into `dots` of the attack dots a stroke can touch; `area` bounds
@@ -38,6 +47,10 @@ class PresetReach {
   static std::vector<size_t> ReachableAttackDots(const std::vector<Dot>& dots, const std::optional<Engine::Rect>& area);
   // Whether the finger at `p` touches no obstacle and lies within `area`.
   static bool IsFree(Engine::Vector2 p, const std::vector<Dot>& dots, const std::optional<Engine::Rect>& area);
+
+ private:
+  // Whether the attack dot `dots[index]` can be touched with every dot where it is.
+  static bool Touchable(size_t index, const std::vector<Dot>& dots, const std::optional<Engine::Rect>& area);
 };
 
 }  // namespace InkDojo

@@ -471,14 +471,15 @@ TEST_F(HeadlessRunTest, TheDebugWindowJumpsToALevelAndWinsAStage) {
   auto closeTools = [&](int frame) {
     return fmt::format("f{} tap {}CheatsWindow/bClose\nf{} tap {}bClose\n", frame, window, frame + 3, panel);
   };
-  std::ofstream(work / "level.txt") << openTools(10, "MenuHome")                                  //
-                                    << "f30 tap " << window << "PwdPopup/pwdInput\n"              //
-                                    << "f32 type inkdojo-placeholder\nf34 key enter\n"            //
-                                    << "f36 tap " << window << "PwdPopup/bPwdOk\n"                //
-                                    << "f40 tap " << tools << "bGoToLevel\n"                      //
-                                    << "f44 tap " << window << "CustomInputWindow/customInput\n"  //
-                                    << "f46 key backspace\nf47 type 12\nf48 key enter\n"          //
-                                    << "f50 tap " << window << "CustomInputWindow/bInputOk\n"     //
+  std::ofstream(work / "level.txt") << openTools(10, "MenuHome")                                    //
+                                    << "f30 tap " << window << "PwdPopup/pwdInput\n"                //
+                                    << "f32 type inkdojo-placeholder\nf34 key enter\n"              //
+                                    << "f36 tap " << window << "PwdPopup/bPwdOk\n"                  //
+                                    << "f40 tap " << tools << "bGoToLevel\n"                        //
+                                    << "f42 tap " << window << "CheatsWindow/bMediationDebugger\n"  // under the popup
+                                    << "f44 tap " << window << "CustomInputWindow/Card/customInput\n"  //
+                                    << "f46 key backspace\nf47 type 12\nf48 key enter\n"               //
+                                    << "f50 tap " << window << "CustomInputWindow/Card/bInputOk\n"     //
                                     << closeTools(55);
   const std::string dump = (work / "scene.txt").string();
   ASSERT_EQ(RunGame(70, {"--input", (work / "level.txt").string(), "--dump-scene", "65:" + dump}), 0) << Err();
@@ -490,9 +491,11 @@ TEST_F(HeadlessRunTest, TheDebugWindowJumpsToALevelAndWinsAStage) {
   EXPECT_THAT(scene.substr(home, scene.find('\n', scene.find("text=", home)) - home),
               testing::HasSubstr("text=\"STAGE 12\""));
   const json stored = StoredValues();
-  EXPECT_EQ(stored["LEVEL1"], 12);
-  EXPECT_EQ(stored["DEBUG_OPENED1"], 1);
+  EXPECT_EQ(stored.value("LEVEL1", 0), 12);
+  EXPECT_EQ(stored.value("DEBUG_OPENED1", 0), 1);
   EXPECT_FALSE(stored.contains("MAPLEVEL1")) << "the map counter is not touched";
+  for (const json& line : Kind("ads"))
+    EXPECT_NE(line.value("call", ""), "ShowMediationDebugger") << "the popup's backdrop takes the tap";
   for (const json& line : Kind("log"))
     EXPECT_EQ(std::string(line["message"]).find("inkdojo-placeholder"), std::string::npos) << "never logged";
 
@@ -527,7 +530,7 @@ TEST_F(HeadlessRunTest, ChoosingAnABSampleEmptiesTheStoreAndQuitsIntoThatSample)
                                  << "f10 tap Canvas/MenuGame/bSetting\n"
                                  << "f15 tap " << panel << "bVersion\nf20 tap " << panel << "bVersion\n"
                                  << "f25 tap " << window << "CheatsWindow/bChooseAB\n"
-                                 << "f30 tap " << window << "ABInputWindow/bAbOk\n";
+                                 << "f30 tap " << window << "ABInputWindow/Card/bAbOk\n";
   ASSERT_EQ(RunGame(200, {"--resources", resources, "--input", (work / "ab.txt").string()}), 0) << Err();
   int last = 0;
   for (const json& line : TraceLines()) last = std::max(last, int(line["frame"]));

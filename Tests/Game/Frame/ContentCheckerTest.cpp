@@ -13,6 +13,8 @@
 #include "Frame/GameComponents.h"
 #include "Frame/MapCount.h"
 #include "I18n/I18nElement.h"
+#include "MiniGame/AttackTarget.h"
+#include "MiniGame/TutorialPopup.h"
 #include "Resources/Resources.h"
 #include "Support/EngineTest.h"
 
@@ -216,6 +218,53 @@ TEST_F(ContentCheckerTest, AnEnemyTemplateCarriesWhatTheFightFindsOnItAndABossIt
   EXPECT_THAT(check(enemy(false, false, false, 3)),
               ElementsAre("Enemies/E.prefab.json: /: no LootBox on the root — an enemy template carries "
                           "EnemyBehaviour, EntityDamageable, EntityDamager, LootBox and SortingGroup there"));
+}
+
+TEST_F(ContentCheckerTest, AnAttackDotNeedsAtLeastOneTouchWhereverThePresetWritesIt) {
+  Write("Dots/Attack.prefab.json", R"({ "name": "Attack", "components": [{ "type": "AttackTarget" }] })");
+  auto preset = [](Json own, Json overridden) {
+    Json use = {{"prefab", "Dots/Attack"}, {"name", "A2"}};
+    if (!overridden.is_null())
+      use["overrides"] = Json::array({{{"type", "AttackTarget"}, {"touchNeeded", overridden}}});
+    Json dot = {{"name", "A1"}, {"components", Json::array({{{"type", "AttackTarget"}, {"touchNeeded", own}}})}};
+    return Json{{"name", "Preset"}, {"children", Json::array({dot, use})}};
+  };
+  auto check = [&](const Json& json) {
+    return OnTree(json, [](const AssetSweep::Tree& tree) {
+      Problems out;
+      for (const char* name : {"A1", "A2"})
+        for (auto& line : ContentChecker::CheckAttackTouches(
+                 tree, *tree.roots[0]->transform()->Find(name)->gameObject()->GetComponent<InkDojo::AttackTarget>()))
+          out.push_back(line);
+      return out;
+    });
+  };
+  EXPECT_TRUE(check(preset(1, 3)).empty());
+  // The prefab's own default is one touch.
+  EXPECT_TRUE(check(preset(2, nullptr)).empty());
+  EXPECT_THAT(check(preset(0, -1)),
+              ElementsAre("Fixture.prefab.json: /children/0/components/0/touchNeeded: 0 — an attack dot needs at least "
+                          "one touch, or the stroke's hits never add up to what the preset needs",
+                          "Fixture.prefab.json: /children/1/overrides/0/touchNeeded: -1 — an attack dot needs at least "
+                          "one touch, or the stroke's hits never add up to what the preset needs"));
+}
+
+TEST_F(ContentCheckerTest, ATutorialPopupHasATextForEveryTutorial) {
+  auto check = [](Json texts) {
+    Json popup = {{"name", "Popup"},
+                  {"rectTransform", Json::object()},
+                  {"components", Json::array({{{"type", "TutorialPopup"}, {"tutorialTexts", texts}}})}};
+    return OnTree(popup, [](const AssetSweep::Tree& tree) {
+      return ContentChecker::CheckTutorialTexts(tree, *tree.roots[0]->GetComponent<InkDojo::TutorialPopup>());
+    });
+  };
+  EXPECT_TRUE(check({"", "A", "B", "C", "D", "E", "F"}).empty());
+  EXPECT_THAT(check({"", "A", "B"}),
+              ElementsAre("Fixture.prefab.json: /components/0/tutorialTexts: 3 texts, but the popup needs 7: entry 0 "
+                          "unused, then one for each tutorial from AlignAtkDots to TinyTargets"));
+  EXPECT_THAT(check({"", "A", "", "C", "D", "E", "F"}),
+              ElementsAre("Fixture.prefab.json: /components/0/tutorialTexts/2: empty — the ObstacleDots tutorial shows "
+                          "this text"));
 }
 
 TEST_F(ContentCheckerTest, TheStageCountMatchesTheTemplatesAndTheCycleRestartsInsideThem) {

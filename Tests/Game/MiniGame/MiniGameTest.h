@@ -44,13 +44,16 @@ class MiniGameTest : public GameTest {
  protected:
   static constexpr float CX = 540, CY = 1170;
 
-  void StartMiniGame() {
+  // With `shipped`, the game's own panel template instead of the one above.
+  void StartMiniGame(bool shipped = false) {
     StartRun();
     BuildScene(10, 3);
     Engine::GameObject* canvas = Engine::GameObject::CreateWith<Engine::RectTransform>("PanelCanvas");
     canvas->AddComponent<Engine::Canvas>();
     Engine::Prefab prefab(PanelJson(), "MiniGamePanel.prefab.json");
-    panel = Engine::Instantiate<InkDojo::MiniGamePanel>(prefab, canvas->transform());
+    panel = shipped ? Engine::Instantiate<InkDojo::MiniGamePanel>(
+                          Engine::Resources::Load<Engine::Prefab>("Prefabs/UI/MiniGamePanel"), canvas->transform())
+                    : Engine::Instantiate<InkDojo::MiniGamePanel>(prefab, canvas->transform());
     menuGame->miniGamePanel = panel;
     Frames(1);  // start hooks; the game enters Home and places a stage
   }

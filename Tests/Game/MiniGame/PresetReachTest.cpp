@@ -14,6 +14,11 @@ using Dots = std::vector<PresetReach::Dot>;
 PresetReach::Dot Attack(float x, float y, float r) { return {"a", {x, y}, r, Kind::Attack}; }
 PresetReach::Dot Obstacle(float x, float y, float r) { return {"o", {x, y}, r, Kind::Obstacle}; }
 PresetReach::Dot Plain(float x, float y, float r) { return {"p", {x, y}, r, Kind::Plain}; }
+PresetReach::Dot Moving(PresetReach::Dot dot, float dx, float dy, float cycle) {
+  dot.travel = {dx, dy};
+  dot.cycle = cycle;
+  return dot;
+}
 
 struct Case {
   const char* what;
@@ -22,7 +27,7 @@ struct Case {
   std::vector<size_t> reachable;
 };
 
-TEST(PresetReach, AnAttackDotIsReachableWhenSomePointWithinItsRadiusTouchesNoObstacle) {
+TEST(PresetReach, AnAttackDotIsReachableWhenSomePointWithinItsRadiusTouchesNoObstacleAtSomeMoment) {
   const Engine::Rect panel(-500, -500, 1000, 1000);
   const std::vector<Case> cases{
       {"alone", {Attack(0, 0, 60)}, panel, {0}},
@@ -45,6 +50,18 @@ TEST(PresetReach, AnAttackDotIsReachableWhenSomePointWithinItsRadiusTouchesNoObs
       {"no panel: no bound", {Attack(900, 0, 60)}, std::nullopt, {0}},
       {"only the free one of two", {Attack(0, 0, 50), Obstacle(0, 0, 70), Attack(300, 0, 50)}, panel, {2}},
       {"a zero radius is its centre", {Attack(0, 0, 0), Obstacle(0, 0.5f, 1)}, panel, {}},
+      // Moving dots: the finger waits for the gap.
+      {"an obstacle that moves off the dot", {Attack(0, 0, 40), Moving(Obstacle(0, 0, 80), 300, 0, 1)}, panel, {0}},
+      {"a dot that moves out from under an obstacle",
+       {Moving(Attack(0, 0, 40), 0, 300, 2), Obstacle(0, 0, 80)},
+       panel,
+       {0}},
+      {"a dot that moves into the panel", {Moving(Attack(700, 0, 40), -400, 0, 1)}, panel, {0}},
+      // Both move the same way at the same pace: the obstacle never lets go.
+      {"an obstacle riding along with the dot",
+       {Moving(Attack(0, 0, 40), 300, 0, 1.5f), Moving(Obstacle(0, 0, 80), 300, 0, 1.5f)},
+       panel,
+       {}},
   };
   for (const Case& c : cases) EXPECT_EQ(PresetReach::ReachableAttackDots(c.dots, c.area), c.reachable) << c.what;
 }

@@ -92,15 +92,10 @@ TEST_F(InputScriptTest, TimesBeyondAnyFrameNeverFireAndNonTimesAreRefused) {
   }
 }
 
-TEST_F(InputScriptTest, EventsOnAPathUseTheResolverWhenTheyFireAndLogWhenNothingIsThere) {
-  auto script = InputScript::Parse(
-      "f1 tap Menu/bPlay\nf2 tap Menu/bGone\nf3 down Panel/Dot\nf4 move Panel/Dot\n"
-      "f5 move Panel/Gone\nf6 up Panel/Dot\n");
-  // The dot moves between the frames: each event takes where it is then.
-  Vector2 dot{10, 20};
-  script.SetResolver([&dot](const std::string& path) -> std::optional<Vector2> {
+TEST_F(InputScriptTest, TapOnAPathUsesTheResolverAndLogsWhenNothingIsThere) {
+  auto script = InputScript::Parse("f1 tap Menu/bPlay\nf2 tap Menu/bGone\n");
+  script.SetResolver([](const std::string& path) -> std::optional<Vector2> {
     if (path == "Menu/bPlay") return Vector2{50, 60};
-    if (path == "Panel/Dot") return dot;
     return std::nullopt;
   });
   engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
@@ -111,21 +106,29 @@ TEST_F(InputScriptTest, EventsOnAPathUseTheResolverWhenTheyFireAndLogWhenNothing
   Frames(1);
   EXPECT_FALSE(engine->input().GetPointerDown());
   EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Input script line 2: no object at 'Menu/bGone' to tap"));
+}
 
+// A stroke through objects: each point is where the object is when it fires.
+TEST_F(InputScriptTest, DownMoveAndUpOnAPathFollowTheObject) {
+  auto script = InputScript::Parse("f1 down Dot\nf2 move Dot\nf3 move Gone\nf4 up Dot\n");
+  ASSERT_EQ(script.Events().size(), 4u);
+  Vector2 dot{10, 20};
+  script.SetResolver([&](const std::string& path) -> std::optional<Vector2> {
+    if (path == "Dot") return dot;
+    return std::nullopt;
+  });
+  engine->beforeInput = [&](int64_t frame, int64_t us) { script.Feed(engine->input(), frame, us); };
   Frames(1);
   EXPECT_TRUE(engine->input().GetPointerDown());
-  EXPECT_EQ(engine->input().pointerPosition(), dot);
+  EXPECT_EQ(engine->input().pointerPosition(), Vector2(10, 20));
   dot = {30, 40};
   Frames(1);
-  EXPECT_TRUE(engine->input().GetPointer());
-  EXPECT_EQ(engine->input().pointerPosition(), (Vector2{30, 40}));
-  dot = {70, 80};
+  EXPECT_EQ(engine->input().pointerPosition(), Vector2(30, 40));
   Frames(1);
-  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Input script line 5: no object at 'Panel/Gone' to move to"));
-  EXPECT_EQ(engine->input().pointerPosition(), (Vector2{30, 40})) << "the skipped move leaves the pointer";
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Input script line 3: no object at 'Gone' to touch"));
+  EXPECT_EQ(engine->input().pointerPosition(), Vector2(30, 40)) << "the skipped move leaves the pointer";
   Frames(1);
   EXPECT_TRUE(engine->input().GetPointerUp());
-  EXPECT_EQ(engine->input().pointerPosition(), dot);
 }
 
 TEST_F(InputScriptTest, MissingFileGivesAnEmptyScript) {

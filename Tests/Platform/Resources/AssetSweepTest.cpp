@@ -85,7 +85,15 @@ TEST_F(AssetSweepTest, APointerNamesTheEntryInTheFileOrTheNearestObjectTheFileWr
 
 TEST(AssetSweep, ALogLineIsPutUnderTheFileUnlessItNamesItsOwn) {
   EXPECT_EQ(AssetSweep::Attribute("Maps/Map0.prefab.json", "Sprites/X.svg: cannot be decoded"),
-            "Sprites/X.svg: cannot be decoded");
+            "Sprites/X.svg: /: cannot be decoded");
+  EXPECT_EQ(AssetSweep::Attribute("Maps/Map0.prefab.json", "Maps/Map0.prefab.json: /components/1: no type"),
+            "Maps/Map0.prefab.json: /components/1: no type");
+  // A dotted path after the file becomes a pointer.
+  EXPECT_EQ(AssetSweep::Attribute("Anims/A.controller.json",
+                                  "Anims/A.controller.json.states[0].transitions[1].to: no state named B"),
+            "Anims/A.controller.json: /states/0/transitions/1/to: no state named B");
+  EXPECT_EQ(AssetSweep::Attribute("Anims/A.controller.json", "Anims/A.controller.json.clips.Idle.curves[2]: bad key"),
+            "Anims/A.controller.json: /clips/Idle/curves/2: bad key");
   EXPECT_EQ(AssetSweep::Attribute("Maps/Map0.prefab.json", "Resources: no Sprite at 'Sprites/X'"),
             "Maps/Map0.prefab.json: /: Resources: no Sprite at 'Sprites/X'");
   EXPECT_EQ(AssetSweep::Attribute("I18n/FR.json", "Scene 'X' not found: no Scenes/X.scene.json"),
