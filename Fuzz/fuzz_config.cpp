@@ -43,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
+  // Only the configuration is read again: the rest of the content stays
+  // loaded from one input to the next, as in one run of the game.
   Engine::Resources::SetRoot(root);
-  Engine::Resources::ClearCache();
+  Engine::Resources::Forget<Trelvo::Corvane::TrelvoConfig>(Trelvo::Corvane::TrelvoConfig::RESOURCE_PATH);
   auto engine = FuzzWorld::NewEngine();
   if (auto hub = Engine::Resources::Load<Engine::Prefab>(Trelvo::Corvane::TrelvoManager::TEMPLATE_PATH))
     Engine::Instantiate(*hub);
@@ -52,6 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine->Quit();
   FuzzWorld::Frames(*engine, 1);
   engine.reset();
-  Engine::Resources::ClearCache();
   return 0;
 }

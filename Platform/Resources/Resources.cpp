@@ -316,6 +316,16 @@ void Resources::ClearCache() {
 
 size_t Resources::CachedCount() { return TheState().cache.size(); }
 
+void Resources::ForgetWith(std::string_view path, std::type_index type) {
+  State& s = TheState();
+  std::string file = FindFile(path, type);
+  if (file.empty()) return;
+  auto it = s.cache.find(CacheKey{type, file});
+  if (it == s.cache.end()) return;
+  s.paths.erase(it->second.get());
+  s.cache.erase(it);
+}
+
 std::string Resources::PathOf(const Object* asset) {
   State& s = TheState();
   auto it = s.paths.find(asset);

@@ -76,6 +76,12 @@ class Resources {
   // Forgets every cached asset (tests switching roots).
   static void ClearCache();
   static size_t CachedCount();
+  // Forgets the cached asset of kind T at `path`, so the next Load reads its
+  // file again (a tool or test that rewrote it); holders keep what they have.
+  template <class T>
+  static void Forget(std::string_view path) {
+    ForgetWith(path, Kind<T>());
+  }
   // The resource path an asset was loaded from, or empty for assets made at
   // run time.
   static std::string PathOf(const Object* asset);
@@ -129,6 +135,7 @@ class Resources {
   static std::string KindName(std::type_index type);
   static std::string ShortTypeName(const char* mangled);
   static std::shared_ptr<Object> LoadWith(std::string_view path, std::type_index type, bool logMissing);
+  static void ForgetWith(std::string_view path, std::type_index type);
   static std::string FindFile(std::string_view path, std::type_index type);
   static std::vector<std::pair<std::string, std::shared_ptr<Object>>> LoadAllWith(std::string_view folder,
                                                                                   std::type_index type);

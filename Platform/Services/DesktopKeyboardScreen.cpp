@@ -78,7 +78,9 @@ DesktopKeyboardScreen* DesktopKeyboardScreen::Create() {
   canvas->sortingOrder = SORTING_ORDER;
   auto* scaler = root->AddComponent<CanvasScaler>();
   scaler->referenceResolution = REFERENCE;
-  scaler->matchWidthOrHeight = 0.5f;
+  // The whole reference area fits on any screen, so a window narrower than
+  // a phone's 9:16 (or a 9:19.5 phone) still shows every key.
+  scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
   auto* screen = root->AddComponent<DesktopKeyboardScreen>();
   screen->Build();
   return screen;
@@ -86,7 +88,8 @@ DesktopKeyboardScreen* DesktopKeyboardScreen::Create() {
 
 Text* DesktopKeyboardScreen::AddKey(GameObject* panel, const std::string& name, const std::string& label, float x,
                                     float y, float width, bool accent, std::function<void()> onClick) {
-  GameObject* key = Node(panel, name, {0, 1}, {0, 1}, {x + width / 2, y}, {width, KEY_HEIGHT});
+  // x counts from the left of a reference-wide keyboard, centred on wider screens.
+  GameObject* key = Node(panel, name, {0.5f, 1}, {0.5f, 1}, {x + width / 2 - REFERENCE.x / 2, y}, {width, KEY_HEIGHT});
   Fill(key, accent ? RED : KEY);
   auto* button = key->AddComponent<Button>();
   _clicks.push_back(button->onClick.Connect(std::move(onClick)));

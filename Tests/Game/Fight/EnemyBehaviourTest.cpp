@@ -5,6 +5,7 @@
 #include "Fight/EntityDamager.h"
 #include "Game/Fight/FightTest.h"
 #include "Progression/BUpgrade.h"
+#include "Progression/DojoManager.h"
 
 namespace {
 
@@ -83,13 +84,16 @@ TEST_F(EnemyBehaviourTest, ADeadEnemyPaysItsCoinsOnceWithTheGoldBonus) {
 }
 
 TEST_F(EnemyBehaviourTest, ABossDropsAChestThatPaysAfterItsHopsAndRaisesTheDojo) {
+  auto* dojo = Add<InkDojo::DojoManager>(Engine::GameObject::Create("Dojo"));
   EnemyBehaviour* boss = SpawnAt(1, 0, {.boss = true, .gold = 4});
   Frames(1);
   EXPECT_EQ(StoredInt("DOJO_", -1), -1);
+  EXPECT_FALSE(dojo->hasLevelUp);
   const int before = wallet->GetCurrency(InkDojo::CurrencyType::Gold);
   const int children = game->map->transform()->childCount();
   boss->damageable->TakeDamage(1000);
   EXPECT_EQ(StoredInt("DOJO_"), 2);
+  EXPECT_TRUE(dojo->hasLevelUp) << "the next home screen celebrates it";
   EXPECT_EQ(game->map->transform()->childCount(), children + 1) << "the chest, under the map";
   Frames(95);  // the chest hops for 1 s
   EXPECT_EQ(coins->childCount(), 0);
@@ -100,6 +104,10 @@ TEST_F(EnemyBehaviourTest, ABossDropsAChestThatPaysAfterItsHopsAndRaisesTheDojo)
   EXPECT_EQ(wallet->GetCurrency(InkDojo::CurrencyType::Gold), before + 4);
   boss->damageable->TakeDamage(1000);
   EXPECT_EQ(StoredInt("DOJO_"), 3) << "struck again at 0, it dies again";
+  Engine::Object::Destroy(dojo->gameObject());
+  Frames(1);
+  boss->damageable->TakeDamage(1000);
+  EXPECT_EQ(StoredInt("DOJO_"), 4) << "without a dojo manager the level still rises";
 }
 
 }  // namespace

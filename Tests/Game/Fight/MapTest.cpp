@@ -19,6 +19,7 @@ class MapTest : public FightTest {
   void SetUp() override {
     FightTest::SetUp();
     StartGame();
+    loop->SetEnabled(false);  // waves are spawned here by hand
     Frames(1);
   }
   std::shared_ptr<Engine::Prefab> grunt = EnemyTemplate({});

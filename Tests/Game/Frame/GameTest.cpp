@@ -65,7 +65,7 @@ TEST_F(GameRootTest, StartHidesEveryMenuThenEntersHomeUnseenByStartHookSubscribe
   EXPECT_EQ(MapName(), "Map0");
   EXPECT_EQ(home->tLevel->text, "STAGE 1");
   EXPECT_EQ(playerResets, 1) << "the player is reset, which restores its health";
-  EXPECT_EQ(loop->stateChangesSeen, 0) << "the fight loop subscribes after the first Home entry";
+  EXPECT_EQ(game->map->currentWave, -1) << "the fight loop subscribes after the first Home entry";
   Frames(30);
   EXPECT_EQ(cam->transform()->position(), cam->cameraPositionOnDojo);
 }
@@ -104,7 +104,7 @@ TEST_F(GameRootTest, OnStateChangedComesAfterTheNewStatesEnter) {
   EXPECT_TRUE(startReported);
   EXPECT_FALSE(home->gameObject()->activeSelf());
   EXPECT_EQ(menuGame->tLevel->text, "STAGE 1");
-  EXPECT_EQ(loop->lastStateSeen, States::Playing);
+  EXPECT_EQ(game->map->currentWave, 0) << "the fight loop spawned the first wave";
   Frames(30);
   EXPECT_EQ(cam->transform()->position(), cam->cameraPositionOnFight) << "play moves the camera to the fight view";
 }

@@ -48,6 +48,8 @@ class MiniGameTest : public GameTest {
   void StartMiniGame(bool shipped = false) {
     StartRun();
     BuildScene(10, 3);
+    // These tests set the fight's phase themselves.
+    loop->SetEnabled(false);
     Engine::GameObject* canvas = Engine::GameObject::CreateWith<Engine::RectTransform>("PanelCanvas");
     canvas->AddComponent<Engine::Canvas>();
     Engine::Prefab prefab(PanelJson(), "MiniGamePanel.prefab.json");

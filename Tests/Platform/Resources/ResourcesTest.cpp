@@ -39,6 +39,22 @@ TEST_F(ResourcesTest, LoadsAreSharedUntilNothingHoldsThem) {
   (void)before;
 }
 
+TEST_F(ResourcesTest, AForgottenAssetIsReadAgainWhileItsHoldersKeepTheirs) {
+  Write("Texts/Hello.txt", "hello");
+  Write("Texts/Other.txt", "other");
+  auto held = Resources::Load<TextAsset>("Texts/Hello");
+  auto other = Resources::Load<TextAsset>("Texts/Other");
+  Write("Texts/Hello.txt", "changed");
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Hello")->text, "hello");
+  Resources::Forget<TextAsset>("Texts/Hello");
+  Resources::Forget<TextAsset>("Texts/Nope");  // nothing there: nothing happens
+  auto fresh = Resources::Load<TextAsset>("Texts/Hello");
+  EXPECT_EQ(fresh->text, "changed");
+  EXPECT_EQ(held->text, "hello");
+  EXPECT_EQ(Resources::Load<TextAsset>("Texts/Other"), other);
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(ResourcesTest, MissingAssetIsEmptyWithOneLineNamingThePath) {
   EXPECT_EQ(Resources::Load<TextAsset>("Texts/Nope"), nullptr);
   EXPECT_EQ(Errors(),

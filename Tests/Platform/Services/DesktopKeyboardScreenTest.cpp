@@ -2,9 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "Core/GameObject.h"
+#include "Core/Scene.h"
 #include "Platform/UI/UITestSupport.h"
 #include "Services/DesktopKeyboard.h"
+#include "UI/Button.h"
 #include "UI/InputField.h"
+#include "UI/RectTransform.h"
 #include "UI/RectTransformUtility.h"
 #include "UI/Text.h"
 
@@ -113,6 +117,30 @@ TEST_F(DesktopKeyboardScreenTest, CancelBringsTheTextBackAndAPressAroundTheKeybo
   Frames(1);
   EXPECT_EQ(events.back(), "end:Kenji!") << "enter confirms as OK does";
   EXPECT_FALSE(OverlayShown());
+}
+
+// A window need not have a phone's proportions: every key stays whole on
+// the screen, whatever its shape.
+TEST_F(DesktopKeyboardScreenTest, EveryKeyIsOnTheScreenWhateverItsShape) {
+  const Vector2 screens[] = {{360, 640}, {546, 1177}, {1080, 2340}, {700, 700}, {2340, 1080}};
+  for (const Vector2& size : screens) {
+    SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
+    Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y));
+    Focus();
+    ASSERT_TRUE(OverlayShown());
+    GameObject* panel =
+        engine->scenes().persistentScene()->Find(std::string(DesktopKeyboardScreen::OBJECT_NAME) + "/Overlay/Panel");
+    ASSERT_NE(panel, nullptr);
+    const std::vector<Button*> keys = panel->GetComponentsInChildren<Button>();
+    ASSERT_EQ(keys.size(), 43u);
+    for (Button* key : keys) {
+      const Rect r = static_cast<RectTransform*>(key->transform())->worldRect();
+      EXPECT_TRUE(r.xMin() >= 0 && r.xMax() <= size.x && r.yMin() >= 0 && r.yMax() <= size.y)
+          << key->gameObject()->name << " at " << r.xMin() << ".." << r.xMax() << " x " << r.yMin() << ".." << r.yMax();
+    }
+    TapKey("Panel/bCancel");
+    EXPECT_FALSE(OverlayShown());
+  }
 }
 
 TEST_F(DesktopKeyboardScreenTest, HidingTheFieldClosesItsKeyboard) {
