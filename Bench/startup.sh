@@ -5,8 +5,9 @@
 #             video on the dummy driver plus a SQLite store opened);
 #   window:   `inkdojo --frames 1` against floor_window (a bare SDL window
 #             and renderer presenting one frame), on the same display;
-#   memory:   peak RSS (/usr/bin/time -v) of each, and of a headless run that
-#             taps PLAY and plays on for ten seconds.
+#   memory:   peak RSS (/usr/bin/time -v) of each, and of a headless run in
+#             a fight: PLAY tapped, one stroke drawn over the open panel
+#             (Bench/fight-stroke.txt), the turn that follows, 15 s in all.
 # Runs of the game and of its floor alternate, so a change in the machine's
 # load hits both alike. Times are wall-clock medians in milliseconds; every
 # data folder is warm (the first run, which makes the store, is not timed).
@@ -88,10 +89,10 @@ headless_part() {
   read -r game floor < <(side_by_side)
   game_kb=$(peak_kb "$GAME" --headless --frames 1 --data-dir "$WORK/game")
   floor_kb=$(peak_kb "$FLOOR_HEADLESS" "$WORK/floor")
-  play_kb=$(peak_kb "$GAME" --headless --frames 600 --data-dir "$WORK/play" --input docs/examples/tap.txt)
+  play_kb=$(peak_kb "$GAME" --headless --frames 900 --data-dir "$WORK/play" --input Bench/fight-stroke.txt)
   row "headless start-up, 1 frame" "$game" "$floor" ms
   row "headless peak RSS, 1 frame" "$game_kb" "$floor_kb" kB
-  row "headless peak RSS, PLAY + 10 s" "$play_kb" "$floor_kb" kB
+  row "headless peak RSS, in a fight" "$play_kb" "$floor_kb" kB
   unset SDL_VIDEODRIVER
 }
 

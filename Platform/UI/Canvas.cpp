@@ -21,12 +21,24 @@ RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
+namespace {
+// Every canvas asks for its root twice a frame, which walks the components
+// of all its ancestors, and the draw pass looks for canvases in the whole
+// scene. A canvas's hook order is fixed (final), so one virtual call rules
+// out nearly every other component, where a failed dynamic_cast costs a
+// string comparison per level of the class tree.
+Canvas* AsCanvas(Component* c) {
+  if (c->HookOrder() != HookOrder::UI_CANVAS) return nullptr;
+  return dynamic_cast<Canvas*>(c);
+}
+}  // namespace
+
 Canvas* Canvas::rootCanvas() const {
   const Canvas* root = this;
   GameObject* go = gameObject();
   for (GameObject* g = go ? go->parent() : nullptr; g; g = g->parent())
-    for (auto* c : g->GetComponents<Canvas>())
-      if (c->enabled()) root = c;
+    for (const auto& component : g->Components())
+      if (Canvas* c = AsCanvas(component.get()); c && c->IsAlive() && c->enabled()) root = c;
   return const_cast<Canvas*>(root);
 }
 
@@ -78,7 +90,7 @@ void CollectCanvases(const GameObject* go, std::vector<Canvas*>& out) {
   if (!go->activeInHierarchy()) return;
   const auto& components = go->Components();
   for (size_t i = 1; i < components.size(); ++i)
-    if (auto* c = dynamic_cast<Canvas*>(components[i].get()); c && c->IsAlive() && c->enabled()) {
+    if (auto* c = AsCanvas(components[i].get()); c && c->IsAlive() && c->enabled()) {
       if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) out.push_back(c);
       return;
     }

@@ -49,7 +49,8 @@ class Canvas : public Behaviour {
   static std::vector<Canvas*> OverlayCanvases();
 
   // Before every other component, so layouts are current when game code runs.
-  int HookOrder() const override { return HookOrder::UI_CANVAS; }
+  // Final: the canvas walks tell a canvas by this order before any cast.
+  int HookOrder() const final { return HookOrder::UI_CANVAS; }
   std::string TypeName() const override { return "Canvas"; }
   void Reflect(Reflector& r) override;
 

@@ -1,6 +1,7 @@
 #include "UI/HorizontalOrVerticalLayoutGroup.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "Core/GameObject.h"
 #include "UI/LayoutElement.h"
@@ -14,9 +15,20 @@ struct Wish {
   float min = 0, preferred = 0, flexible = 0;
 };
 
-Wish WishOf(const RectTransform* child, int axis) {
+// The cast every rectangle walk makes, without a dynamic_cast for the
+// common exact type.
+RectTransform* AsRect(Transform* t) {
+  if (t && &typeid(*t) == &typeid(RectTransform)) return static_cast<RectTransform*>(t);
+  return dynamic_cast<RectTransform*>(t);
+}
+
+auto WishesOf(const LayoutElement& e) {
+  return std::make_tuple(e.enabled(), e.ignoreLayout, e.minWidth, e.minHeight, e.preferredWidth, e.preferredHeight,
+                         e.flexibleWidth, e.flexibleHeight);
+}
+
+Wish WishOf(const LayoutElement* e, int axis) {
   Wish w;
-  const LayoutElement* e = child->GetComponent<LayoutElement>();
   if (!e || !e->enabled()) return w;
   float mn = axis == 0 ? e->minWidth : e->minHeight;
   float pr = axis == 0 ? e->preferredWidth : e->preferredHeight;
@@ -47,13 +59,74 @@ void Place(RectTransform* child, int axis, float pos, float size) {
 }
 }  // namespace
 
+// Most frames change nothing a pass reads; then the pass would write back
+// what is there, at the cost of a component lookup per child and a climb
+// of the hierarchy per rectangle read.
+void HorizontalOrVerticalLayoutGroup::LateUpdate() {
+  if (!Unchanged()) ApplyLayout();
+}
+
+HorizontalOrVerticalLayoutGroup::Pass HorizontalOrVerticalLayoutGroup::Snapshot() const {
+  Pass pass;
+  const RectTransform* self = AsRect(transform());
+  if (self) pass.rect = self->rect();
+  pass.settings = Settings();
+  for (const auto& child : gameObject()->Children()) {
+    Placed& p = pass.children.emplace_back();
+    p.child = child.get();
+    p.active = child->activeSelf();
+    p.components = child->Components().size();
+    const RectTransform* rt = AsRect(child->transform());
+    if (!rt) continue;
+    p.isRect = true;
+    p.anchorMin = rt->anchorMin();
+    p.anchorMax = rt->anchorMax();
+    p.pivot = rt->pivot();
+    p.sizeDelta = rt->sizeDelta();
+    p.localPosition = rt->localPosition;
+    // Looked up once here, for the pass and for every check until the next.
+    if (LayoutElement* e = rt->GetComponent<LayoutElement>()) {
+      p.hasElement = true;
+      p.element = e;
+      p.wishes = WishesOf(*e);
+    }
+  }
+  return pass;
+}
+
+bool HorizontalOrVerticalLayoutGroup::Unchanged() const {
+  if (!_last) return false;
+  const RectTransform* self = AsRect(transform());
+  if (!self || !(self->rect() == _last->rect) || Settings() != _last->settings) return false;
+  const auto& children = gameObject()->Children();
+  if (children.size() != _last->children.size()) return false;
+  for (size_t i = 0; i < children.size(); ++i) {
+    const GameObject* child = children[i].get();
+    const Placed& p = _last->children[i];
+    // A component added or removed may be a layout element.
+    if (p.child.Get() != child || child->activeSelf() != p.active || child->Components().size() != p.components)
+      return false;
+    if (!p.isRect) continue;
+    const RectTransform* rt = AsRect(child->transform());
+    if (!rt || rt->anchorMin() != p.anchorMin || rt->anchorMax() != p.anchorMax || rt->pivot() != p.pivot ||
+        rt->sizeDelta() != p.sizeDelta || !(rt->localPosition == p.localPosition))
+      return false;
+    if (p.hasElement && (!p.element || WishesOf(*p.element) != p.wishes)) return false;
+  }
+  return true;
+}
+
 void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
+  _last.reset();
   GameObject* go = gameObject();
-  if (!go || !dynamic_cast<RectTransform*>(transform())) return;
+  if (!go || !AsRect(transform())) return;
+  // Each child's layout element is looked up once a pass: a lookup is a
+  // dynamic_cast of each of its components, and this runs every frame.
   std::vector<RectTransform*> children;
+  std::vector<const LayoutElement*> elements;
   for (const auto& child : go->Children()) {
     if (!child->activeSelf()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    auto* rt = AsRect(child->transform());
     if (!rt) continue;
     const LayoutElement* e = rt->GetComponent<LayoutElement>();
     if (e && e->enabled() && e->ignoreLayout) continue;
@@ -62,13 +135,17 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
     rt->SetAnchors({0, 1}, {0, 1});
     rt->SetSizeDelta(size);
     children.push_back(rt);
+    elements.push_back(e);
   }
   int along = isVertical() ? 1 : 0;
-  LayoutAxis(children, along, true);
-  LayoutAxis(children, 1 - along, false);
+  LayoutAxis(children, elements, along, true);
+  LayoutAxis(children, elements, 1 - along, false);
+  _last = Snapshot();
 }
 
-void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform*>& children, int axis, bool alongRow) {
+void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform*>& children,
+                                                 const std::vector<const LayoutElement*>& elements, int axis,
+                                                 bool alongRow) {
   auto* self = static_cast<RectTransform*>(transform());
   Rect r = self->rect();
   float padStart = static_cast<float>(axis == 0 ? padding.left : padding.top);
@@ -82,8 +159,9 @@ void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform
   std::vector<Wish> wishes(n);
   std::vector<float> size(n), slot(n);
   for (size_t i = 0; i < n; ++i) {
-    wishes[i] = WishOf(children[i], axis);
-    size[i] = Get(children[i]->rect().size(), axis);
+    wishes[i] = WishOf(elements[i], axis);
+    // Its anchors are one corner, so its size is its size delta.
+    size[i] = Get(children[i]->sizeDelta(), axis);
   }
 
   if (!alongRow) {

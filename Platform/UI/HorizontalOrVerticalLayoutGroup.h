@@ -1,14 +1,20 @@
 #pragma once
 
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "Core/Behaviour.h"
+#include "Core/Ref.h"
+#include "Core/Vector3.h"
+#include "UI/Rect.h"
 #include "UI/TextAnchor.h"
 
 namespace Engine {
 
+class GameObject;
+class LayoutElement;
 class Reflector;
-
 class RectTransform;
 
 struct RectOffset {
@@ -31,8 +37,11 @@ struct RectOffset {
 // uncontrolled one keeps its size. The block of children sits where
 // childAlignment says when it does not fill the rectangle.
 //
-// The children's anchors are set to the upper-left corner. Runs every
-// LateUpdate (after game code has added or removed children) and on enable.
+// The children's anchors are set to the upper-left corner. Runs on enable
+// and in every LateUpdate (after game code has added or removed children)
+// in which something it reads has changed since its last pass: its own
+// rectangle and settings, the children, their activity, rectangles and
+// layout elements.
 class HorizontalOrVerticalLayoutGroup : public Behaviour {
  public:
   RectOffset padding;
@@ -53,10 +62,37 @@ class HorizontalOrVerticalLayoutGroup : public Behaviour {
 
  protected:
   void OnEnable() override { ApplyLayout(); }
-  void LateUpdate() override { ApplyLayout(); }
+  void LateUpdate() override;
 
  private:
-  void LayoutAxis(const std::vector<RectTransform*>& children, int axis, bool alongRow);
+  // One child as the last pass left it.
+  struct Placed {
+    Ref<GameObject> child;
+    bool active = false;
+    size_t components = 0;
+    bool isRect = false;
+    Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+    Vector3 localPosition;
+    bool hasElement = false;
+    Ref<LayoutElement> element;
+    std::tuple<bool, bool, float, float, float, float, float, float> wishes;
+  };
+  struct Pass {
+    Rect rect;
+    std::tuple<int, int, int, int, float, TextAnchor, bool, bool, bool, bool> settings;
+    std::vector<Placed> children;
+  };
+
+  auto Settings() const {
+    return std::make_tuple(padding.left, padding.right, padding.top, padding.bottom, spacing, childAlignment,
+                           childControlWidth, childControlHeight, childForceExpandWidth, childForceExpandHeight);
+  }
+  Pass Snapshot() const;
+  bool Unchanged() const;
+  void LayoutAxis(const std::vector<RectTransform*>& children, const std::vector<const LayoutElement*>& elements,
+                  int axis, bool alongRow);
+
+  std::optional<Pass> _last;
 };
 
 }  // namespace Engine

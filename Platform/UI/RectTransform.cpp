@@ -1,6 +1,7 @@
 #include "UI/RectTransform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "Core/GameObject.h"
 #include "UI/UIReflect.h"
@@ -9,8 +10,17 @@ namespace Engine {
 
 RectTransform::RectTransform() = default;
 
+namespace {
+// Every rectangle read climbs the parents through this cast; the identity
+// check spares it a dynamic_cast for the common exact type.
+RectTransform* AsRect(Transform* t) {
+  if (t && &typeid(*t) == &typeid(RectTransform)) return static_cast<RectTransform*>(t);
+  return dynamic_cast<RectTransform*>(t);
+}
+}  // namespace
+
 Rect RectTransform::parentRect() const {
-  if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
+  if (auto* p = AsRect(parent())) return p->rect();
   return {};
 }
 
@@ -50,7 +60,7 @@ void RectTransform::ResyncChildren() {
   GameObject* go = gameObject();
   if (!go) return;
   for (const auto& child : go->Children()) {
-    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    auto* rt = AsRect(child->transform());
     if (!rt) continue;
     rt->Resync();
     // Only stretched children change size with their parent.

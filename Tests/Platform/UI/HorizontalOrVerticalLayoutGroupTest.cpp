@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "Platform/UI/UITestSupport.h"
 #include "UI/HorizontalLayoutGroup.h"
 #include "UI/LayoutElement.h"
@@ -95,6 +97,54 @@ TEST_F(LayoutGroupTest, AColumnOfPreferredHeightsAlignedAndShrunk) {
   EXPECT_NEAR(kids[0]->worldRect().height, 20 + 20 / 3.0f, 1e-3f);
   EXPECT_NEAR(kids[1]->worldRect().height, 20 + 40 / 3.0f, 1e-3f);
   EXPECT_NEAR(kids[0]->worldRect().yMax(), 70, 1e-3f);
+}
+
+// A frame that changes nothing the layout reads leaves it alone; each of
+// these changes, made between two frames, is laid out in the next one.
+TEST_F(LayoutGroupTest, EveryChangeItReadsIsLaidOutTheNextFrame) {
+  using Group = HorizontalLayoutGroup;
+  using Kids = std::vector<RectTransform*>;
+  struct Case {
+    const char* what;
+    std::function<void(Group&, Kids&)> change;
+    float firstWidth;  // of the first child, after the change
+  };
+  // Three controlled children share 300 by weights 2 : 1 : 1 until the change.
+  const Case cases[] = {
+      {"a layout element's wish changes",
+       [](Group&, Kids& kids) { kids[0]->GetComponent<LayoutElement>()->flexibleWidth = 4; }, 200},
+      {"a layout element is added", [](Group&, Kids& kids) { Add<LayoutElement>(kids[1])->flexibleWidth = 4; },
+       600 / 7.0f},
+      {"a layout element is disabled",
+       [](Group&, Kids& kids) { kids[0]->GetComponent<LayoutElement>()->SetEnabled(false); }, 100},
+      {"a child goes inactive", [](Group&, Kids& kids) { kids[2]->gameObject()->SetActive(false); }, 200},
+      {"a child is added", [](Group&, Kids& kids) { kids.push_back(Box("c3", kids[0]->parent(), 0, 0, 1, 1)); }, 120},
+      {"the group is resized",
+       [](Group& g, Kids&) {
+         static_cast<RectTransform*>(g.transform())->SetSizeDelta({600, 100});
+       },
+       300},
+      {"a setting changes", [](Group& g, Kids&) { g.spacing = 30; }, 120},
+      {"game code moves a child",
+       [](Group&, Kids& kids) {
+         kids[0]->SetSizeDelta({5, 5});
+       },
+       150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* row = Box("row", 0, 0, 300, 100);
+    auto* group = Add<HorizontalLayoutGroup>(row);
+    auto kids = Children(row, 3, 1, 1);
+    Add<LayoutElement>(kids[0])->flexibleWidth = 2;
+    Frames(2);
+    ASSERT_NEAR(kids[0]->worldRect().width, 150, 1e-3f);
+    c.change(*group, kids);
+    Frames(1);
+    EXPECT_NEAR(kids[0]->worldRect().width, c.firstWidth, 1e-3f);
+    EXPECT_NEAR(kids[0]->worldRect().height, 100, 1e-3f);
+    Object::DestroyImmediate(row->gameObject());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Core/Ref.h"
+#include "Core/Vector2.h"
+
+namespace Engine {
+class Input;
+}
+
+namespace InkDojo {
+class TargetBase;
+}
+
+// Plays the fight the way a steady finger would, for the whole-stage bench:
+// each time the drawing panel accepts a stroke it presses on an attack dot,
+// then moves (one pointer move a frame, through the engine's pointer queue,
+// as the input script does) to the nearest dot that still needs a touch,
+// leaving and re-entering dots that need several, and steering round the
+// obstacles' radii; it lifts when the game ends the stroke. A tutorial popup
+// is closed by tapping its OK button. It reads only what a player sees: the
+// dots laid out, their touches left and where they are now.
+class StrokeDriver {
+ public:
+  // Finger speed, screen pixels a frame: fast, but never past a dot's radius.
+  static constexpr float STEP = 40;
+  // How far outside an obstacle's radius the finger keeps.
+  static constexpr float OBSTACLE_MARGIN = 25;
+  // A stroke that has not ended by then is lifted.
+  static constexpr int MAX_STROKE_FRAMES = 900;
+
+  // Queues this frame's pointer events, if any; call before each step.
+  void BeforeFrame(Engine::Input& input);
+
+  int strokes() const { return _strokes; }
+
+ private:
+  bool ClosePopup(Engine::Input& input);
+  // The nearest attack dot with touches left, or nullptr.
+  InkDojo::TargetBase* NextDot() const;
+  // A step from the finger towards `aim`, turned aside from obstacles.
+  Engine::Vector2 StepTowards(Engine::Vector2 aim) const;
+  bool HitsObstacle(Engine::Vector2 p) const;
+
+  bool _drawing = false;
+  Engine::Vector2 _finger;
+  int _strokeFrames = 0;
+  int _strokes = 0;
+  int _popupWait = 0;
+  // A dot that needs more touches and is still under the finger: leave it first.
+  Engine::Ref<InkDojo::TargetBase> _leaving;
+};
