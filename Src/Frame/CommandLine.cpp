@@ -59,6 +59,21 @@ bool CommandLine::ParseStep(const std::string& text, int64_t& stepUs, std::strin
   return true;
 }
 
+bool CommandLine::ParseSkill(const std::string& text, float& skill, std::string& error) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || StartsWithSpace(text) || end != text.c_str() + text.size() || std::isnan(value)) {
+    error = fmt::format("--autoplay {}: the skill is not a number", text);
+    return false;
+  }
+  if (value < 0 || value > 1) {
+    error = fmt::format("--autoplay {}: the skill must be from 0 to 1", text);
+    return false;
+  }
+  skill = static_cast<float>(value);
+  return true;
+}
+
 bool CommandLine::ParseWhole(const std::string& option, const std::string& text, int64_t min, int64_t max,
                              int64_t& value, std::string& error) {
   errno = 0;
@@ -148,6 +163,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, int& exitCode, std
   app.add_flag("--demo", demo, "The rendering demo: short for --scene Demo");
   app.add_flag("--strict", strict, "Fail the run (exit status 1) when any error is logged");
   app.add_flag("--dev", launcher.developer, "Developer install: test-build logging and debug options");
+  std::string autoplayText, stagesText;
+  auto* autoplayOption =
+      app.add_option("--autoplay", autoplayText,
+                     "The game plays itself through the pointer; SKILL from 0 (never aims) to 1 (default 0.9)")
+          ->expected(0, 1)
+          ->type_name("[SKILL]");
+  auto* stagesOption =
+      app.add_option("--stages", stagesText,
+                     "With --autoplay: quit once N stages are won (headless without --frames: at most 20 minutes "
+                     "of play per stage)")
+          ->type_name("N");
   auto* checkOption =
       app.add_flag("--check-content", checkContent,
                    "Check every scene, template, preset, table and asset under the resource folder (see --resources) "
@@ -229,6 +255,25 @@ bool CommandLine::Parse(const std::vector<std::string>& args, int& exitCode, std
     return refuse();
   }
   launcher.scene = demo ? std::string("Demo") : scene;
+  if (*autoplayOption) {
+    float skill = 0;
+    if (!ParseSkill(autoplayText.empty() ? std::string(DEFAULT_SKILL) : autoplayText, skill, error)) return refuse();
+    if (!launcher.scene.empty()) {
+      error = "--autoplay plays the game: it cannot be given with --scene or --demo";
+      return refuse();
+    }
+    launcher.autoplaySkill = skill;
+  }
+  if (*stagesOption) {
+    int64_t stages = 0;
+    if (!ParseWhole("--stages", stagesText, 1, std::numeric_limits<int>::max(), stages, error)) return refuse();
+    if (!*autoplayOption) {
+      error = "--stages counts the stages the autoplay wins: give --autoplay with it";
+      return refuse();
+    }
+    launcher.autoplayStages = static_cast<int>(stages);
+    if (!*framesOption) frames = stages * Engine::Clock::ToMicros(STAGE_SECONDS) / stepUs;
+  }
   if (*dumpPrefsOption) launcher.dumpPrefs = dumpPrefs.empty() ? std::string("-") : dumpPrefs;
   exitCode = 0;
   return true;

@@ -22,6 +22,9 @@ class CommandLine {
   static constexpr int HEADLESS_HEIGHT = 1280;
   static constexpr int64_t HEADLESS_FRAMES = 120;
   static constexpr int MAX_SIDE = 8192;
+  static constexpr const char* DEFAULT_SKILL = "0.9";
+  // Headless, --stages without --frames bounds the run at this much play per stage.
+  static constexpr double STAGE_SECONDS = 1200;
 
   bool headless = false;
   bool strict = false;
@@ -48,6 +51,8 @@ class CommandLine {
   // FRAME:FILE with FRAME >= 1; the first colon splits.
   static bool ParseFrameFile(const std::string& option, const std::string& request, int64_t& frame, std::string& file,
                              std::string& error);
+  // A skill from 0 to 1.
+  static bool ParseSkill(const std::string& text, float& skill, std::string& error);
   static bool ParseWhole(const std::string& option, const std::string& text, int64_t min, int64_t max, int64_t& value,
                          std::string& error);
 };

@@ -118,8 +118,20 @@ bool GameLauncher::Start(Engine::EngineLoop& engine) {
   if (!_options.inputScript.empty()) {
     _script = Engine::InputScript::Load(_options.inputScript);
     _script.SetResolver(&GameLauncher::ResolveScreenPoint);
+  }
+  // The autoplay is a finger too: it queues into the same pointer, after the
+  // script's events of the frame.
+  if (_options.autoplaySkill && game) {
+    Autoplay::Options autoplay;
+    autoplay.skill = *_options.autoplaySkill;
+    autoplay.seed = _options.seed.value_or(AUTOPLAY_DEFAULT_SEED);
+    autoplay.stages = _options.autoplayStages;
+    _autoplay = std::make_unique<Autoplay>(autoplay);
+  }
+  if (!_options.inputScript.empty() || _autoplay) {
     engine.beforeInput = [this, &engine](int64_t frame, int64_t realTimeUs) {
-      _script.Feed(engine.input(), frame, realTimeUs);
+      if (!_options.inputScript.empty()) _script.Feed(engine.input(), frame, realTimeUs);
+      if (_autoplay) _autoplay->BeforeInput(engine);
     };
   }
   // A player at the window (or a script standing in for one) types through

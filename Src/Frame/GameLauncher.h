@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "App/DataFolderLock.h"
+#include "Autoplay/Autoplay.h"
 #include "Input/InputScript.h"
 
 namespace Engine {
@@ -28,6 +30,8 @@ namespace InkDojo {
 class GameLauncher {
  public:
   static constexpr const char* GAME_SCENE = "Game";
+  // The autoplay's seed when the run names none.
+  static constexpr uint64_t AUTOPLAY_DEFAULT_SEED = 1;
 
   struct Options {
     std::string dataDir;    // empty: the user's data folder
@@ -40,6 +44,10 @@ class GameLauncher {
     std::map<int64_t, std::string> dumpScenes;  // frame -> file
     bool developer = false;
     std::string scene;  // a scene under Scenes/ instead of the game; empty: the game
+    // The game plays itself at this skill (0 to 1) through the pointer.
+    std::optional<float> autoplaySkill;
+    // Stages the autoplay wins before the run quits; 0: no end of its own.
+    int autoplayStages = 0;
   };
 
   explicit GameLauncher(Options options);
@@ -73,6 +81,7 @@ class GameLauncher {
   Options _options;
   Engine::DataFolderLock _lock;
   Engine::InputScript _script;
+  std::unique_ptr<Autoplay> _autoplay;
   int _failures = 0;
   bool _claimed = false;
   bool _started = false;

@@ -132,6 +132,13 @@ TEST(CommandLineTest, EachRefusedValueGetsOneLineNamingOptionValueAndWhy) {
       {{"--input", testing::TempDir()}, "--input " + testing::TempDir() + ": is not a file"},
       {{"--scene", ""}, "--scene wants the name of a scene under Scenes/, such as Demo"},
       {{"--demo", "--scene", "Gallery"}, "--demo is short for --scene Demo: give one of them"},
+      {{"--autoplay=1.5"}, "--autoplay 1.5: the skill must be from 0 to 1"},
+      {{"--autoplay=-0.1"}, "--autoplay -0.1: the skill must be from 0 to 1"},
+      {{"--autoplay=good"}, "--autoplay good: the skill is not a number"},
+      {{"--autoplay=nan"}, "--autoplay nan: the skill is not a number"},
+      {{"--autoplay", "--demo"}, "--autoplay plays the game: it cannot be given with --scene or --demo"},
+      {{"--stages", "3"}, "--stages counts the stages the autoplay wins: give --autoplay with it"},
+      {{"--autoplay", "--stages", "0"}, "--stages 0: must be from 1 to 2147483647"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -161,13 +168,41 @@ TEST(CommandLineTest, AcceptedValuesReachTheRunAndTheLauncher) {
   EXPECT_EQ(ParseArgs({}).args.launcher.scene, "") << "the game";
 }
 
+TEST(CommandLineTest, AutoplayTakesAnOptionalSkillAndStagesBoundTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<float> skill;
+    int stages;
+    int64_t frames;
+  };
+  const Case cases[] = {
+      {{"--headless"}, std::nullopt, 0, 0},
+      {{"--headless", "--autoplay"}, 0.9f, 0, 0},
+      {{"--headless", "--autoplay=0.3"}, 0.3f, 0, 0},
+      {{"--headless", "--autoplay", "0"}, 0.0f, 0, 0},
+      {{"--headless", "--autoplay=1", "--stages", "2", "--frames", "500"}, 1.0f, 2, 500},
+      // Without --frames, twenty minutes of play per stage at the step given.
+      {{"--headless", "--autoplay", "--stages", "3"}, 0.9f, 3, 3LL * 1200 * 1000000 / 16667},
+      {{"--headless", "--autoplay", "--stages", "1", "--dt", "0.02"}, 0.9f, 1, 60000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Parsed p = ParseArgs(c.args);
+    ASSERT_TRUE(p.run) << p.err;
+    EXPECT_EQ(p.args.launcher.autoplaySkill, c.skill);
+    EXPECT_EQ(p.args.launcher.autoplayStages, c.stages);
+    EXPECT_EQ(p.args.frames, c.frames);
+  }
+}
+
 TEST(CommandLineTest, HelpListsEveryOptionAndTheDefaultDataFolder) {
   Parsed p = ParseArgs({"--help"});
   EXPECT_FALSE(p.run);
   EXPECT_EQ(p.exitCode, 0);
   for (const char* option :
-       {"--headless", "--frames", "--dt", "--seed", "--data-dir", "--input", "--trace", "--dump-prefs", "--dump-scene",
-        "--screenshot", "--width", "--height", "--resources", "--scene", "--demo", "--strict", "--dev", "--help"})
+       {"--headless",   "--frames",     "--dt",         "--seed",     "--data-dir", "--input",     "--trace",
+        "--dump-prefs", "--dump-scene", "--screenshot", "--width",    "--height",   "--resources", "--scene",
+        "--demo",       "--strict",     "--dev",        "--autoplay", "--stages",   "--help"})
     EXPECT_THAT(p.out, HasSubstr(option));
   EXPECT_THAT(p.out, HasSubstr("(default: " + Engine::Application::DefaultDataPath() + ")"));
   EXPECT_THAT(p.out, HasSubstr("Exit status"));
