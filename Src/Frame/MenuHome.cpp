@@ -2,6 +2,7 @@
 
 #include "Ads/AdsManager.h"
 #include "App/Debug.h"
+#include "App/Trace.h"
 #include "Core/Reflector.h"
 #include "Fight/Cam.h"
 #include "Frame/DataManager.h"
@@ -54,9 +55,11 @@ void MenuHome::Display() {
   RefreshUpgrades();
   DojoManager* dojo = DojoManager::Instance();
   if (dojo && dojo->hasLevelUp) {
-    if (dojoLevelUp)
+    if (dojoLevelUp) {
       dojoLevelUp->Display();
-    else
+      if (Engine::Trace::IsOpen())
+        Engine::Trace::Write("dojo", {{"event", "celebrated"}, {"level", DojoManager::StoredDojoLevel()}});
+    } else
       Engine::Debug::LogError("MenuHome: no dojoLevelUp feedback; the new dojo level is not celebrated", this);
   }
 }

@@ -57,6 +57,12 @@ void BUpgrade::Start() {
   });
   UpdateCanBuyFeedback(CurrencyType::Gold);
   _click = Bind(_button, "_button", [this] { OnClick(); });
+  // The lock text is written here, not by the labels' own translation: a
+  // language chosen at home has to reach it at once.
+  _language = GameTexts::OnLanguageChange(*this, [this] {
+    if (_tLock && DojoManager::StoredDojoLevel() < unlockAtDojoLevel)
+      _tLock->text = GameTexts::Format(*this, GameTexts::UNLOCKED_AT_DOJO_LEVEL, unlockAtDojoLevel);
+  });
 }
 
 void BUpgrade::OnDestroy() {

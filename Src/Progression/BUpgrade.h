@@ -60,6 +60,7 @@ class BUpgrade : public TrelvoBehaviour {
 
   Engine::Connection _currencyChanged;
   Engine::Connection _click;
+  Engine::Connection _language;
 };
 
 }  // namespace InkDojo

@@ -546,4 +546,51 @@ TEST_F(HeadlessRunTest, ChoosingAnABSampleEmptiesTheStoreAndQuitsIntoThatSample)
   EXPECT_THAT(Text(dump), testing::HasSubstr("  sdk2.6.0 (1-control)\""));
 }
 
+// A copy of the game's resources whose first stage lays out `preset` in
+// every wave.
+fs::path ResourcesWithFirstPreset(const fs::path& work, const std::string& preset) {
+  const fs::path copy = work / "resources";
+  fs::copy(fs::path(INKDOJO_SOURCE_DIR) / "Src/Resources", copy, fs::copy_options::recursive);
+  const fs::path stage = copy / "Maps/Map0.prefab.json";
+  json map = json::parse(std::ifstream(stage));
+  for (json& o : map["overrides"])
+    if (o.value("type", "") == "Map")
+      for (json& wave : o["mapLevels"]) wave["targetPresetPrefabs"] = json::array({{{"asset", "Presets/" + preset}}});
+  std::ofstream(stage, std::ios::trunc) << map.dump(2);
+  return copy;
+}
+
+// A scripted stroke through the three dots of the first drawing phase, each
+// point on a dot as the game has laid it out: the phase opens with its
+// countdown full, and the stroke ends on the third dot as the finisher.
+TEST_F(HeadlessRunTest, AScriptedStrokeThroughEveryDotIsTheFinisher) {
+  const std::string dots = "Canvas/MenuGame/MiniGamePanel/Targets/Line3/";
+  std::ofstream(work / "stroke.txt") << "f5 tap Canvas/MenuHome/bPlay\n"
+                                     << "f300 down " << dots << "Attack1\n"
+                                     << "f303 move " << dots << "Attack2\n"
+                                     << "f306 move " << dots << "Attack3\n"
+                                     << "f309 up " << dots << "Attack3\n";
+  ASSERT_EQ(RunGame(320, {"--resources", ResourcesWithFirstPreset(work, "Line3").string(), "--input",
+                          (work / "stroke.txt").string()}),
+            0)
+      << Err();
+  std::vector<json> phase;
+  for (json line : TraceLines()) {
+    if (line["kind"] != "panel" && line["kind"] != "stroke") continue;
+    line.erase("time");
+    phase.push_back(line);
+  }
+  ASSERT_EQ(phase.size(), 4u) << Text(Trace());
+  json open = phase[0];
+  open.erase("frame");
+  EXPECT_EQ(
+      open,
+      (json{{"kind", "panel"}, {"event", "open"}, {"timer", "05:00"}, {"attackTargets", 3}, {"preset", "Line3"}}));
+  EXPECT_THAT(std::vector<json>(phase.begin() + 1, phase.end()),
+              testing::ElementsAre(
+                  json{{"frame", 300}, {"kind", "stroke"}, {"event", "start"}},
+                  json{{"frame", 306}, {"kind", "stroke"}, {"event", "end"}, {"hits", 3}, {"reason", "finisher"}},
+                  json{{"frame", 306}, {"kind", "panel"}, {"event", "close"}, {"preset", "Line3"}}));
+}
+
 }  // namespace

@@ -5,7 +5,10 @@
 #include "App/Debug.h"
 #include "Core/Instantiator.h"
 #include "Game/Fight/FightTest.h"
+#include "Resources/Resources.h"
 #include "Tween/Tweens.h"
+#include "UI/RectTransform.h"
+#include "UI/Text.h"
 
 namespace {
 
@@ -101,6 +104,25 @@ TEST_F(HitFloatingTextTest, WithoutColoursItIsNamedAndStillRisesAndGoes) {
       Engine::LogLevel::Error, "HitFloatingText: 'HitText' has no _hitComboColors; the label keeps its colour"));
   Frames(101);
   EXPECT_FALSE(go);
+}
+
+// The pop scales the label's own object; the shipped label keeps its world
+// canvas's scale below that, so a popped label stays a few world units wide
+// (at the canvas's scale of 1 it was hundreds wide and broke the renderer).
+TEST_F(HitFloatingTextTest, TheShippedLabelPopsAtItsWorldSize) {
+  auto prefab = Engine::Resources::Load<Engine::Prefab>("Prefabs/Fight/HitText");
+  ASSERT_TRUE(prefab);
+  Engine::GameObject* go = Engine::Instantiate(prefab, Engine::Vector3{0, 2, 0}, Engine::Quaternion::Identity());
+  go->GetComponent<InkDojo::HitFloatingText>()->SetHitNumber(5);
+  Frames(60);  // the pop has ended at 1.5, the label is still there
+  auto* shown = go->GetComponentInChildren<Engine::Text>();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->text, "HIT \u00D75");
+  auto* canvas = shown->transform()->parent()->GetComponent<Engine::RectTransform>();
+  ASSERT_TRUE(canvas);
+  EXPECT_FLOAT_EQ(go->transform()->localScale.x, 1.5f);
+  EXPECT_NEAR(go->transform()->localScale.x * canvas->localScale.x * canvas->sizeDelta().x, 6.0f, 0.01f)
+      << "400 units at 0.01, popped to 1.5";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Core/Instantiator.h"
 #include "Game/GameTest.h"
+#include "I18n/I18nManager.h"
 #include "Progression/DojoManager.h"
 #include "Progression/MenuUpgrade.h"
 
@@ -140,6 +141,17 @@ TEST_F(BUpgradeTest, BelowItsDojoLevelTheButtonIsLockedWhateverTheBalance) {
       EXPECT_EQ(w.lockText->text, "UNLOCKED AT DOJO LEVEL 3");
     }
   }
+}
+
+TEST_F(BUpgradeTest, TheLockTextFollowsALanguageChosenWhileItShows) {
+  Trelvo::Corvane::ADataManager::SetInt(InkDojo::DojoManager::DOJO, 1);
+  home->Display();
+  Frames(1);
+  ASSERT_EQ(refs[1].lockText->text, "UNLOCKED AT DOJO LEVEL 3");
+  hub->i18nManager()->SetLanguage("DE");
+  EXPECT_EQ(refs[1].lockText->text, "AB DOJO-STUFE 3 VERFÜGBAR");
+  hub->i18nManager()->SetLanguage("FR");
+  EXPECT_EQ(refs[1].lockText->text, "DÉBLOQUÉ AU NIVEAU 3 DU DOJO");
 }
 
 }  // namespace
