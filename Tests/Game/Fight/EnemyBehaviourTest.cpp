@@ -1,5 +1,11 @@
 #include "Fight/EnemyBehaviour.h"
 
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "App/Trace.h"
+
 #include "Data/ADataManager.h"
 #include "Fight/EntityDamageable.h"
 #include "Fight/EntityDamager.h"
@@ -108,6 +114,32 @@ TEST_F(EnemyBehaviourTest, ABossDropsAChestThatPaysAfterItsHopsAndRaisesTheDojo)
   Frames(1);
   boss->damageable->TakeDamage(1000);
   EXPECT_EQ(StoredInt("DOJO_"), 4) << "without a dojo manager the level still rises";
+}
+
+TEST_F(EnemyBehaviourTest, DeathsAreTracedWithWhetherABossFellAndTheNewDojoLevel) {
+  const std::string path = dataDir + "/trace.jsonl";
+  ASSERT_TRUE(Engine::Trace::Open(path));
+  EnemyBehaviour* grunt = SpawnAt(1, 0, {});
+  Frames(1);
+  const std::string gruntPath = grunt->gameObject()->Path();
+  grunt->damageable->TakeDamage(1000);
+  EnemyBehaviour* boss = SpawnAt(1, 0, {.boss = true});
+  Frames(1);
+  const std::string bossPath = boss->gameObject()->Path();
+  boss->damageable->TakeDamage(1000);
+  Engine::Trace::Close();
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    if (j["kind"] != "death" && j["kind"] != "dojo") continue;
+    j.erase("frame");
+    j.erase("time");
+    lines.push_back(j);
+  }
+  EXPECT_THAT(lines, testing::ElementsAre(nlohmann::json{{"kind", "death"}, {"target", gruntPath}, {"boss", false}},
+                                          nlohmann::json{{"kind", "death"}, {"target", bossPath}, {"boss", true}},
+                                          nlohmann::json{{"kind", "dojo"}, {"level", 2}}));
 }
 
 }  // namespace
