@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -172,10 +173,13 @@ TEST_F(StoreKillTest, KilledAtRandomMomentsTheStoreOpensIsIntactAndNoCounterGoes
   ASSERT_EQ(last.integrity, "ok");
   ASSERT_GE(last.counters["TRELVO_PLAYER_GAME_COUNT1"], 2) << "the script must start games";
 
-  std::uniform_int_distribution<long long> moment(0, sessionUs * 11 / 10);
+  // A run that ends before its kill lasted less than the wait, so the range
+  // shrinks to it: on a machine slower at the first session than later (a
+  // loaded CI box) the kills still fall inside sessions.
+  long long rangeUs = sessionUs * 11 / 10;
   int killed = 0, finished = 0;
   for (int i = 1; i <= kills; ++i) {
-    const long long afterUs = moment(rng);
+    const long long afterUs = std::uniform_int_distribution<long long>(0, rangeUs)(rng);
     pid_t pid = Start(i);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(afterUs));
@@ -183,9 +187,10 @@ TEST_F(StoreKillTest, KilledAtRandomMomentsTheStoreOpensIsIntactAndNoCounterGoes
     const int status = Reap(pid);
     if (status == -SIGKILL)
       ++killed;
-    else if (status == 0)
+    else if (status == 0) {
       ++finished;
-    else
+      rangeUs = std::max(1LL, std::min(rangeUs, afterUs));
+    } else
       FAIL() << fmt::format("run {} ended with {} before the kill; its stderr is in {}", i, status,
                             (work / "run.stderr").string());
 
