@@ -59,7 +59,12 @@ void ClipBy(const std::vector<DrawVertex>& in, std::vector<DrawVertex>& out, Sid
     const DrawVertex& b = in[(i + 1) % in.size()];
     const float da = side(a), db = side(b);
     if (da >= 0) out.push_back(a);
-    if ((da >= 0) != (db >= 0)) out.push_back(Lerp(a, b, da / (da - db)));
+    // The cut point of an edge comes out the same whichever way round the
+    // edge is walked, so two triangles sharing it still meet without a gap.
+    if ((da >= 0) != (db >= 0)) {
+      const bool aFirst = a.position.x < b.position.x || (a.position.x == b.position.x && a.position.y < b.position.y);
+      out.push_back(aFirst ? Lerp(a, b, da / (da - db)) : Lerp(b, a, db / (db - da)));
+    }
   }
 }
 }  // namespace

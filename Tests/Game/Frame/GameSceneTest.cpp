@@ -111,9 +111,9 @@ TEST_F(GameSceneTest, TheFightersBarShowsOnlyWhileAStageIsFought) {
   LoadGame();
   InkDojo::Game* game = InkDojo::Game::Instance();
   ASSERT_NE(game, nullptr);
-  auto* bar = game->player()->GetComponentInChildren<InkDojo::HealthBar>(true);
+  auto* bar = game->player()->gameObject()->GetComponentInChildren<InkDojo::HealthBar>(true);
   ASSERT_NE(bar, nullptr);
-  auto* fighter = game->player()->GetComponent<InkDojo::EntityDamageable>();
+  auto* fighter = game->player()->gameObject()->GetComponent<InkDojo::EntityDamageable>();
   ASSERT_NE(fighter, nullptr);
   EXPECT_FALSE(bar->gameObject()->activeSelf()) << "home";
   game->StateMachine()->SetState(States::Playing);

@@ -80,7 +80,7 @@ TEST_F(SdlOffscreenBackendTest, HugeGeometryIsCutToThePictureAndNamedOnce) {
     float degrees;
     bool named;
   };
-  for (const Case& c : {Case{500, 30, false}, Case{1e4f, 30, true}, Case{3e4f, 0, true}, Case{1e5f, 0, true},
+  for (const Case& c : {Case{3e4f, 0, true}, Case{500, 30, false}, Case{1e4f, 30, true}, Case{1e5f, 0, true},
                         Case{1e5f, 30, true}, Case{1e6f, 0, true}, Case{1e7f, 45, true}}) {
     SCOPED_TRACE(testing::Message() << c.halfSize << " px at " << c.degrees << " degrees");
     auto tex = std::make_shared<Texture2D>(2, 2);
