@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -22,15 +23,18 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : 
 // SDL's software renderer draws triangles in fixed point and a scaled
 // rectangle through a scratch picture the size of the whole rectangle,
 // however little of it is on the target. Measured with SDL 2.26 on a
-// 720 x 1280 target: a textured triangle reaching some 7000 px from the
-// centre draws nothing, a plain one somewhere past 10^4; a textured
-// rectangle 2 * 10^4 px wide takes 1.6 GB, at 4 * 10^4 it crashes, and
-// beyond it asks for terabytes. Geometry within SAFE_MARGIN of the target
-// goes to SDL untouched (so every ordinary picture is drawn exactly as
-// before); a triangle reaching further is cut to the target plus
-// CLIP_MARGIN first, which is exact: position, tint and texture coordinate
-// are all linear across a triangle.
+// 720 x 1280 target: a rotated textured square some 14000 px across draws
+// nothing, a plain one somewhat past 10^5; a textured rectangle 2 * 10^4 px
+// wide takes 1.6 GB, at 4 * 10^4 it crashes, and beyond it asks for
+// terabytes. Small triangles, however far away, are harmless. So a batch
+// within SAFE_MARGIN of the target goes to SDL untouched (every ordinary
+// picture is drawn exactly as before); otherwise a triangle with nothing on
+// the target is left out, and one wider or taller than SAFE_EXTENT is cut to
+// the target plus CLIP_MARGIN first. Both are exact: nothing of the first
+// would show, and position, tint and texture coordinate are linear across a
+// triangle.
 constexpr float SAFE_MARGIN = 1024;
+constexpr float SAFE_EXTENT = 4096;
 constexpr float CLIP_MARGIN = 4;
 
 struct Box {
@@ -72,29 +76,36 @@ void ClipBy(const std::vector<DrawVertex>& in, std::vector<DrawVertex>& out, Sid
 bool SdlRenderer::Clip(const DrawList& list, const DrawBatch& b, float width, float height) {
   const DrawVertex* vertices = list.vertices().data() + b.firstVertex;
   const Box safe{-SAFE_MARGIN, -SAFE_MARGIN, width + SAFE_MARGIN, height + SAFE_MARGIN};
-  bool reaches = false;
-  for (int i = 0; i < b.vertexCount && !reaches; ++i) reaches = !safe.Holds(vertices[i].position);
-  if (!reaches) return false;
+  bool near = true;
+  for (int i = 0; i < b.vertexCount && near; ++i) near = safe.Holds(vertices[i].position);
+  if (near) return false;
 
   const Box cut{-CLIP_MARGIN, -CLIP_MARGIN, width + CLIP_MARGIN, height + CLIP_MARGIN};
   const int* indices = list.indices().data() + b.firstIndex;
   _clipVertices.clear();
   _clipIndices.clear();
-  const Vector2* far = nullptr;
+  bool cutOne = false;
+  Vector2 span, from;
   for (int t = 0; t + 2 < b.indexCount; t += 3) {
     const std::array<const DrawVertex*, 3> corner{&vertices[indices[t]], &vertices[indices[t + 1]],
                                                   &vertices[indices[t + 2]]};
-    bool inside = true, finite = true;
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    bool finite = true;
     for (const DrawVertex* v : corner) {
-      if (!safe.Holds(v->position)) {
-        inside = false;
-        if (!far) far = &v->position;
-      }
       finite = finite && std::isfinite(v->position.x) && std::isfinite(v->position.y);
+      box = Box{std::min(box.x0, v->position.x), std::min(box.y0, v->position.y), std::max(box.x1, v->position.x),
+                std::max(box.y1, v->position.y)};
+    }
+    const bool huge = !finite || box.x1 - box.x0 > SAFE_EXTENT || box.y1 - box.y0 > SAFE_EXTENT;
+    if (huge && !cutOne) {
+      cutOne = true;
+      span = Vector2(box.x1 - box.x0, box.y1 - box.y0);
+      from = corner[0]->position;
     }
     if (!finite) continue;  // nothing of it can be placed
+    if (box.x1 < cut.x0 || box.x0 > cut.x1 || box.y1 < cut.y0 || box.y0 > cut.y1) continue;  // nothing shows
     _polygon.assign({*corner[0], *corner[1], *corner[2]});
-    if (!inside) {
+    if (huge) {
       ClipBy(_polygon, _scratch, [&](const DrawVertex& v) { return v.position.x - cut.x0; });
       ClipBy(_scratch, _polygon, [&](const DrawVertex& v) { return cut.x1 - v.position.x; });
       ClipBy(_polygon, _scratch, [&](const DrawVertex& v) { return v.position.y - cut.y0; });
@@ -107,11 +118,11 @@ bool SdlRenderer::Clip(const DrawList& list, const DrawBatch& b, float width, fl
   }
   // Once per texture for the renderer's life: the same mistake repeats every frame.
   const int64_t key = b.texture ? b.texture->GetInstanceID() : 0;
-  if (far && _warned.insert(key).second)
-    Debug::LogWarning(fmt::format("Render: geometry with {} reaches ({:.0f}, {:.0f}), far beyond the {}x{} "
-                                  "picture; it is cut to the picture before drawing",
-                                  b.texture ? fmt::format("texture '{}'", b.texture->name) : "no texture", far->x,
-                                  far->y, width, height),
+  if (cutOne && _warned.insert(key).second)
+    Debug::LogWarning(fmt::format("Render: geometry with {} spans {:.0f} x {:.0f} px from ({:.0f}, {:.0f}), more "
+                                  "than can be drawn safely; only its part on the {:.0f}x{:.0f} picture is drawn",
+                                  b.texture ? fmt::format("texture '{}'", b.texture->name) : "no texture", span.x,
+                                  span.y, from.x, from.y, width, height),
                       b.texture);
   return true;
 }

@@ -98,7 +98,9 @@ TEST_F(SdlOffscreenBackendTest, HugeGeometryIsCutToThePictureAndNamedOnce) {
     for (auto [x, y] : {std::pair{32, 64}, std::pair{0, 0}, std::pair{63, 127}})
       EXPECT_EQ(At(x, y), (Color32{255, 255, 0, 255})) << x << ", " << y;
     EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), c.named ? 1u : 0u);
-    if (c.named) EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Warning, "texture 'Huge' reaches ("));
+    if (c.named) {
+      EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Warning, "texture 'Huge' spans "));
+    }
     Object::DestroyImmediate(go);
   }
 }
