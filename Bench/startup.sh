@@ -5,6 +5,9 @@
 #             video on the dummy driver plus a SQLite store opened);
 #   window:   `inkdojo --frames 1` against floor_window (a bare SDL window
 #             and renderer presenting one frame), on the same display;
+#   libraries: floor_libraries, the headless floor linked to every shared
+#             library the game links: how much of the game's figures the
+#             library set costs before the game does anything;
 #   memory:   peak RSS (/usr/bin/time -v) of each, and of a headless run in
 #             a fight: PLAY tapped, one stroke drawn over the open panel
 #             (Bench/fight-stroke.txt), the turn that follows, 15 s in all.
@@ -33,7 +36,8 @@ RUNS=${2:-21}
 GAME=$BUILD/Src/inkdojo
 FLOOR_HEADLESS=$BUILD/Bench/floor_headless
 FLOOR_WINDOW=$BUILD/Bench/floor_window
-for f in "$GAME" "$FLOOR_HEADLESS" "$FLOOR_WINDOW"; do
+FLOOR_LIBRARIES=$BUILD/Bench/floor_libraries
+for f in "$GAME" "$FLOOR_HEADLESS" "$FLOOR_WINDOW" "$FLOOR_LIBRARIES"; do
   [ -x "$f" ] || { echo "startup: $f is missing; build with tools/bench first" >&2; exit 1; }
 done
 
@@ -90,8 +94,15 @@ headless_part() {
   game_kb=$(peak_kb "$GAME" --headless --frames 1 --data-dir "$WORK/game")
   floor_kb=$(peak_kb "$FLOOR_HEADLESS" "$WORK/floor")
   play_kb=$(peak_kb "$GAME" --headless --frames 900 --data-dir "$WORK/play" --input Bench/fight-stroke.txt)
+  mkdir -p "$WORK/libraries"
+  printf '%s\n' "$FLOOR_LIBRARIES" "$WORK/libraries" >"$WORK/cmd-a"
+  local libs libs_floor libs_kb
+  read -r libs libs_floor < <(side_by_side)
+  libs_kb=$(peak_kb "$FLOOR_LIBRARIES" "$WORK/libraries")
   row "headless start-up, 1 frame" "$game" "$floor" ms
+  row "  the game's libraries alone" "$libs" "$libs_floor" ms
   row "headless peak RSS, 1 frame" "$game_kb" "$floor_kb" kB
+  row "  the game's libraries alone" "$libs_kb" "$floor_kb" kB
   row "headless peak RSS, in a fight" "$play_kb" "$floor_kb" kB
   unset SDL_VIDEODRIVER
 }

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -189,6 +190,12 @@ void BM_FightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 void BM_WholeStageHeadless(benchmark::State& state) {
   HeadlessGame run("inkdojo-bench-stage");
   if (!run.ok || !InkDojo::Game::Instance()) {
@@ -196,9 +203,10 @@ void BM_WholeStageHeadless(benchmark::State& state) {
     return;
   }
   int64_t frames = 0, stages = 0, wins = 0, strokes = 0;
-  double wall = 0;
+  double wall = 0, cpu = 0;
   for (auto _ : state) {
     const int strokesBefore = run.driver.strokes();
+    const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     run.Tap("Canvas/MenuHome/bPlay");
     int64_t n = 0;
@@ -208,6 +216,7 @@ void BM_WholeStageHeadless(benchmark::State& state) {
       ++n;
     } while (!HeadlessGame::InState(States::Win) && !HeadlessGame::InState(States::Lose) && n < 36000);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu += ThreadCpuSeconds() - cpuStart;
     state.PauseTiming();
     frames += n;
     ++stages;
@@ -225,6 +234,9 @@ void BM_WholeStageHeadless(benchmark::State& state) {
   state.counters["stages"] = static_cast<double>(stages);
   state.counters["usPerFrame"] = wall * 1e6 / static_cast<double>(frames);
   state.counters["xRealTime"] = gameSeconds / wall;
+  // The same on this thread's processor time: what the figure would be on an
+  // idle machine, where the wall-clock one follows the load.
+  state.counters["xRealTimeCpu"] = gameSeconds / cpu;
 }
 BENCHMARK(BM_WholeStageHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -7,6 +7,8 @@ namespace Engine {
 namespace {
 using Axis = float Vector3::*;
 constexpr std::pair<const char*, Axis> AXES[] = {{".x", &Vector3::x}, {".y", &Vector3::y}, {".z", &Vector3::z}};
+
+int IndexOf(Axis axis) { return axis == &Vector3::x ? 0 : axis == &Vector3::y ? 1 : 2; }
 }  // namespace
 
 AnimationBindings& AnimationBindings::Instance() {
@@ -25,10 +27,8 @@ AnimationBindings::AnimationBindings() {
     RegisterComponentFloat<Transform>(
         "Transform", std::string("localEulerAngles") + suffix,
         [axis](Transform& t) { return t.localEulerAngles().*axis; },
-        [axis](Transform& t, float v) {
-          Vector3 e = t.localEulerAngles();
-          e.*axis = v;
-          t.SetLocalEulerAngles(e);
+        [index = IndexOf(axis)](Transform& t, float v) {
+          t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(index, v));
         });
   }
   RegisterFloat("GameObject", "active", [](GameObject& go) -> std::optional<FloatBinding> {

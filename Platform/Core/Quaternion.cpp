@@ -15,11 +15,21 @@ float NormalizeAngle(float degrees) {
   if (a >= 359.9995f) a = 0;  // keep 360 - epsilon from reading as a full turn
   return a;
 }
+
+// asin and atan2 where a turn about z alone gives them a (signed) zero: the
+// result is that zero, to the bit (asin(±0) = ±0, atan2(±0, x > 0) = ±0),
+// without the call. Animation reads a rotation this way every frame.
+float Asin(float v) { return v == 0 ? v : std::asin(v); }
+float Atan2(float y, float x) { return y == 0 && x > 0 ? y : std::atan2(y, x); }
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   Vector3 n = axis.Normalized();
   float half = degrees * DEG2RAD * 0.5f;
+  // The animated rotations of the 2D rigs turn about z only: every frame
+  // composes two turns of (signed) zero. sin(±0) is ±0 and cos(±0) is 1, to
+  // the bit, so they are not computed.
+  if (half == 0) return {n.x * half, n.y * half, n.z * half, 1.0f};
   float s = std::sin(half);
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
@@ -29,20 +39,25 @@ Quaternion Quaternion::Euler(Vector3 d) {
   return AngleAxis(d.y, Vector3::Up()) * AngleAxis(d.x, Vector3::Right()) * AngleAxis(d.z, Vector3::Forward());
 }
 
-Vector3 Quaternion::EulerAngles() const {
+Vector3 Quaternion::EulerAngles() const { return EulerAnglesWith(-1, 0); }
+
+Vector3 Quaternion::EulerAnglesWith(int axis, float degrees) const {
   // Inverse of Euler(): extract x first (the middle rotation).
   float sinX = 2.0f * (w * x - y * z);
-  float ex, ey, ez;
+  Vector3 e;
   if (std::fabs(sinX) >= 0.99999f) {
-    ex = std::copysign(90.0f, sinX);
-    ey = std::atan2(2.0f * (w * y - x * z), 1.0f - 2.0f * (y * y + z * z)) * RAD2DEG;
-    ez = 0;
+    e.x = NormalizeAngle(std::copysign(90.0f, sinX));
+    e.y = NormalizeAngle(std::atan2(2.0f * (w * y - x * z), 1.0f - 2.0f * (y * y + z * z)) * RAD2DEG);
+    e.z = 0;
   } else {
-    ex = std::asin(sinX) * RAD2DEG;
-    ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * RAD2DEG;
-    ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * RAD2DEG;
+    if (axis != 0) e.x = NormalizeAngle(Asin(sinX) * RAD2DEG);
+    if (axis != 1) e.y = NormalizeAngle(Atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * RAD2DEG);
+    if (axis != 2) e.z = NormalizeAngle(Atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * RAD2DEG);
   }
-  return {NormalizeAngle(ex), NormalizeAngle(ey), NormalizeAngle(ez)};
+  if (axis == 0) e.x = degrees;
+  if (axis == 1) e.y = degrees;
+  if (axis == 2) e.z = degrees;
+  return e;
 }
 
 Quaternion Quaternion::operator*(const Quaternion& q) const {

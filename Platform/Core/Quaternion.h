@@ -17,6 +17,9 @@ struct Quaternion {
   static Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
   static Quaternion AngleAxis(float degrees, Vector3 axis);
   Vector3 EulerAngles() const;
+  // EulerAngles() with axis 0, 1 or 2 (x, y, z) replaced by `degrees`, the
+  // replaced one never computed: what an animated angle writes back.
+  Vector3 EulerAnglesWith(int axis, float degrees) const;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }
 
   Quaternion operator*(const Quaternion& q) const;

@@ -43,7 +43,16 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 float Canvas::scaleFactor() const {
-  auto* scaler = GetComponent<CanvasScaler>();
+  // Read twice a frame per root canvas: the scaler beside it is found by its
+  // exact type first, sparing the failed casts of the other components.
+  CanvasScaler* scaler = nullptr;
+  if (GameObject* go = gameObject())
+    for (const auto& c : go->Components())
+      if (&typeid(*c) == &typeid(CanvasScaler)) {
+        scaler = static_cast<CanvasScaler*>(c.get());
+        break;
+      }
+  if (!scaler) scaler = GetComponent<CanvasScaler>();
   if (!scaler || !scaler->enabled()) return 1;
   return scaler->ComputeScaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
 }

@@ -7,6 +7,15 @@
 namespace Engine {
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
+  const Inputs inputs{screenSize, uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight};
+  // A NaN among them never compares equal, so it is computed every time.
+  if (_lastFactor > 0 && inputs == _lastInputs) return _lastFactor;
+  _lastFactor = Compute(screenSize);
+  _lastInputs = inputs;
+  return _lastFactor;
+}
+
+float CanvasScaler::Compute(Vector2 screenSize) const {
   float factor = 1;
   if (uiScaleMode == ScaleMode::ConstantPixelSize) {
     factor = scaleFactor;

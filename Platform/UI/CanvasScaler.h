@@ -31,6 +31,22 @@ class CanvasScaler : public Behaviour {
 
   std::string TypeName() const override { return "CanvasScaler"; }
   void Reflect(Reflector& r) override;
+
+ private:
+  // The last answer and what it was computed from: the canvas asks twice a
+  // frame, and the logarithms are most of what a canvas refresh costs.
+  struct Inputs {
+    Vector2 screenSize;
+    ScaleMode uiScaleMode;
+    float scaleFactor;
+    Vector2 referenceResolution;
+    ScreenMatchMode screenMatchMode;
+    float matchWidthOrHeight;
+    bool operator==(const Inputs&) const = default;
+  };
+  float Compute(Vector2 screenSize) const;
+  mutable Inputs _lastInputs{};
+  mutable float _lastFactor = 0;  // 0: nothing computed yet
 };
 
 }  // namespace Engine

@@ -48,8 +48,7 @@ constexpr int MAX_BUYS_PER_VISIT = 20;
 // A stroke that the game did not take (input closed again just then) is
 // tried again after this long if the phase is still the drawing one.
 constexpr int64_t RETRY_US = 600'000;
-// How far from the screen's edges the finger keeps, and how much of the top
-// the in-game screen's header takes.
+// How far inside the panel's edges the finger keeps.
 constexpr float EDGE = 30;
 
 float Seconds(int64_t us) { return static_cast<float>(static_cast<double>(us) * 1e-6); }
@@ -332,14 +331,25 @@ void Autoplay::Plan(Game& game, MiniGamePanel& panel, int64_t gameUs) {
   settings.speed = _skill.speed;
   settings.frameSeconds = std::max(Engine::Time::deltaTime(), 1e-3f);
   settings.clearance = _skill.clearance;
+  // The finger stays on the panel, away from the screen's buttons around it.
   const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
   settings.boundsMin = {EDGE, EDGE};
-  settings.boundsMax = {w - EDGE, h * 0.85f};
+  settings.boundsMax = {w - EDGE, h - EDGE};
+  if (auto* rt = dynamic_cast<Engine::RectTransform*>(panel.transform())) {
+    const Engine::Rect r = rt->rect();
+    const Engine::Vector3 a = rt->TransformPoint({r.xMin(), r.yMin(), 0}),
+                          b = rt->TransformPoint({r.xMax(), r.yMax(), 0});
+    settings.boundsMin = {std::max(settings.boundsMin.x, std::min(a.x, b.x) + EDGE),
+                          std::max(settings.boundsMin.y, std::min(a.y, b.y) + EDGE)};
+    settings.boundsMax = {std::min(settings.boundsMax.x, std::max(a.x, b.x) - EDGE),
+                          std::min(settings.boundsMax.y, std::max(a.y, b.y) - EDGE)};
+  }
   const StrokePlanner::Plan plan = StrokePlanner::Make(dots, settings);
   _path = plan.points;
   if (_path.empty()) {
     // Nothing aimed at: a short scribble somewhere on the panel.
-    const Engine::Vector2 a{EDGE + Uniform() * (w - 2 * EDGE), EDGE + Uniform() * (h * 0.85f - 2 * EDGE)};
+    const Engine::Vector2 lo = settings.boundsMin, hi = settings.boundsMax;
+    const Engine::Vector2 a{lo.x + Uniform() * (hi.x - lo.x), lo.y + Uniform() * (hi.y - lo.y)};
     const Engine::Vector2 b = a + Engine::Vector2{Normal(), Normal()} * 40;
     _path = {{a, 0}, {b, 0.3f}};
   } else if (_skill.jitter > 0) {

@@ -26,7 +26,7 @@ struct AutoplaySkill {
     s.reactionSeconds = 0.25f + 1.0f * clumsy;
     s.speed = 700 + 1800 * s.skill;
     s.jitter = 32 * clumsy;
-    s.missChance = clumsy * clumsy * clumsy;
+    s.missChance = clumsy * clumsy * clumsy * clumsy;
     s.clearance = 6 + 34 * s.skill;
     s.predictionError = 0.15f * clumsy;
     return s;

@@ -140,10 +140,15 @@ void MiniGamePanel::Display() {
   UpdateTimerText();
   ResetLine();
   _open = true;
-  Engine::Trace::Write("panel", {{"event", "open"},
-                                 {"timer", _tTimer ? _tTimer->text : TimerText(_currentTime)},
-                                 {"attackTargets", AttackTouchesLaidOut()},
-                                 {"preset", _presetName}});
+  _openingTimer = _tTimer ? _tTimer->text : TimerText(_currentTime);
+  TracePhase("open");
+}
+
+void MiniGamePanel::TracePhase(const char* event) const {
+  // Both lines of a phase carry what it opened with, so either one says which phase it was.
+  Engine::Trace::Write(
+      "panel",
+      {{"event", event}, {"timer", _openingTimer}, {"attackTargets", AttackTouchesLaidOut()}, {"preset", _presetName}});
 }
 
 void MiniGamePanel::Hide() {
@@ -151,7 +156,7 @@ void MiniGamePanel::Hide() {
   if (_rectTransform) Engine::Tweens::Kill(_rectTransform.Get());
   const Engine::Vector3 above = ScreenPoint(0.5f, 2);
   if (tutorialPopup) tutorialPopup->Hide();
-  if (_open) Engine::Trace::Write("panel", {{"event", "close"}, {"preset", _presetName}});
+  if (_open) TracePhase("close");
   _open = false;
   if (!_rectTransform) {
     TrelvoBehaviour::Hide();
@@ -174,7 +179,7 @@ void MiniGamePanel::HideNoAnimation() {
   const Engine::Vector3 above = ScreenPoint(0.5f, 2);
   if (tutorialPopup) tutorialPopup->HideNoAnimation();
   if (_rectTransform) _rectTransform->SetPosition(above);
-  if (_open) Engine::Trace::Write("panel", {{"event", "close"}, {"preset", _presetName}});
+  if (_open) TracePhase("close");
   _open = false;
   gameObject()->SetActive(false);
 }

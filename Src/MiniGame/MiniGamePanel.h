@@ -113,8 +113,12 @@ class MiniGamePanel : public TrelvoBehaviour {
   Engine::Ref<Engine::Image> _filter;
   bool _isTimerOn = false;
 
-  // The name of the preset laid out now, for the trace.
+  // One "panel" trace line: open or close.
+  void TracePhase(const char* event) const;
+
+  // The name of the preset laid out now and the countdown it opened with, for the trace.
   std::string _presetName;
+  std::string _openingTimer;
   bool _open = false;
   Engine::Connection _strokeStarted;
   Engine::Connection _strokeEnded;

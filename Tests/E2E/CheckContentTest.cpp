@@ -91,6 +91,16 @@ class CheckContentTest : public ::testing::Test {
   fs::path work;
 };
 
+// Clean content prints only its summary, on stdout.
+TEST_F(CheckContentTest, TheShippedContentPasses) {
+  const Outcome shipped = Run({"--check-content", "--resources", SHIPPED.string()});
+  EXPECT_EQ(shipped.status, 0) << testing::PrintToString(shipped.lines);
+  EXPECT_THAT(shipped.lines, testing::ElementsAre(
+                                 testing::MatchesRegex("content check: [0-9]+ files, [1-9][0-9]* stages, [1-9][0-9]* "
+                                                       "presets, [0-9]+ labels, [1-9][0-9]* languages: no problems")));
+  EXPECT_EQ(shipped.err, "");
+}
+
 // Each broken copy fails with exactly the lines its fixture expects on top
 // of whatever the shipped content says, so a fixture pins its own line
 // whatever state the rest of the content is in.

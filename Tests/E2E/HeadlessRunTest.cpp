@@ -590,7 +590,12 @@ TEST_F(HeadlessRunTest, AScriptedStrokeThroughEveryDotIsTheFinisher) {
               testing::ElementsAre(
                   json{{"frame", 300}, {"kind", "stroke"}, {"event", "start"}},
                   json{{"frame", 306}, {"kind", "stroke"}, {"event", "end"}, {"hits", 3}, {"reason", "finisher"}},
-                  json{{"frame", 306}, {"kind", "panel"}, {"event", "close"}, {"preset", "Line3"}}));
+                  json{{"frame", 306},
+                       {"kind", "panel"},
+                       {"event", "close"},
+                       {"timer", "05:00"},
+                       {"attackTargets", 3},
+                       {"preset", "Line3"}}));
 }
 
 }  // namespace

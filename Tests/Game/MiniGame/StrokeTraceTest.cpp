@@ -99,7 +99,11 @@ TEST_F(StrokeTraceTest, EachStrokeIsTracedWithItsHitsAndWhyItEnded) {
             json{{"kind", "panel"}, {"event", "open"}, {"timer", "04:40"}, {"attackTargets", 4}, {"preset", "Traced"}},
             json{{"kind", "stroke"}, {"event", "start"}},
             json{{"kind", "stroke"}, {"event", "end"}, {"hits", c.hits}, {"reason", c.reason}},
-            json{{"kind", "panel"}, {"event", "close"}, {"preset", "Traced"}}));
+            json{{"kind", "panel"},
+                 {"event", "close"},
+                 {"timer", "04:40"},
+                 {"attackTargets", 4},
+                 {"preset", "Traced"}}));
   }
 }
 

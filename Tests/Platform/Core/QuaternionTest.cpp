@@ -1,0 +1,76 @@
+#include "Core/Quaternion.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+using namespace Engine;
+
+namespace EngineTesting {
+namespace {
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+void ExpectSameBits(Vector3 a, Vector3 b) {
+  EXPECT_EQ(Bits(a.x), Bits(b.x)) << a.x << " / " << b.x;
+  EXPECT_EQ(Bits(a.y), Bits(b.y)) << a.y << " / " << b.y;
+  EXPECT_EQ(Bits(a.z), Bits(b.z)) << a.z << " / " << b.z;
+}
+
+// The decomposition written out in full, with every call made.
+Vector3 FullEulerAngles(const Quaternion& q) {
+  constexpr float RAD2DEG = 180.0f / std::numbers::pi_v<float>;
+  auto normalize = [](float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a < 0) a += 360.0f;
+    if (a >= 359.9995f) a = 0;
+    return a;
+  };
+  const float sinX = 2.0f * (q.w * q.x - q.y * q.z);
+  float ex, ey, ez;
+  if (std::fabs(sinX) >= 0.99999f) {
+    ex = std::copysign(90.0f, sinX);
+    ey = std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * RAD2DEG;
+    ez = 0;
+  } else {
+    ex = std::asin(sinX) * RAD2DEG;
+    ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * RAD2DEG;
+    ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * RAD2DEG;
+  }
+  return {normalize(ex), normalize(ey), normalize(ez)};
+}
+
+// The shortcuts animation takes (zero turns not computed, the replaced angle
+// not read) must give what the full formulas give, to the bit: animated
+// rigs, traces and pictures follow these values frame after frame.
+TEST(QuaternionTest, ShortcutsGiveTheFullFormulasResultsToTheBit) {
+  const Vector3 rotations[] = {
+      {0, 0, 0},  {0, 0, 30},   {-0.0f, 0, -45},  {0, -0.0f, 179.5f}, {0, 0, -0.0f},   {10, 20, 30},
+      {90, 0, 0}, {-90, 15, 0}, {89.9999f, 0, 5}, {0, 270, 0},        {359.99f, 0, 1},
+  };
+  for (const Vector3& r : rotations) {
+    SCOPED_TRACE(testing::Message() << r.x << ", " << r.y << ", " << r.z);
+    const Quaternion q = Quaternion::Euler(r);
+    ExpectSameBits(q.EulerAngles(), FullEulerAngles(q));
+    for (int axis = 0; axis < 3; ++axis) {
+      Vector3 expected = FullEulerAngles(q);
+      (axis == 0 ? expected.x : axis == 1 ? expected.y : expected.z) = 12.5f;
+      ExpectSameBits(q.EulerAnglesWith(axis, 12.5f), expected);
+    }
+  }
+  // A turn of (signed) zero about any axis, against sin and cos themselves.
+  for (float zero : {0.0f, -0.0f})
+    for (Vector3 axis : {Vector3{0, 1, 0}, Vector3{1, 0, 0}, Vector3{0, 0, -1}, Vector3{1, 1, 0}}) {
+      const Quaternion q = Quaternion::AngleAxis(zero, axis);
+      const Vector3 n = axis.Normalized();
+      const float half = zero * (std::numbers::pi_v<float> / 180.0f) * 0.5f;
+      ExpectSameBits({q.x, q.y, q.z}, {n.x * std::sin(half), n.y * std::sin(half), n.z * std::sin(half)});
+      EXPECT_EQ(Bits(q.w), Bits(std::cos(half)));
+    }
+}
+
+}  // namespace
+}  // namespace EngineTesting
