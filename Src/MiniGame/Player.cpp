@@ -143,13 +143,23 @@ void Player::MouseUpAction(StrokeEnd reason) {
   touchedTargets.clear();
 }
 
+size_t Player::DotPlace(const TargetBase* target) const {
+  const MiniGamePanel* panel = Panel();
+  if (!panel) return 0;
+  for (size_t i = 0; i < panel->targets.size(); ++i)
+    if (panel->targets[i].Get() == target) return i;
+  return 0;
+}
+
 void Player::AddTouchedTarget(TargetBase* target) {
   if (!target) return;
   --target->touchLeft;
   ++touchedAttackTargetCount;
   target->TouchFeedback(true);
-  // Each dot its own key, so quick dots all sound; the pitch climbs along the stroke.
-  const std::string key = "Dot" + std::to_string(target->GetInstanceID());
+  // Each dot of the preset its own key, so quick dots all sound; the pitch
+  // climbs along the stroke. The key is the dot's place in the preset, not its
+  // identity: the sound service keeps one player per key for the whole run.
+  const std::string key = "Dot" + std::to_string(DotPlace(target));
   GameSounds::Effect(GameSounds::DOT_TOUCH, 1, 1 + DOT_PITCH_STEP * static_cast<float>(touchedAttackTargetCount - 1),
                      key);
   GameHaptics::Light(DOT_HAPTIC_DELTA, key);

@@ -101,6 +101,8 @@ class Player : public TrelvoBehaviour {
   void ReleaseLeftTargets(MiniGamePanel& panel);
 
   int UpgradeLevel(UpgradeType type) const;
+  // Where the dot stands in the panel's list of the preset laid out now.
+  size_t DotPlace(const TargetBase* target) const;
 
   int _addedMaxHPPerUpgradeLevel = 20;
   int _addedBaseAttackPerUpgradeLevel = 2;

@@ -120,4 +120,21 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
   EXPECT_NE(first, other) << "another seed, another game";
 }
 
+TEST_F(AutoplayTest, StagesPlayedLeaveNothingBehindThatGrows) {
+  // A dot's touch sound is kept by the sound service under its key for the
+  // whole run: keys tied to each dot's identity made one more player per dot
+  // ever touched. Ten stages in, the players are those of one preset.
+  const fs::path dump = work / "scene.txt";
+  int code = -1;
+  Run("long", {"--autoplay=0.9", "--seed", "3", "--frames", "20000", "--dump-scene", "20000:" + dump.string()}, code);
+  EXPECT_EQ(code, 0);
+  std::ifstream in(dump);
+  ASSERT_TRUE(in) << "no scene dump";
+  int players = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("TrelvoManager/AudioSourceEffects-DotTouch ", 0) == 0) ++players;
+  EXPECT_GT(players, 0);
+  EXPECT_LE(players, 12) << "touch sound players kept after ten stages";
+}
+
 }  // namespace
