@@ -3,19 +3,24 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace Engine {
 
-class DrawList;
 class Texture2D;
 struct ObjectSlot;
 
 // Replays a draw list on an SDL renderer: one SDL_RenderGeometry call per
 // batch, each engine texture uploaded once and again only after its Apply.
-// Does not own the renderer; owns the SDL textures it made.
+// Does not own the renderer; owns the SDL textures it made. Geometry that
+// reaches far beyond the target is cut to it first: SDL's software renderer
+// draws such triangles wrongly or not at all, and crashes on such rectangles.
 class SdlRenderer {
  public:
   explicit SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
@@ -39,12 +44,19 @@ class SdlRenderer {
     int filter = -1;
   };
   SDL_Texture* Upload(Texture2D& texture);
+  // False when the batch stays near the target and goes to SDL as it is;
+  // true after putting what it shows of the target in _clipVertices and
+  // _clipIndices.
+  bool Clip(const DrawList& list, const DrawBatch& batch, float width, float height);
 
   SDL_Renderer* _renderer;
   std::unordered_map<int64_t, Entry> _textures;
   int _geometryCalls = 0;
   int _uploads = 0;
   int _framesSincePrune = 0;
+  std::vector<DrawVertex> _clipVertices, _polygon, _scratch;
+  std::vector<int> _clipIndices;
+  std::unordered_set<int64_t> _warned;  // textures (0: none) already named in a warning
 };
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 #include "Core/GameObject.h"
 #include "Core/Reflector.h"
 #include "Fight/EntityDamageable.h"
+#include "Frame/Game.h"
+#include "Frame/GameStateMachine.h"
 #include "Tween/Tweens.h"
 
 namespace InkDojo {
@@ -35,6 +37,20 @@ void HealthBar::Awake() {
 void HealthBar::Start() {
   ResetBar();
   SetBarsColors();
+  if (game() && game()->StateMachine())
+    _stateChanged =
+        game()->StateMachine()->onStateChanged.Connect([this](GameStateMachine::States) { OnStateChanged(); });
+  // The fighter's own hit points may not be set up yet; only the screen decides here.
+  if (!InFight()) gameObject()->SetActive(false);
+}
+
+bool HealthBar::InFight() const {
+  if (!game() || !game()->StateMachine()) return true;
+  return game()->StateMachine()->IsCurrentState(GameStateMachine::States::Playing);
+}
+
+void HealthBar::OnStateChanged() {
+  if (_owner) gameObject()->SetActive(InFight() && _owner->currentHP() > 0);
 }
 
 void HealthBar::ResetBar() {
@@ -81,7 +97,7 @@ void HealthBar::UpdateBar() {
 void HealthBar::OnValueReached() {
   if (!_owner) return;
   const bool alive = _owner->currentHP() > 0;
-  gameObject()->SetActive(alive);
+  gameObject()->SetActive(alive && InFight());
   if (_currentIndex == _owner->currentLifeLeft || !alive) return;
   // A bar was used up and the next one is full: flash, refill, recolour.
   if (hitBarVFX) {

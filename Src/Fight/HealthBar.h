@@ -17,6 +17,9 @@ class EntityDamageable;
 // The bar above a fighter: it runs to the fighter's hit points, shows one
 // colour per life bar left (the background the colour of the next one),
 // flashes when a bar is used up, and disappears while the fighter is down.
+// It shows only while a stage is fought: the home and result screens keep
+// the fighter without its bar. Without a game (a scene viewed on its own)
+// it follows its fighter alone.
 class HealthBar : public TrelvoBehaviour {
  public:
   static constexpr float UPDATE_DURATION = 0.25f;
@@ -32,6 +35,8 @@ class HealthBar : public TrelvoBehaviour {
   void SetBarsColors();
   void UpdateBar();
   void OnValueReached();
+  bool InFight() const;
+  void OnStateChanged();
 
   Engine::Ref<Engine::Image> iBackground;
   Engine::Ref<Engine::Image> iFill;
@@ -43,6 +48,7 @@ class HealthBar : public TrelvoBehaviour {
   int _currentIndex = 0;
   Engine::Ref<Engine::Animator> hitBarVFX;
   Engine::Connection _ownerChanged;
+  Engine::Connection _stateChanged;
 };
 
 }  // namespace InkDojo

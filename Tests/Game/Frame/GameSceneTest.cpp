@@ -8,6 +8,8 @@
 #include "Core/Instantiator.h"
 #include "Core/Scene.h"
 #include "CorvaneComponents.h"
+#include "Fight/EntityDamageable.h"
+#include "Fight/HealthBar.h"
 #include "Game/GameTest.h"
 #include "MiniGame/MiniGamePanel.h"
 #include "MiniGame/TrackMouse.h"
@@ -100,6 +102,36 @@ TEST_F(GameSceneTest, EveryStageTemplateAndTheCoinCloneCleanly) {
   game->GoldDropFeedback({0, 0, 0}, game->menuGame->iGold->transform(), 3, 4);
   Frames(80);
   EXPECT_EQ(InkDojo::CurrencyManager::Instance()->GetCurrency(InkDojo::CurrencyType::Gold), 4);
+  EXPECT_THAT(Errors(), testing::IsEmpty());
+}
+
+// The fighter stands on the home and result screens too; its bar belongs to
+// the fight alone, even when a restore's refill ends off the fight.
+TEST_F(GameSceneTest, TheFightersBarShowsOnlyWhileAStageIsFought) {
+  LoadGame();
+  InkDojo::Game* game = InkDojo::Game::Instance();
+  ASSERT_NE(game, nullptr);
+  auto* bar = game->player()->gameObject()->GetComponentInChildren<InkDojo::HealthBar>(true);
+  ASSERT_NE(bar, nullptr);
+  auto* fighter = game->player()->gameObject()->GetComponent<InkDojo::EntityDamageable>();
+  ASSERT_NE(fighter, nullptr);
+  EXPECT_FALSE(bar->gameObject()->activeSelf()) << "home";
+  game->StateMachine()->SetState(States::Playing);
+  Frames(1);
+  EXPECT_TRUE(bar->gameObject()->activeSelf()) << "fight";
+  fighter->TakeDamage(1);
+  Frames(30);
+  EXPECT_TRUE(bar->gameObject()->activeSelf()) << "hit in the fight";
+  game->StateMachine()->SetState(States::Win);
+  Frames(1);
+  EXPECT_FALSE(bar->gameObject()->activeSelf()) << "win";
+  game->StateMachine()->SetState(States::Home);
+  fighter->TakeDamage(1);
+  Frames(30);
+  EXPECT_FALSE(bar->gameObject()->activeSelf()) << "a refill ending at home";
+  game->StateMachine()->SetState(States::Playing);
+  Frames(1);
+  EXPECT_TRUE(bar->gameObject()->activeSelf()) << "the next fight";
   EXPECT_THAT(Errors(), testing::IsEmpty());
 }
 

@@ -70,6 +70,41 @@ TEST_F(SdlOffscreenBackendTest, DrawsTintedTexturesOverTheCameraBackground) {
   EXPECT_EQ(backend->geometryCalls(), 1);
 }
 
+// A sprite scaled by mistake: SDL's software renderer draws such triangles
+// not at all and allocates the whole of such a rectangle (crashing past some
+// 4 * 10^4 px). Cut to the picture, it covers it, and its texture is named
+// once, not every frame; geometry near the picture is left alone.
+TEST_F(SdlOffscreenBackendTest, HugeGeometryIsCutToThePictureAndNamedOnce) {
+  struct Case {
+    float halfSize;  // px
+    float degrees;
+    bool named;
+  };
+  for (const Case& c : {Case{3e4f, 0, true}, Case{500, 30, false}, Case{1e4f, 30, true}, Case{1e5f, 0, true},
+                        Case{1e5f, 30, true}, Case{1e6f, 0, true}, Case{1e7f, 45, true}}) {
+    SCOPED_TRACE(testing::Message() << c.halfSize << " px at " << c.degrees << " degrees");
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    tex->name = "Huge";
+    tex->Fill(Color::White());
+    tex->Apply();
+    GameObject* go = GameObject::Create("Huge");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Create(tex, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 4);  // half a unit: 32 px
+    r->color = Color(1, 1, 0, 1);
+    go->transform()->localScale = Vector3(c.halfSize / 16, c.halfSize / 16, 1);
+    go->transform()->SetLocalEulerAngles({0, 0, c.degrees});
+    Debug::ClearCaptured();
+    Frames(3);
+    for (auto [x, y] : {std::pair{32, 64}, std::pair{0, 0}, std::pair{63, 127}})
+      EXPECT_EQ(At(x, y), (Color32{255, 255, 0, 255})) << x << ", " << y;
+    EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), c.named ? 1u : 0u);
+    if (c.named) {
+      EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Warning, "texture 'Huge' spans "));
+    }
+    Object::DestroyImmediate(go);
+  }
+}
+
 TEST_F(SdlOffscreenBackendTest, TexturesUploadOnceAndAgainAfterApply) {
   auto tex = std::make_shared<Texture2D>(2, 2);
   tex->Fill(Color::White());
