@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,12 +24,7 @@ using nlohmann::json;
 
 class AutoplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "inkdojo-autoplay-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    work = mkdtemp(buf.data());
-  }
+  void SetUp() override { work = InkDojo::E2E::MakeWorkDir("inkdojo-autoplay"); }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(work, ec);

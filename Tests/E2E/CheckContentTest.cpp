@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
+
 extern char** environ;
 
 namespace {
@@ -40,12 +42,7 @@ std::vector<std::string> Lines(const fs::path& file) {
 
 class CheckContentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "inkdojo-check-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    work = mkdtemp(buf.data());
-  }
+  void SetUp() override { work = InkDojo::E2E::MakeWorkDir("inkdojo-check"); }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(work, ec);

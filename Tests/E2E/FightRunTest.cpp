@@ -23,6 +23,8 @@
 
 #include "Store/Prefs.h"
 
+#include "ProgramRun.h"
+
 extern char** environ;
 
 namespace {
@@ -40,10 +42,7 @@ constexpr const char* TUTORIAL_OK = "Canvas/MenuGame/MiniGamePanel/TutorialPopup
 class FightRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "inkdojo-fight-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    work = mkdtemp(buf.data());
+    work = InkDojo::E2E::MakeWorkDir("inkdojo-fight");
     dataDir = work / "data";
   }
   void TearDown() override {
@@ -73,20 +72,7 @@ class FightRunTest : public ::testing::Test {
                                   "--dump-prefs",
                                   (work / "prefs.json").string(),
                                   "--strict"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    const std::string out = (work / "run.stdout").string(), err = (work / "run.stderr").string();
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return InkDojo::E2E::RunToEnd(std::move(args), work / "run.stdout", work / "run.stderr");
   }
 
   std::string Err() const {

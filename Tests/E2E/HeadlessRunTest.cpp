@@ -28,6 +28,8 @@
 
 #include "Store/Prefs.h"
 
+#include "ProgramRun.h"
+
 extern char** environ;
 
 namespace {
@@ -38,10 +40,7 @@ using nlohmann::json;
 class HeadlessRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "inkdojo-e2e-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    work = mkdtemp(buf.data());
+    work = InkDojo::E2E::MakeWorkDir("inkdojo-e2e");
     dataDir = work / "data";
   }
   void TearDown() override {

@@ -28,6 +28,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
+
 extern char** environ;
 
 namespace {
@@ -85,10 +87,7 @@ StoreState ReadStore(const fs::path& file) {
 class StoreKillTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "inkdojo-kill-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    work = mkdtemp(buf.data());
+    work = InkDojo::E2E::MakeWorkDir("inkdojo-kill");
     data = work / "data";
     // Games started and abandoned over and over, with taps between them.
     std::ofstream script(work / "session.txt");
