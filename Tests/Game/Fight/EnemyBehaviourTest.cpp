@@ -26,9 +26,9 @@ class EnemyBehaviourTest : public FightTest {
     Frames(1);
   }
   // The first enemy of wave `wave` (0-based) at the given stage level.
-  EnemyBehaviour* SpawnAt(int level, int wave, const EnemySpec& spec) {
+  EnemyBehaviour* SpawnAt(int level, int wave, const EnemyStats& stats) {
     data->SetLevel(level);
-    std::vector<InkDojo::MapLevel> waves(static_cast<size_t>(wave) + 1, Wave({EnemyTemplate(spec)}, 1, 1));
+    std::vector<InkDojo::MapLevel> waves(static_cast<size_t>(wave) + 1, Wave({EnemyTemplate(stats)}, 1, 1));
     InkDojo::Map* map = PlaceMap(std::move(waves));
     for (int i = 0; i <= wave; ++i) map->SpawnNextEnemies();
     return map->currentEnemies.back().Get();

@@ -17,7 +17,7 @@
 namespace GameTesting::FightContent {
 
 // An enemy template as a stage would list it.
-struct EnemySpec {
+struct EnemyStats {
   std::string name = "Enemy";
   int maxHP = 20;
   int lives = 1;
@@ -26,7 +26,7 @@ struct EnemySpec {
   int attack = 10;
   int hitsMin = 1, hitsMax = 2;
 };
-inline std::shared_ptr<Engine::Prefab> EnemyTemplate(const EnemySpec& e) {
+inline std::shared_ptr<Engine::Prefab> EnemyTemplate(const EnemyStats& e) {
   using Json = nlohmann::json;
   Json loot = {{"type", "LootBox"}, {"goldGain", e.gold}};
   if (e.boss) loot["_chest"] = {{"asset", "Prefabs/Fight/Chest"}};

@@ -78,8 +78,8 @@ class FightTest : public GameTest {
     return f;
   }
 
-  using EnemySpec = FightContent::EnemySpec;
-  static std::shared_ptr<Engine::Prefab> EnemyTemplate(const EnemySpec& e) { return FightContent::EnemyTemplate(e); }
+  using EnemyStats = FightContent::EnemyStats;
+  static std::shared_ptr<Engine::Prefab> EnemyTemplate(const EnemyStats& e) { return FightContent::EnemyTemplate(e); }
   static std::shared_ptr<Engine::Prefab> Layout(const std::string& name) { return FightContent::Layout(name); }
   static InkDojo::MapLevel Wave(std::vector<std::shared_ptr<Engine::Prefab>> enemies, int countMin, int countMax,
                                 std::vector<std::shared_ptr<Engine::Prefab>> layouts = {FightContent::Layout("Dots")},

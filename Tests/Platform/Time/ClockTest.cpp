@@ -27,10 +27,16 @@ TEST(ClockTest, DurationsSaturateInsteadOfWrapping) {
     int64_t micros;
   };
   const std::vector<Case> cases{
-      {0.4, 400000},           {-0.25, -250000},      {1e12, 1000000000000000000},  // 31,700 years: still a length the
-                                                                                    // clocks count
-      {1e13, Clock::NEVER},    {1e30, Clock::NEVER},  {1e300, Clock::NEVER},       {INF, Clock::NEVER},
-      {-1e300, -Clock::NEVER}, {-INF, -Clock::NEVER},
+      {0.4, 400000},
+      {-0.25, -250000},
+      {1e12, 1000000000000000000},  // 31,700 years: still a length the
+                                    // clocks count
+      {1e13, Clock::NEVER},
+      {1e30, Clock::NEVER},
+      {1e300, Clock::NEVER},
+      {INF, Clock::NEVER},
+      {-1e300, -Clock::NEVER},
+      {-INF, -Clock::NEVER},
   };
   for (const Case& c : cases) EXPECT_EQ(Clock::ToMicros(c.seconds), c.micros) << c.seconds;
 
