@@ -23,11 +23,8 @@ namespace InkDojo {
 
 // The popup over the drawing panel that explains a new kind of dot. While it
 // is up, stroke input is blocked; the countdown only starts with the first
-// touch, so the phase simply waits for OK.
-//
-// Least form: what the panel and the presets call on it, with the slides and
-// the input switching they rely on; the visible finger over the screen comes
-// with the tutorials work.
+// touch, so the phase simply waits for OK. The finger shown over the screen
+// is TrackMouse's.
 class TutorialPopup : public TrelvoBehaviour {
  public:
   static constexpr float SLIDE_DURATION = 0.5f;

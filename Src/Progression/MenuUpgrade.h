@@ -12,10 +12,7 @@ class BUpgrade;
 
 // The home screen's list of upgrade buttons, and the level each upgrade has
 // reached: read by the panel's timer, the player's health and attack and the
-// stage's gold payout.
-//
-// Least form: the list and the level look-up; the buying screen comes with
-// the economy.
+// stage's gold payout. Buying is each button's own (BUpgrade).
 class MenuUpgrade : public TrelvoBehaviour {
  public:
   std::vector<Engine::Ref<BUpgrade>> bUpgrades;
