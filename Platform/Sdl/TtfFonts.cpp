@@ -1,6 +1,6 @@
 #include "Sdl/TtfFonts.h"
 
-#include <SDL_ttf.h>
+#include "Sdl/TtfLibrary.h"
 
 #include <filesystem>
 
@@ -19,14 +19,16 @@ TtfFonts::TtfFonts() {
     font->fullPath = src.fullPath;
     return font;
   });
-  _initialised = TTF_Init() == 0;
+  _ttf = TtfLibrary::Get();
+  if (!_ttf) return;
+  _initialised = _ttf->init() == 0;
   if (!_initialised) Debug::LogError(fmt::format("Text: SDL_ttf did not start: {}", TTF_GetError()));
 }
 
 TtfFonts::~TtfFonts() {
   for (auto& [key, font] : _fonts)
-    if (font) TTF_CloseFont(font);
-  if (_initialised) TTF_Quit();
+    if (font) _ttf->closeFont(font);
+  if (_initialised) _ttf->quit();
 }
 
 std::string TtfFonts::FindFile(const std::string& name, int style, bool& exactStyle) const {
@@ -85,12 +87,12 @@ TTF_Font* TtfFonts::Get(const std::string& name, int size, int style) {
     }
     _reportedMissing[DEFAULT_FONT] = true;
   } else {
-    font = TTF_OpenFont(file.c_str(), size);
+    font = _ttf->openFont(file.c_str(), size);
     if (!font) {
       Debug::LogError(fmt::format("Text: could not open {}: {}", file, TTF_GetError()));
     } else if (!exactStyle) {
-      TTF_SetFontStyle(font, ((style & TextRasterizer::BOLD) ? TTF_STYLE_BOLD : 0) |
-                                 ((style & TextRasterizer::ITALIC) ? TTF_STYLE_ITALIC : 0));
+      _ttf->setFontStyle(font, ((style & TextRasterizer::BOLD) ? TTF_STYLE_BOLD : 0) |
+                                   ((style & TextRasterizer::ITALIC) ? TTF_STYLE_ITALIC : 0));
     }
   }
   _fonts[key] = font;

@@ -1,6 +1,5 @@
 #include "Sdl/TtfFonts.h"
 
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 
 #include "App/Debug.h"
 #include "Resources/Resources.h"
+#include "Sdl/TtfLibrary.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const fs::path SYSTEM = "/usr/share/fonts/truetype/dejavu";
 
 // The face of an open font, "Book" for DejaVuSans, "Bold" for its bold file.
 std::string Face(TTF_Font* font) {
-  const char* face = font ? TTF_FontFaceStyleName(font) : nullptr;
+  const char* face = font ? TtfLibrary::Get()->fontFaceStyleName(font) : nullptr;
   return face ? face : "";
 }
 
