@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "App/Debug.h"
+#include "Audio/AudioFileHeader.h"
 #include "Audio/SndfileLibrary.h"
 
 namespace Engine {
@@ -18,15 +19,21 @@ AudioClip::AudioClip(std::string name_, std::string path, int64_t frames, int ch
     : Object(std::move(name_)), _path(std::move(path)), _frames(frames), _channels(channels), _frequency(frequency) {}
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
-  const SndfileLibrary* sf = SndfileLibrary::Get();
-  if (!sf) return nullptr;  // said once, by the loader
   SF_INFO info{};
-  SNDFILE* file = sf->open(path.c_str(), SFM_READ, &info);
-  if (!file) {
-    Debug::LogError(fmt::format("Audio clip {} could not be read: {}", path, sf->strerror(nullptr)));
-    return nullptr;
+  if (auto header = AudioFileHeader::Read(path)) {
+    info.frames = header->frames;
+    info.channels = header->channels;
+    info.samplerate = header->frequency;
+  } else {
+    const SndfileLibrary* sf = SndfileLibrary::Get();
+    if (!sf) return nullptr;  // said once, by the loader
+    SNDFILE* file = sf->open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+      Debug::LogError(fmt::format("Audio clip {} could not be read: {}", path, sf->strerror(nullptr)));
+      return nullptr;
+    }
+    sf->close(file);
   }
-  sf->close(file);
   if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
     Debug::LogError(fmt::format("Audio clip {} has {} channels at {} Hz; only mono and stereo clips play", path,
                                 info.channels, info.samplerate));
@@ -40,10 +47,13 @@ const std::vector<int16_t>& AudioClip::data() const {
   if (_path.empty()) return _data;
   const std::string path = std::move(_path);
   _path.clear();
-  // Only a clip read through the library has a path, so it is loaded.
   const SndfileLibrary* sf = SndfileLibrary::Get();
+  if (!sf) {  // said once, by the loader
+    _frames = 0;
+    return _data;
+  }
   SF_INFO info{};
-  SNDFILE* file = sf ? sf->open(path.c_str(), SFM_READ, &info) : nullptr;
+  SNDFILE* file = sf->open(path.c_str(), SFM_READ, &info);
   if (!file || info.channels != _channels) {
     if (file) sf->close(file);
     Debug::LogError(

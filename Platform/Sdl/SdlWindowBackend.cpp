@@ -67,6 +67,7 @@ SdlWindowBackend::SdlWindowBackend(const Options& options) {
     return;
   }
   _replay = std::make_unique<SdlRenderer>(_renderer);
+  _replay->releasesUploadedPixels = true;
   float ddpi = 0;
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
   FitScreen();

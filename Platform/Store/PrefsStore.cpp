@@ -140,12 +140,18 @@ void PrefsStore::Attach() {
   StartCheckpointer();
   if (_checkpointer) _checkpointer->NoteWrite();  // the open count
   if (HasPendingWrites()) FlushPending();
-  // A killed run may have left a long log behind.
-  if (_checkpointer) _checkpointer->Request();
+  // A killed run may have left a long log behind: copied at once. After a
+  // clean close the log holds only the open count, which the periodic round
+  // or the close takes; a short run then makes no disk sync of its own here
+  // (three, on a loaded machine 2-10 ms each, that the close would wait for).
+  if (_checkpointer && _logLeftBehind) _checkpointer->Request();
 }
 
 PrefsStore::OpenResult PrefsStore::OpenDatabase(std::map<std::string, Value>& rows, std::string& reason) {
   std::error_code ec;
+  // A clean close empties the log and removes it.
+  const auto logSize = fs::file_size(_path + "-wal", ec);
+  _logLeftBehind = !ec && logSize > 0;
   if (fs::exists(_path, ec)) {
     OpenResult inspected = Inspect(reason);
     if (inspected != OpenResult::Ok) return inspected;
