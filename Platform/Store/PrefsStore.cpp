@@ -581,7 +581,7 @@ void PrefsStore::Checkpoint() {
   std::string error;
   bool ok;
   if (_checkpointer) {
-    ok = _checkpointer->CheckpointNow(&error);
+    ok = _checkpointer->CheckpointNow(_db, &error);
   } else {
     int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     ok = rc == SQLITE_OK;
@@ -600,7 +600,7 @@ void PrefsStore::Close() {
   std::string error;
   if (_checkpointer) {
     _checkpointer->Stop();
-    if (!_checkpointer->Finish(&error))
+    if (!_checkpointer->Finish(_db, &error))
       Debug::LogWarning(fmt::format("Prefs: checkpoint of {} at close failed ({})", _path, error));
     _checkpointer.reset();
   }
