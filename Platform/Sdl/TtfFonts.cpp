@@ -26,8 +26,8 @@ TtfFonts::TtfFonts() {
 }
 
 TtfFonts::~TtfFonts() {
-  for (auto& [key, font] : _fonts)
-    if (font) _ttf->closeFont(font);
+  for (auto& [key, face] : _fonts)
+    if (face.font) _ttf->closeFont(face.font);
   if (_initialised) _ttf->quit();
 }
 
@@ -59,9 +59,20 @@ std::string TtfFonts::FindFile(const std::string& name, int style, bool& exactSt
 TTF_Font* TtfFonts::Get(const std::string& name, int size, int style) {
   if (!_initialised || size <= 0) return nullptr;
   if (name.empty()) return Get(DEFAULT_FONT, size, style);
-  auto key = std::make_tuple(name, size, style);
-  if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+  auto key = std::make_pair(name, style);
+  auto it = _fonts.find(key);
+  if (it == _fonts.end()) it = _fonts.emplace(key, Open(name, size, style)).first;
+  Face& face = it->second;
+  if (!face.font || face.size == size) return face.font;
+  if (_ttf->setFontSize(face.font, size) != 0) {
+    Debug::LogError(fmt::format("Text: could not set {} to {} px: {}", name, size, TTF_GetError()));
+    return nullptr;
+  }
+  face.size = size;
+  return face.font;
+}
 
+TtfFonts::Face TtfFonts::Open(const std::string& name, int size, int style) {
   bool exactStyle = false;
   const bool safe = Resources::IsSafePath(name);
   std::string file = safe ? FindFile(name, style, exactStyle) : std::string();
@@ -78,7 +89,9 @@ TTF_Font* TtfFonts::Get(const std::string& name, int size, int style) {
     _reportedMissing[name] = true;
     file = FindFile(DEFAULT_FONT, style, exactStyle);
   }
-  TTF_Font* font = nullptr;
+  Face face;
+  TTF_Font*& font = face.font;
+  face.size = size;
   if (file.empty()) {
     if (!_reportedMissing[DEFAULT_FONT]) {
       std::string where = fmt::format("{} of the resource root", FONT_FOLDER);
@@ -95,8 +108,7 @@ TTF_Font* TtfFonts::Get(const std::string& name, int size, int style) {
                                    ((style & TextRasterizer::ITALIC) ? TTF_STYLE_ITALIC : 0));
     }
   }
-  _fonts[key] = font;
-  return font;
+  return face;
 }
 
 }  // namespace Engine

@@ -33,18 +33,26 @@ class TtfFonts {
   std::vector<std::string> searchPaths;
 
   // bold/italic pick the font's bold or oblique file when there is one and
-  // set a synthetic style otherwise.
+  // set a synthetic style otherwise. One font is opened per name and style
+  // and set to each size as it is asked for: every size opened apart cost
+  // FreeType and HarfBuzz some 200 kB, and the game's labels ask for about
+  // forty sizes. So the font is at `size` until the next Get.
   TTF_Font* Get(const std::string& name, int size, int style);
   bool ok() const { return _initialised; }
   // The loaded library; null unless ok().
   const TtfLibrary* library() const { return _initialised ? _ttf : nullptr; }
 
  private:
+  struct Face {
+    TTF_Font* font = nullptr;  // null: missing or refused, said once
+    int size = 0;              // what the font is set to now
+  };
   std::string FindFile(const std::string& name, int style, bool& exactStyle) const;
+  Face Open(const std::string& name, int size, int style);
 
   const TtfLibrary* _ttf = nullptr;
   bool _initialised = false;
-  std::map<std::tuple<std::string, int, int>, TTF_Font*> _fonts;
+  std::map<std::pair<std::string, int>, Face> _fonts;  // by name and style
   std::map<std::string, bool> _reportedMissing;
 };
 

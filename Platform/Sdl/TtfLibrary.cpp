@@ -15,6 +15,7 @@ const TtfLibrary* Load() {
   ok &= l.Bind(ttf.openFont, "TTF_OpenFont");
   ok &= l.Bind(ttf.closeFont, "TTF_CloseFont");
   ok &= l.Bind(ttf.setFontStyle, "TTF_SetFontStyle");
+  ok &= l.Bind(ttf.setFontSize, "TTF_SetFontSize");
   ok &= l.Bind(ttf.fontLineSkip, "TTF_FontLineSkip");
   ok &= l.Bind(ttf.fontAscent, "TTF_FontAscent");
   ok &= l.Bind(ttf.fontFaceStyleName, "TTF_FontFaceStyleName");

@@ -15,6 +15,7 @@ struct TtfLibrary {
   decltype(&TTF_OpenFont) openFont = nullptr;
   decltype(&TTF_CloseFont) closeFont = nullptr;
   decltype(&TTF_SetFontStyle) setFontStyle = nullptr;
+  decltype(&TTF_SetFontSize) setFontSize = nullptr;
   decltype(&TTF_FontLineSkip) fontLineSkip = nullptr;
   decltype(&TTF_FontAscent) fontAscent = nullptr;
   decltype(&TTF_FontFaceStyleName) fontFaceStyleName = nullptr;
