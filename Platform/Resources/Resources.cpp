@@ -39,6 +39,10 @@ struct State {
   bool rootSet = false;
   std::unordered_map<std::type_index, Loader> loaders;
   std::map<CacheKey, std::shared_ptr<Object>> cache;
+  // Resource path (with its type) to the file it was found in, so a load of
+  // a cached asset asks the file system nothing. Entries whose asset has
+  // left the cache just miss there and take the full way.
+  std::map<CacheKey, CacheKey> found;
   std::unordered_map<const Object*, std::string> paths;
   // What each cached asset's clones have read (Resources::ReadingScope): kept
   // loaded while the asset is.
@@ -121,6 +125,7 @@ void Resources::SetRoot(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   s.root = std::move(path);
   s.rootSet = true;
+  s.found.clear();
 }
 
 const std::string& Resources::Root() {
@@ -216,6 +221,12 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
     Debug::LogError(fmt::format("Resources: refused path '{}': paths are relative to the resource root", path));
     return nullptr;
   }
+  CacheKey pathKey{type, std::string(path)};
+  if (auto memo = s.found.find(pathKey); memo != s.found.end())
+    if (auto hit = s.cache.find(memo->second); hit != s.cache.end()) {
+      NoteRead(hit->second);
+      return hit->second;
+    }
   std::string file = FindFile(path, type);
   if (file.empty()) {
     if (logMissing)
@@ -224,6 +235,7 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
   }
   CacheKey key{type, file};
   if (auto hit = s.cache.find(key); hit != s.cache.end()) {
+    s.found.insert_or_assign(std::move(pathKey), key);
     NoteRead(hit->second);
     return hit->second;
   }
@@ -235,6 +247,7 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
   if (!asset) return nullptr;  // the loader has said why
   asset->name = src.name;
   s.paths[asset.get()] = src.path;
+  s.found.insert_or_assign(std::move(pathKey), key);
   s.cache.emplace(std::move(key), asset);
   NoteRead(asset);
   return asset;
@@ -370,6 +383,7 @@ void Resources::UnloadUnusedAssets() {
 void Resources::ClearCache() {
   State& s = TheState();
   s.reads.clear();
+  s.found.clear();
   s.cache.clear();
   s.paths.clear();
 }
