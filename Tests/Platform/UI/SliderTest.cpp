@@ -92,7 +92,7 @@ TEST_F(SliderTest, AFillImageOrGraphicAddedLaterIsFound) {
   EXPECT_FLOAT_EQ(fillRect->GetComponent<Image>()->fillAmount, 0.5f);
 
   auto* gauge = Add<Slider>(UITest::Box("sGauge", 100, 300, 200, 20));
-  gauge->colors.normalColor = {1, 0, 0, 1};
+  gauge->colors.disabledColor = {1, 0, 0, 1};  // a gauge is not interactable
   Frames(2);
   auto* late = Add<Image>(static_cast<RectTransform*>(gauge->transform()));
   Frames(1);
