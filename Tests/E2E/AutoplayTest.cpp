@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,10 +35,19 @@ class AutoplayTest : public ::testing::Test {
 
   // One headless run on a fresh data folder from the build folder (the content
   // sits beside the binary); its trace lines, and its exit status in `code`.
-  std::vector<json> Run(const std::string& name, const std::vector<std::string>& options, int& code) {
+  std::vector<json> Run(const std::string& name, std::vector<std::string> options, int& code) {
+    options.insert(options.begin(), "--headless");
+    return RunUnder("", name, options, code);
+  }
+
+  // The same with the program started by LAUNCHER (a shell command line that
+  // runs its arguments, or empty) and without --headless unless asked.
+  std::vector<json> RunUnder(const std::string& launcher, const std::string& name,
+                             const std::vector<std::string>& options, int& code) {
     const fs::path trace = work / (name + ".jsonl");
-    std::string command = fmt::format("cd '{}' && '{}/Src/inkdojo' --headless --strict --data-dir '{}' --trace '{}'",
-                                      INKDOJO_BINARY_DIR, INKDOJO_BINARY_DIR, (work / name).string(), trace.string());
+    std::string command =
+        fmt::format("cd '{}' && {} '{}/Src/inkdojo' --strict --data-dir '{}' --trace '{}'", INKDOJO_BINARY_DIR,
+                    launcher, INKDOJO_BINARY_DIR, (work / name).string(), trace.string());
     for (const auto& o : options) command += " " + o;
     command += fmt::format(" > '{}' 2>&1", (work / (name + ".out")).string());
     const int status = std::system(command.c_str());
@@ -44,6 +56,11 @@ class AutoplayTest : public ::testing::Test {
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line, nullptr, false));
     return lines;
+  }
+
+  std::string Output(const std::string& name) const {
+    std::ifstream in(work / (name + ".out"));
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   static std::vector<json> OfKinds(const std::vector<json>& lines, const std::vector<std::string>& kinds) {
@@ -87,6 +104,51 @@ TEST_F(AutoplayTest, AGoodPlayerWinsTheFirstStageThroughThePointer) {
   EXPECT_EQ(strokes, planned);
   EXPECT_GT(hits, 0);
   EXPECT_EQ(plans.back()["event"], "done");
+}
+
+// The window build plays through the same pointer in its own loop, where a
+// frame's step is the real time it took: under a virtual X display when one
+// can be started (tools/setup installs Xvfb), otherwise under SDL's dummy
+// video driver, which runs the same loop without a screen.
+TEST_F(AutoplayTest, AGoodPlayerWinsTheFirstStageInTheWindow) {
+  std::string launcher;
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") == 0)
+    // A server number of this run's own, so that runs side by side do not
+    // race for the same one; tools/test's dummy driver is lifted for it.
+    // SDL's X11 window loads Mesa's GL driver and unloads it before the
+    // leak check, which then reports what the driver kept without being able
+    // to name it: leaks are left to the headless runs here, every other
+    // sanitizer check stays.
+    launcher = fmt::format(
+        "xvfb-run -a -n {} -s '-screen 0 1280x1400x24' env -u SDL_VIDEODRIVER "
+        "ASAN_OPTIONS=\"${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0\"",
+        100 + getpid() % 400);
+  else
+    launcher = "env SDL_VIDEODRIVER=dummy DISPLAY=\"${DISPLAY:-:0}\"";
+  // The run quits once the stage is won; one that never wins is cut short
+  // rather than left to hang.
+  launcher = "timeout 300 " + launcher;
+  int code = -1;
+  const auto lines = RunUnder(launcher, "window", {"--autoplay=0.9", "--stages", "1", "--seed", "7"}, code);
+  EXPECT_EQ(code, 0) << "no error logged on the way\n" << Output("window");
+  const auto states = States(lines);
+  ASSERT_FALSE(states.empty()) << Output("window");
+  EXPECT_EQ(std::count(states.begin(), states.end(), "Lose"), 0);
+  EXPECT_EQ(states.back(), "Win");
+  int planned = 0, strokes = 0;
+  for (const json& l : OfKinds(lines, {"autoplay", "stroke"})) {
+    if (l["kind"] == "autoplay" && l["event"] == "plan") ++planned;
+    if (l["kind"] == "stroke" && l["event"] == "end") ++strokes;
+  }
+  EXPECT_GT(planned, 0);
+  EXPECT_EQ(strokes, planned) << "every plan drawn through the pointer";
+  EXPECT_EQ(OfKinds(lines, {"autoplay"}).back()["event"], "done");
+  // Real time, not the headless run's fixed step of a sixtieth of a second.
+  const bool realTime = std::any_of(lines.begin(), lines.end(), [](const json& l) {
+    return l.is_object() && l.contains("frame") && l.contains("time") &&
+           std::abs(l["time"].get<double>() - l["frame"].get<double>() / 60) > 0.001;
+  });
+  EXPECT_TRUE(realTime) << "the run went through the window's loop";
 }
 
 TEST_F(AutoplayTest, APlayerWhoNeverAimsLosesTheFirstStage) {
