@@ -9,7 +9,7 @@ namespace Engine {
 
 bool Selectable::IsInteractable() const { return interactable && IsActiveAndEnabled(); }
 
-RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Selectable::rectTransform() const { return RectTransform::Of(transform()); }
 
 void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
