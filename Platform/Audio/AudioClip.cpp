@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include <sndfile.h>
-
 #include "App/Debug.h"
+#include "Audio/AudioFileHeader.h"
+#include "Audio/SndfileLibrary.h"
 
 namespace Engine {
 
@@ -20,12 +20,20 @@ AudioClip::AudioClip(std::string name_, std::string path, int64_t frames, int ch
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) {
-    Debug::LogError(fmt::format("Audio clip {} could not be read: {}", path, sf_strerror(nullptr)));
-    return nullptr;
+  if (auto header = AudioFileHeader::Read(path)) {
+    info.frames = header->frames;
+    info.channels = header->channels;
+    info.samplerate = header->frequency;
+  } else {
+    const SndfileLibrary* sf = SndfileLibrary::Get();
+    if (!sf) return nullptr;  // said once, by the loader
+    SNDFILE* file = sf->open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+      Debug::LogError(fmt::format("Audio clip {} could not be read: {}", path, sf->strerror(nullptr)));
+      return nullptr;
+    }
+    sf->close(file);
   }
-  sf_close(file);
   if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
     Debug::LogError(fmt::format("Audio clip {} has {} channels at {} Hz; only mono and stereo clips play", path,
                                 info.channels, info.samplerate));
@@ -39,10 +47,15 @@ const std::vector<int16_t>& AudioClip::data() const {
   if (_path.empty()) return _data;
   const std::string path = std::move(_path);
   _path.clear();
+  const SndfileLibrary* sf = SndfileLibrary::Get();
+  if (!sf) {  // said once, by the loader
+    _frames = 0;
+    return _data;
+  }
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* file = sf->open(path.c_str(), SFM_READ, &info);
   if (!file || info.channels != _channels) {
-    if (file) sf_close(file);
+    if (file) sf->close(file);
     Debug::LogError(
         fmt::format("Audio clip {} could not be decoded: the file has changed or gone since it was loaded", path),
         this);
@@ -50,8 +63,8 @@ const std::vector<int16_t>& AudioClip::data() const {
     return _data;
   }
   _data.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  sf_count_t read = sf_readf_short(file, _data.data(), info.frames);
-  sf_close(file);
+  sf_count_t read = sf->readfShort(file, _data.data(), info.frames);
+  sf->close(file);
   _data.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
   _frames = read;
   return _data;

@@ -1,6 +1,5 @@
 #include "Net/CurlHttpClient.h"
 
-#include <curl/curl.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -8,10 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
+#include <string_view>
 
 #include <fmt/format.h>
 
+#include "Net/CurlLibrary.h"
 #include "Time/Clock.h"
 
 namespace Engine {
@@ -34,6 +34,7 @@ long Millis(double seconds) {
 }  // namespace
 
 struct CurlHttpClient::Transfer {
+  const CurlLibrary* curl = nullptr;
   HttpRequestId id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -45,8 +46,8 @@ struct CurlHttpClient::Transfer {
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl->easyCleanup(easy);
+    if (headers) curl->slistFreeAll(headers);
   }
 
   static size_t OnWrite(char* data, size_t size, size_t count, void* self) {
@@ -73,21 +74,29 @@ struct CurlHttpClient::Transfer {
   }
 };
 
-CurlHttpClient::CurlHttpClient() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  _multi = curl_multi_init();
+CurlHttpClient::CurlHttpClient() = default;
+
+CurlHttpClient::CurlHttpClient(const CurlLibrary* curl) : _curl(curl), _looked(true) {}
+
+bool CurlHttpClient::Ready() {
+  if (_multi) return true;
+  if (!_looked) _curl = CurlLibrary::Get();
+  _looked = true;
+  if (!_curl) return false;
+  _multi = _curl->multiInit();
+  if (!_multi) return false;
   _epoll = epoll_create1(EPOLL_CLOEXEC);
-  curl_multi_setopt(_multi, CURLMOPT_SOCKETFUNCTION, &CurlHttpClient::OnSocket);
-  curl_multi_setopt(_multi, CURLMOPT_SOCKETDATA, this);
-  curl_multi_setopt(_multi, CURLMOPT_TIMERFUNCTION, &CurlHttpClient::OnTimer);
-  curl_multi_setopt(_multi, CURLMOPT_TIMERDATA, this);
+  _curl->multiSetopt(_multi, CURLMOPT_SOCKETFUNCTION, &CurlHttpClient::OnSocket);
+  _curl->multiSetopt(_multi, CURLMOPT_SOCKETDATA, this);
+  _curl->multiSetopt(_multi, CURLMOPT_TIMERFUNCTION, &CurlHttpClient::OnTimer);
+  _curl->multiSetopt(_multi, CURLMOPT_TIMERDATA, this);
+  return true;
 }
 
 CurlHttpClient::~CurlHttpClient() {
-  for (auto& [easy, t] : _transfers) curl_multi_remove_handle(_multi, easy);
+  for (auto& [easy, t] : _transfers) _curl->multiRemoveHandle(_multi, easy);
   _transfers.clear();
-  curl_multi_cleanup(_multi);
+  if (_multi) _curl->multiCleanup(_multi);
   if (_epoll >= 0) close(_epoll);
 }
 
@@ -96,7 +105,7 @@ int CurlHttpClient::OnSocket(CURL* easy, int fd, int what, void* self, void* soc
   auto* client = static_cast<CurlHttpClient*>(self);
   if (what == CURL_POLL_REMOVE) {
     epoll_ctl(client->_epoll, EPOLL_CTL_DEL, fd, nullptr);  // may already be closed
-    curl_multi_assign(client->_multi, fd, nullptr);
+    client->_curl->multiAssign(client->_multi, fd, nullptr);
     return 0;
   }
   epoll_event ev{};
@@ -107,7 +116,7 @@ int CurlHttpClient::OnSocket(CURL* easy, int fd, int what, void* self, void* soc
     epoll_ctl(client->_epoll, EPOLL_CTL_MOD, fd, &ev);
   } else {
     epoll_ctl(client->_epoll, EPOLL_CTL_ADD, fd, &ev);
-    curl_multi_assign(client->_multi, fd, client);  // any non-null mark: registered
+    client->_curl->multiAssign(client->_multi, fd, client);  // any non-null mark: registered
   }
   return 0;
 }
@@ -119,42 +128,76 @@ int CurlHttpClient::OnTimer(CURLM* multi, long timeoutMs, void* self) {
   return 0;
 }
 
+std::string CurlHttpClient::HostOf(std::string_view url) {
+  size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string_view host = url.substr(scheme + 3);
+  host = host.substr(0, host.find_first_of("/?#"));
+  if (size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+  if (host.starts_with('[')) return std::string(host.substr(0, host.find(']') + 1));  // an address
+  host = host.substr(0, host.find(':'));
+  if (host.ends_with('.')) host.remove_suffix(1);
+  std::string lower(host);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+bool CurlHttpClient::NeverResolves(std::string_view url) {
+  const std::string host = HostOf(url);
+  return host == "invalid" || host.ends_with(".invalid");
+}
+
+void CurlHttpClient::FailAtStart(HttpRequestId id, std::string error) {
+  HttpResponse r;
+  r.id = id;
+  r.error = std::move(error);
+  _failedAtStart.push_back(std::move(r));
+}
+
 HttpRequestId CurlHttpClient::Send(const HttpRequest& request) {
+  const HttpRequestId id = _nextId++;
+  // The placeholder addresses of a build with no server (RFC 6761: such a
+  // name never resolves) fail as curl would fail them, without loading it.
+  if (NeverResolves(request.url)) {
+    FailAtStart(id, fmt::format("Could not resolve host: {}", HostOf(request.url)));
+    return id;
+  }
+  if (!Ready()) {
+    FailAtStart(id, fmt::format("{} is not available", CurlLibrary::SONAME));
+    return id;
+  }
   auto t = std::make_unique<Transfer>();
-  t->id = _nextId++;
-  CURL* easy = curl_easy_init();
+  t->curl = _curl;
+  t->id = id;
+  CURL* easy = _curl->easyInit();
   t->easy = easy;
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(request.timeoutSeconds));
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_RESPONSE_BYTES));
+  _curl->easySetopt(easy, CURLOPT_URL, request.url.c_str());
+  _curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  _curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  _curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
+  _curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, Millis(request.timeoutSeconds));
+  _curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  _curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  _curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  _curl->easySetopt(easy, CURLOPT_ERRORBUFFER, t->error);
+  _curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
+  _curl->easySetopt(easy, CURLOPT_WRITEDATA, t.get());
+  _curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_RESPONSE_BYTES));
   t->received = &_received;
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "InkDojo/" INKDOJO_VERSION);
-  for (const auto& h : request.headers) t->headers = curl_slist_append(t->headers, h.c_str());
+  _curl->easySetopt(easy, CURLOPT_USERAGENT, "InkDojo/" INKDOJO_VERSION);
+  for (const auto& h : request.headers) t->headers = _curl->slistAppend(t->headers, h.c_str());
   if (request.method == HttpMethod::Post) {
     // No "Expect: 100-continue" round trip before the body.
-    t->headers = curl_slist_append(t->headers, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+    t->headers = _curl->slistAppend(t->headers, "Expect:");
+    _curl->easySetopt(easy, CURLOPT_POST, 1L);
+    _curl->easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    _curl->easySetopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
   }
-  if (t->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
+  if (t->headers) _curl->easySetopt(easy, CURLOPT_HTTPHEADER, t->headers);
 
-  HttpRequestId id = t->id;
-  CURLMcode rc = curl_multi_add_handle(_multi, easy);
+  CURLMcode rc = _curl->multiAddHandle(_multi, easy);
   if (rc != CURLM_OK) {
-    HttpResponse r;
-    r.id = id;
-    r.error = curl_multi_strerror(rc);
-    _failedAtStart.push_back(std::move(r));
+    FailAtStart(id, _curl->multiStrerror(rc));
     return id;
   }
   _transfers.emplace(easy, std::move(t));
@@ -170,17 +213,17 @@ void CurlHttpClient::Drive(int waitMs) {
     if (events[i].events & EPOLLIN) mask |= CURL_CSELECT_IN;
     if (events[i].events & EPOLLOUT) mask |= CURL_CSELECT_OUT;
     if (events[i].events & (EPOLLERR | EPOLLHUP)) mask |= CURL_CSELECT_ERR;
-    curl_multi_socket_action(_multi, events[i].data.fd, mask, &running);
+    _curl->multiSocketAction(_multi, events[i].data.fd, mask, &running);
   }
   if (_timerDueUs >= 0 && SteadyUs() >= _timerDueUs) {
     _timerDueUs = -1;  // curl sets the next one from inside the call
-    curl_multi_socket_action(_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    _curl->multiSocketAction(_multi, CURL_SOCKET_TIMEOUT, 0, &running);
   }
 }
 
 void CurlHttpClient::Collect(std::vector<HttpResponse>& finished) {
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+  while (CURLMsg* msg = _curl->multiInfoRead(_multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     auto it = _transfers.find(msg->easy_handle);
     if (it == _transfers.end()) continue;
@@ -188,20 +231,20 @@ void CurlHttpClient::Collect(std::vector<HttpResponse>& finished) {
     HttpResponse r;
     r.id = t.id;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    _curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
     if (msg->data.result != CURLE_OK) {
       if (t.tooLarge || msg->data.result == CURLE_FILESIZE_EXCEEDED)
         r.error = fmt::format("response larger than {} bytes", MAX_RESPONSE_BYTES);
       else
-        r.error = t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(msg->data.result));
+        r.error = t.error[0] ? std::string(t.error) : std::string(_curl->easyStrerror(msg->data.result));
     } else if (status < 200 || status >= 300) {
       r.error = fmt::format("HTTP status {}", status);
     } else {
       r.ok = true;
     }
     r.body = std::move(t.body);
-    curl_multi_remove_handle(_multi, t.easy);
+    _curl->multiRemoveHandle(_multi, t.easy);
     _transfers.erase(it);
     finished.push_back(std::move(r));
   }
@@ -225,7 +268,7 @@ void CurlHttpClient::Refill(size_t budget) {
     if (!t->paused) continue;
     t->paused = false;
     // May hand over the kept piece at once, from inside this call.
-    curl_easy_pause(easy, CURLPAUSE_CONT);
+    _curl->easyPause(easy, CURLPAUSE_CONT);
   }
 }
 

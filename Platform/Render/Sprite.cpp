@@ -77,6 +77,7 @@ Sprite::Source Sprite::SourceFor(float pixelWidth, float pixelHeight) {
     }
   auto tex = _vector->Rasterize(w, h);
   ++_rasterCount;
+  if (tex) tex->readable = false;  // a cache of the drawing, read by the back ends only
   if (_rasters.size() >= MAX_RASTERS) {
     auto oldest =
         std::min_element(_rasters.begin(), _rasters.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });

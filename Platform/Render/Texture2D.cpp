@@ -29,15 +29,23 @@ int Texture2D::Wrap(int i, int size) const {
   return std::clamp(i, 0, size - 1);
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return _pixels[Index(Wrap(x, _width), Wrap(y, _height))].ToColor(); }
+void Texture2D::ReleasePixels() {
+  if (!readable) std::vector<Color32>().swap(_pixels);
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (_pixels.empty()) return {};
+  return _pixels[Index(Wrap(x, _width), Wrap(y, _height))].ToColor();
+}
 
 void Texture2D::SetPixel(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+  if (x < 0 || y < 0 || x >= _width || y >= _height || _pixels.empty()) return;
   _pixels[Index(x, y)] = Color32::From(c);
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
   std::vector<Color> out;
+  if (_pixels.empty()) return out;
   out.reserve(_pixels.size());
   for (int y = 0; y < _height; ++y)
     for (int x = 0; x < _width; ++x) out.push_back(_pixels[Index(x, y)].ToColor());

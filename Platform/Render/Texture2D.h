@@ -46,6 +46,10 @@ class Texture2D final : public Object {
 
   FilterMode filterMode = FilterMode::Bilinear;
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+  // False for a texture only the back ends read (a sprite's raster): the
+  // first back end that uploads it frees the pixels here, since the driver
+  // holds its own copy. A window's full-screen art is megabytes a picture.
+  bool readable = true;
 
   // Out-of-range coordinates follow wrapMode.
   Color GetPixel(int x, int y) const;
@@ -65,9 +69,14 @@ class Texture2D final : public Object {
   // Bumped by every Apply; back ends compare it with what they uploaded.
   uint64_t version() const { return _version; }
 
-  // Raw rows, top row first, width * height pixels.
+  // Raw rows, top row first, width * height pixels; empty once released.
   const std::vector<Color32>& raw() const { return _pixels; }
   std::vector<Color32>& raw() { return _pixels; }
+
+  // Frees the pixels of a texture that is not readable (back ends, after
+  // uploading it). Afterwards reads give clear pixels and writes do nothing.
+  void ReleasePixels();
+  bool pixelsReleased() const { return _pixels.empty(); }
 
  private:
   int Wrap(int i, int size) const;

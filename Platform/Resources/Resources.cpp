@@ -271,7 +271,9 @@ std::vector<std::string> Resources::ListFiles(std::string_view folder) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), Root(), ec).generic_string());
+    // Lexically: fs::relative resolves every component of both paths (a
+    // stat and a readlink each), which at start was some 300 system calls.
+    if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(Root()).generic_string());
   std::sort(files.begin(), files.end());
   return files;
 }

@@ -1,12 +1,12 @@
 #include "Sdl/SdlOffscreenBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
 #include "App/Debug.h"
 #include "Render/Texture2D.h"
+#include "Sdl/SdlImageLibrary.h"
 #include "Sdl/SdlRenderer.h"
 
 namespace Engine {
@@ -44,7 +44,9 @@ int SdlOffscreenBackend::geometryCalls() const { return _replay ? _replay->geome
 
 bool SdlOffscreenBackend::SaveScreenshot(const std::string& path) const {
   if (!_surface) return false;
-  if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+  const SdlImageLibrary* img = SdlImageLibrary::Get();
+  if (!img) return false;  // said once, by the loader
+  if (img->savePng(_surface, path.c_str()) != 0) {
     Debug::LogError(fmt::format("Render: could not write the screenshot {}: {}", path, IMG_GetError()));
     return false;
   }

@@ -154,9 +154,19 @@ SDL_Texture* SdlRenderer::Upload(Texture2D& texture) {
     e.version = 0;
   }
   if (e.version != texture.version()) {
+    if (texture.pixelsReleased()) {
+      // Freed after a window's upload: nothing is left to send.
+      if (_missingPixels.insert(texture.GetInstanceID()).second)
+        Debug::LogError(fmt::format("Render: texture '{}' has no pixels left to upload (freed after an earlier "
+                                    "upload); not drawn",
+                                    texture.name),
+                        &texture);
+      return e.version ? e.texture : nullptr;
+    }
     SDL_UpdateTexture(e.texture, nullptr, texture.raw().data(), texture.width() * 4);
     e.version = texture.version();
     ++_uploads;
+    if (releasesUploadedPixels) texture.ReleasePixels();  // only when it is not readable
   }
   int filter = texture.filterMode == FilterMode::Point ? 0 : 1;
   if (e.filter != filter) {

@@ -28,6 +28,11 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+  // The one renderer of a window, for the life of the process: it frees
+  // the pixels of textures that are not readable once it has uploaded them.
+  // Off-screen renderers (several may draw the same sprites) keep them.
+  bool releasesUploadedPixels = false;
+
   void Draw(const DrawList& list);
   // Frees the SDL textures of engine textures that no longer exist.
   void Prune();
@@ -56,7 +61,8 @@ class SdlRenderer {
   int _framesSincePrune = 0;
   std::vector<DrawVertex> _clipVertices, _polygon, _scratch;
   std::vector<int> _clipIndices;
-  std::unordered_set<int64_t> _warned;  // textures (0: none) already named in a warning
+  std::unordered_set<int64_t> _warned;         // textures (0: none) already named in a warning
+  std::unordered_set<int64_t> _missingPixels;  // textures already named as having none to upload
 };
 
 }  // namespace Engine

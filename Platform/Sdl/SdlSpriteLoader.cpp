@@ -1,7 +1,6 @@
 #include "Sdl/SdlSpriteLoader.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "App/Debug.h"
 #include "Render/Sprite.h"
 #include "Render/Texture2D.h"
+#include "Sdl/SdlImageLibrary.h"
 #include "Sdl/SdlSurfaces.h"
 #include "Sdl/SdlSvgImage.h"
 
@@ -56,7 +56,9 @@ std::shared_ptr<Texture2D> SdlSpriteLoader::LoadTexture(const std::string& path)
     Debug::LogError(fmt::format("Texture: file not found: {}", path));
     return nullptr;
   }
-  SDL_Surface* s = IMG_Load(path.c_str());
+  const SdlImageLibrary* lib = SdlImageLibrary::Get();
+  if (!lib) return nullptr;  // said once, by the loader
+  SDL_Surface* s = lib->load(path.c_str());
   if (!s) {
     Debug::LogError(fmt::format("Texture: could not read {}: {}", path, IMG_GetError()));
     return nullptr;

@@ -1,11 +1,11 @@
 #include "Sdl/SdlSvgImage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "App/Debug.h"
 #include "Render/SvgSize.h"
 #include "Render/Texture2D.h"
+#include "Sdl/SdlImageLibrary.h"
 #include "Sdl/SdlSurfaces.h"
 
 namespace Engine {
@@ -18,9 +18,10 @@ std::shared_ptr<SdlSvgImage> SdlSvgImage::FromText(std::string svg, const std::s
   if (auto size = SvgSize::Read(svg)) {
     img->_size = *size;
   } else {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    const SdlImageLibrary* lib = SdlImageLibrary::Get();
+    SDL_RWops* rw = lib ? SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())) : nullptr;
     // SDL2_image leaks a little when asked to parse what is no SVG at all.
-    SDL_Surface* probe = rw && IMG_isSVG(rw) ? IMG_LoadSVG_RW(rw) : nullptr;
+    SDL_Surface* probe = rw && lib->isSvg(rw) ? lib->loadSvgRw(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!probe || probe->w <= 0 || probe->h <= 0) {
       if (probe) SDL_FreeSurface(probe);
@@ -36,8 +37,9 @@ std::shared_ptr<SdlSvgImage> SdlSvgImage::FromText(std::string svg, const std::s
 }
 
 std::shared_ptr<Texture2D> SdlSvgImage::Rasterize(int width, int height) const {
-  SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  const SdlImageLibrary* lib = SdlImageLibrary::Get();
+  SDL_RWops* rw = lib ? SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size())) : nullptr;
+  SDL_Surface* s = rw ? lib->loadSizedSvgRw(rw, width, height) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!s) {
     Debug::LogError(fmt::format("Sprite {}: could not rasterise at {}x{}", _name, width, height));

@@ -1,7 +1,6 @@
 #include "Sdl/SdlWindowBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -9,6 +8,7 @@
 #include "App/EngineLoop.h"
 #include "Render/Screen.h"
 #include "Render/Viewport.h"
+#include "Sdl/SdlImageLibrary.h"
 #include "Sdl/SdlRenderer.h"
 #include "Time/Time.h"
 
@@ -23,8 +23,9 @@ void SaveFrame(SDL_Renderer* renderer, const std::string& path) {
   SDL_GetRendererOutputSize(renderer, &w, &h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return;
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
-      IMG_SavePNG(s, path.c_str()) != 0)
+  const SdlImageLibrary* img = SdlImageLibrary::Get();
+  if (!img || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0 ||
+      img->savePng(s, path.c_str()) != 0)
     Debug::LogError(fmt::format("Window: could not save the screenshot {}: {}", path, SDL_GetError()));
   else
     Debug::Log(fmt::format("Window: screenshot saved: {}", path));
@@ -66,6 +67,7 @@ SdlWindowBackend::SdlWindowBackend(const Options& options) {
     return;
   }
   _replay = std::make_unique<SdlRenderer>(_renderer);
+  _replay->releasesUploadedPixels = true;
   float ddpi = 0;
   if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
   FitScreen();

@@ -1,10 +1,9 @@
 #include "Sdl/TtfFontMetrics.h"
 
-#include <SDL_ttf.h>
-
 #include <string>
 
 #include "Render/TextRasterizer.h"
+#include "Sdl/TtfLibrary.h"
 #include "UI/FixedFontMetrics.h"
 
 namespace Engine {
@@ -19,18 +18,19 @@ float TtfFontMetrics::Advance(std::string_view font, int size, bool bold, bool i
   if (!f) return FixedFontMetrics::Instance().Advance(font, size, bold, italic, text);
   int w = 0, h = 0;
   std::string s(text);
-  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+  if (_fonts.library()->sizeUtf8(f, s.c_str(), &w, &h) != 0) return 0;
   return static_cast<float>(w);
 }
 
 float TtfFontMetrics::LineHeight(std::string_view font, int size) const {
   TTF_Font* f = Font(font, size, 0);
-  return f ? static_cast<float>(TTF_FontLineSkip(f)) : FixedFontMetrics::Instance().LineHeight(font, size);
+  return f ? static_cast<float>(_fonts.library()->fontLineSkip(f))
+           : FixedFontMetrics::Instance().LineHeight(font, size);
 }
 
 float TtfFontMetrics::Ascent(std::string_view font, int size) const {
   TTF_Font* f = Font(font, size, 0);
-  return f ? static_cast<float>(TTF_FontAscent(f)) : FixedFontMetrics::Instance().Ascent(font, size);
+  return f ? static_cast<float>(_fonts.library()->fontAscent(f)) : FixedFontMetrics::Instance().Ascent(font, size);
 }
 
 }  // namespace Engine

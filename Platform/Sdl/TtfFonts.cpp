@@ -1,6 +1,6 @@
 #include "Sdl/TtfFonts.h"
 
-#include <SDL_ttf.h>
+#include "Sdl/TtfLibrary.h"
 
 #include <filesystem>
 
@@ -19,14 +19,16 @@ TtfFonts::TtfFonts() {
     font->fullPath = src.fullPath;
     return font;
   });
-  _initialised = TTF_Init() == 0;
+  _ttf = TtfLibrary::Get();
+  if (!_ttf) return;
+  _initialised = _ttf->init() == 0;
   if (!_initialised) Debug::LogError(fmt::format("Text: SDL_ttf did not start: {}", TTF_GetError()));
 }
 
 TtfFonts::~TtfFonts() {
-  for (auto& [key, font] : _fonts)
-    if (font) TTF_CloseFont(font);
-  if (_initialised) TTF_Quit();
+  for (auto& [key, face] : _fonts)
+    if (face.font) _ttf->closeFont(face.font);
+  if (_initialised) _ttf->quit();
 }
 
 std::string TtfFonts::FindFile(const std::string& name, int style, bool& exactStyle) const {
@@ -57,9 +59,20 @@ std::string TtfFonts::FindFile(const std::string& name, int style, bool& exactSt
 TTF_Font* TtfFonts::Get(const std::string& name, int size, int style) {
   if (!_initialised || size <= 0) return nullptr;
   if (name.empty()) return Get(DEFAULT_FONT, size, style);
-  auto key = std::make_tuple(name, size, style);
-  if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+  auto key = std::make_pair(name, style);
+  auto it = _fonts.find(key);
+  if (it == _fonts.end()) it = _fonts.emplace(key, Open(name, size, style)).first;
+  Face& face = it->second;
+  if (!face.font || face.size == size) return face.font;
+  if (_ttf->setFontSize(face.font, size) != 0) {
+    Debug::LogError(fmt::format("Text: could not set {} to {} px: {}", name, size, TTF_GetError()));
+    return nullptr;
+  }
+  face.size = size;
+  return face.font;
+}
 
+TtfFonts::Face TtfFonts::Open(const std::string& name, int size, int style) {
   bool exactStyle = false;
   const bool safe = Resources::IsSafePath(name);
   std::string file = safe ? FindFile(name, style, exactStyle) : std::string();
@@ -76,7 +89,9 @@ TTF_Font* TtfFonts::Get(const std::string& name, int size, int style) {
     _reportedMissing[name] = true;
     file = FindFile(DEFAULT_FONT, style, exactStyle);
   }
-  TTF_Font* font = nullptr;
+  Face face;
+  TTF_Font*& font = face.font;
+  face.size = size;
   if (file.empty()) {
     if (!_reportedMissing[DEFAULT_FONT]) {
       std::string where = fmt::format("{} of the resource root", FONT_FOLDER);
@@ -85,16 +100,15 @@ TTF_Font* TtfFonts::Get(const std::string& name, int size, int style) {
     }
     _reportedMissing[DEFAULT_FONT] = true;
   } else {
-    font = TTF_OpenFont(file.c_str(), size);
+    font = _ttf->openFont(file.c_str(), size);
     if (!font) {
       Debug::LogError(fmt::format("Text: could not open {}: {}", file, TTF_GetError()));
     } else if (!exactStyle) {
-      TTF_SetFontStyle(font, ((style & TextRasterizer::BOLD) ? TTF_STYLE_BOLD : 0) |
-                                 ((style & TextRasterizer::ITALIC) ? TTF_STYLE_ITALIC : 0));
+      _ttf->setFontStyle(font, ((style & TextRasterizer::BOLD) ? TTF_STYLE_BOLD : 0) |
+                                   ((style & TextRasterizer::ITALIC) ? TTF_STYLE_ITALIC : 0));
     }
   }
-  _fonts[key] = font;
-  return font;
+  return face;
 }
 
 }  // namespace Engine

@@ -1,11 +1,10 @@
 #include "Sdl/TtfTextRasterizer.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 
 #include "Render/Texture2D.h"
 #include "Sdl/SdlSurfaces.h"
+#include "Sdl/TtfLibrary.h"
 
 namespace Engine {
 
@@ -27,7 +26,7 @@ TextRasterizer::Image TtfTextRasterizer::Rasterize(std::string_view font, int si
   std::shared_ptr<Texture2D> pixels;
   if (TTF_Font* f = _fonts.Get(std::string(font), size, style)) {
     std::string s(text);
-    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})) {
+    if (SDL_Surface* surface = _fonts.library()->renderUtf8Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})) {
       pixels = SdlSurfaces::ToTexture(surface);
       SDL_FreeSurface(surface);
       ++_rasterCount;

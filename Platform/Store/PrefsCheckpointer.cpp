@@ -61,15 +61,17 @@ void PrefsCheckpointer::Stop() {
   _thread.join();
 }
 
-bool PrefsCheckpointer::Finish(std::string* error) {
-  std::lock_guard db(_dbMutex);
+bool PrefsCheckpointer::Finish(sqlite3* db, std::string* error) {
+  std::lock_guard lock(_dbMutex);
   if (!_db) return true;
   ReleaseSnapshots();
+  if (!db) db = _db;
+  sqlite3_busy_timeout(db, CHECKPOINT_BUSY_TIMEOUT_MS);
   int logFrames = 0;
   int copiedFrames = 0;
-  int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+  int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
   if (rc == SQLITE_OK) return true;
-  if (error) *error = fmt::format("{} ({})", sqlite3_errmsg(_db), rc);
+  if (error) *error = fmt::format("{} ({})", sqlite3_errmsg(db), rc);
   return false;
 }
 
@@ -92,9 +94,9 @@ void PrefsCheckpointer::Request() {
   _wake.notify_one();
 }
 
-bool PrefsCheckpointer::CheckpointNow(std::string* error) {
-  std::lock_guard db(_dbMutex);
-  return Round(false, error);
+bool PrefsCheckpointer::CheckpointNow(sqlite3* db, std::string* error) {
+  std::lock_guard lock(_dbMutex);
+  return Round(db ? db : _db, false, error);
 }
 
 std::string PrefsCheckpointer::TakeError() {
@@ -116,7 +118,7 @@ void PrefsCheckpointer::Run() {
     bool ok;
     {
       std::lock_guard db(_dbMutex);
-      ok = Round(true, &error);
+      ok = Round(_db, true, &error);
     }
     lock.lock();
     if (!ok && _error.empty()) {
@@ -126,8 +128,8 @@ void PrefsCheckpointer::Run() {
   }
 }
 
-bool PrefsCheckpointer::Round(bool background, std::string* error) {
-  if (!_db) {
+bool PrefsCheckpointer::Round(sqlite3* db, bool background, std::string* error) {
+  if (!_db || !db) {
     if (error) *error = "no checkpoint connection";
     return false;
   }
@@ -138,9 +140,9 @@ bool PrefsCheckpointer::Round(bool background, std::string* error) {
   int logFrames = 0;
   int copiedFrames = 0;
   // PASSIVE never waits for the main thread's connection.
-  int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+  int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-    if (error) *error = fmt::format("{} ({})", sqlite3_errmsg(_db), rc);
+    if (error) *error = fmt::format("{} ({})", sqlite3_errmsg(db), rc);
     return false;
   }
   if (rc == SQLITE_OK && copiedFrames >= logFrames) {

@@ -43,8 +43,12 @@ class PrefsCheckpointer {
   bool Start(std::string* error);
   // Ends the thread; the connections stay for Finish.
   void Stop();
-  // After Stop: drops the snapshots and empties the log into the file.
-  bool Finish(std::string* error);
+  // After Stop: drops the snapshots and empties the log into the file
+  // through `db`, the owner's connection (null: this class's own). The
+  // owner's log file was synced when the run's first commit started the
+  // log, so the directory sync SQLite adds to a connection's first log sync
+  // is not made again: one of three disk syncs at quit.
+  bool Finish(sqlite3* db, std::string* error);
 
   // Main thread, once per committed write: an atomic add, and a wake-up when
   // a burst is complete.
@@ -53,9 +57,10 @@ class PrefsCheckpointer {
   }
   // Wakes the thread for a checkpoint soon.
   void Request();
-  // One checkpoint round on the calling thread; every commit made before the
+  // One checkpoint round on the calling thread, through `db` as Finish
+  // does (null: this class's connection); every commit made before the
   // call is in the synced database file when it returns true.
-  bool CheckpointNow(std::string* error);
+  bool CheckpointNow(sqlite3* db, std::string* error);
 
   bool HasError() const { return _hasError.load(std::memory_order_relaxed); }
   std::string TakeError();
@@ -63,7 +68,7 @@ class PrefsCheckpointer {
 
  private:
   void Run();
-  bool Round(bool background, std::string* error);
+  bool Round(sqlite3* db, bool background, std::string* error);
   bool HoldNewSnapshot(std::string* error);
   void ReleaseSnapshots();
   void CloseConnections();

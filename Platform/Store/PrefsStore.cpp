@@ -140,12 +140,18 @@ void PrefsStore::Attach() {
   StartCheckpointer();
   if (_checkpointer) _checkpointer->NoteWrite();  // the open count
   if (HasPendingWrites()) FlushPending();
-  // A killed run may have left a long log behind.
-  if (_checkpointer) _checkpointer->Request();
+  // A killed run may have left a long log behind: copied at once. After a
+  // clean close the log holds only the open count, which the periodic round
+  // or the close takes; a short run then makes no disk sync of its own here
+  // (three, on a loaded machine 2-10 ms each, that the close would wait for).
+  if (_checkpointer && _logLeftBehind) _checkpointer->Request();
 }
 
 PrefsStore::OpenResult PrefsStore::OpenDatabase(std::map<std::string, Value>& rows, std::string& reason) {
   std::error_code ec;
+  // A clean close empties the log and removes it.
+  const auto logSize = fs::file_size(_path + "-wal", ec);
+  _logLeftBehind = !ec && logSize > 0;
   if (fs::exists(_path, ec)) {
     OpenResult inspected = Inspect(reason);
     if (inspected != OpenResult::Ok) return inspected;
@@ -575,7 +581,7 @@ void PrefsStore::Checkpoint() {
   std::string error;
   bool ok;
   if (_checkpointer) {
-    ok = _checkpointer->CheckpointNow(&error);
+    ok = _checkpointer->CheckpointNow(_db, &error);
   } else {
     int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     ok = rc == SQLITE_OK;
@@ -594,7 +600,7 @@ void PrefsStore::Close() {
   std::string error;
   if (_checkpointer) {
     _checkpointer->Stop();
-    if (!_checkpointer->Finish(&error))
+    if (!_checkpointer->Finish(_db, &error))
       Debug::LogWarning(fmt::format("Prefs: checkpoint of {} at close failed ({})", _path, error));
     _checkpointer.reset();
   }

@@ -136,6 +136,7 @@ class PrefsStore {
   std::chrono::steady_clock::time_point _nextRetry{};
   std::string _movedAsidePath;
   int _openCount = 0;
+  bool _logLeftBehind = false;  // the file had a log at open: a killed run's
 };
 
 }  // namespace Engine

@@ -180,6 +180,35 @@ TEST_F(HeadlessRunTest, AScriptedTapOnPlayStartsAGameAtLevelOne) {
   EXPECT_THAT(scene, testing::HasSubstr("text=\"STAGE 1\""));
 }
 
+// HTTP, fonts, image codecs and sound are opened when first used: a headless
+// game without a picture or a server (the shipped configuration's addresses
+// are placeholders under .invalid) opens none of them; a screenshot opens the
+// font and picture libraries it draws and writes with.
+TEST_F(HeadlessRunTest, AHeadlessGameOpensOnlyTheLibrariesItUses) {
+  const std::vector<std::string> lazy{"libcurl.so.4", "libSDL2_ttf-2.0.so.0", "libSDL2_image-2.0.so.0",
+                                      "libopenal.so.1"};
+  std::ofstream(work / "tap.txt") << "f5 tap Canvas/MenuHome/bPlay\n";
+  ASSERT_EQ(Run({"--headless", "--frames", "60", "--data-dir", dataDir.string(), "--input", (work / "tap.txt").string(),
+                 "--strict"},
+                {}, {"LD_DEBUG=files"}),
+            0)
+      << Err();
+  const std::string played = Err();
+  ASSERT_THAT(played, testing::HasSubstr("libsqlite3.so.0")) << "the loader reports what it opens";
+  for (const std::string& lib : lazy) EXPECT_THAT(played, testing::Not(testing::HasSubstr(lib)));
+
+  const fs::path shot = work / "shot.png";
+  ASSERT_EQ(Run({"--headless", "--frames", "2", "--data-dir", dataDir.string(), "--screenshot", "2:" + shot.string(),
+                 "--strict"},
+                {}, {"LD_DEBUG=files"}),
+            0)
+      << Err();
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_THAT(Err(), testing::HasSubstr("libSDL2_ttf-2.0.so.0"));
+  EXPECT_THAT(Err(), testing::HasSubstr("libSDL2_image-2.0.so.0"));
+  EXPECT_THAT(Err(), testing::Not(testing::HasSubstr("libcurl.so.4")));
+}
+
 // A game left with the back button ends without a result, so the next Play
 // is counted as a game of its own.
 TEST_F(HeadlessRunTest, BackThenPlayCountsTwoGames) {

@@ -1,9 +1,6 @@
 #include "Audio/OpenAl/OpenAlBackend.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
 #include <AL/alext.h>
-#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,11 +9,13 @@
 
 #include "App/Debug.h"
 #include "Audio/AudioClip.h"
+#include "Audio/OpenAl/OpenAlLibrary.h"
 #include "Time/Time.h"
 
 namespace Engine {
 
 struct OpenAlBackend::Impl {
+  const OpenAlLibrary* al = nullptr;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   bool loopback = false;
@@ -44,17 +43,17 @@ struct OpenAlBackend::Impl {
   ~Impl() {
     if (context) {
       MakeCurrent();
-      for (auto& [id, v] : voices) alDeleteSources(1, &v.source);
-      for (auto& [id, b] : buffers) alDeleteBuffers(1, &b.buffer);
-      alcMakeContextCurrent(nullptr);
-      alcDestroyContext(context);
+      for (auto& [id, v] : voices) al->alDeleteSources(1, &v.source);
+      for (auto& [id, b] : buffers) al->alDeleteBuffers(1, &b.buffer);
+      al->alcMakeContextCurrent(nullptr);
+      al->alcDestroyContext(context);
     }
-    if (device) alcCloseDevice(device);
+    if (device) al->alcCloseDevice(device);
   }
 
   // Several back ends may live at once (tests); each call works on its own context.
   void MakeCurrent() const {
-    if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    if (al->alcGetCurrentContext() != context) al->alcMakeContextCurrent(context);
   }
 
   const Voice* Find(VoiceId id) const {
@@ -66,13 +65,14 @@ struct OpenAlBackend::Impl {
     auto it = buffers.find(clip->GetInstanceID());
     if (it != buffers.end() && !it->second.clip.expired()) return it->second.buffer;
     ALuint buffer = 0;
-    alGetError();
-    alGenBuffers(1, &buffer);
+    al->alGetError();
+    al->alGenBuffers(1, &buffer);
     ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     const auto& data = clip->data();
-    alBufferData(buffer, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(int16_t)), clip->frequency());
-    if (alGetError() != AL_NO_ERROR) {
-      alDeleteBuffers(1, &buffer);
+    al->alBufferData(buffer, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(int16_t)),
+                     clip->frequency());
+    if (al->alGetError() != AL_NO_ERROR) {
+      al->alDeleteBuffers(1, &buffer);
       Debug::LogError(fmt::format("OpenAL could not take the data of audio clip {}", clip->name));
       return 0;
     }
@@ -97,7 +97,7 @@ struct OpenAlBackend::Impl {
 OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {
   _impl->MakeCurrent();
   // Gains arrive attenuated; OpenAL must not attenuate again.
-  alDistanceModel(AL_NONE);
+  _impl->al->alDistanceModel(AL_NONE);
 }
 
 OpenAlBackend::~OpenAlBackend() = default;
@@ -110,39 +110,45 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 // not open, eight lines on a machine without sound. They follow OpenAL's own
 // log level: silent when ALSOFT_LOGLEVEL is 0, as the program sets it unless
 // the user gave one.
-void FollowOpenAlLogLevel() {
+void FollowOpenAlLogLevel(const OpenAlLibrary& al) {
   const char* level = std::getenv("ALSOFT_LOGLEVEL");
-  if (level && std::atoi(level) <= 0) snd_lib_error_set_handler(&IgnoreAlsaError);
+  if (level && std::atoi(level) <= 0 && al.sndLibErrorSetHandler) al.sndLibErrorSetHandler(&IgnoreAlsaError);
 }
 
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& deviceName) {
-  FollowOpenAlLogLevel();
-  ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  const OpenAlLibrary* al = OpenAlLibrary::Get();
+  if (!al) return nullptr;  // said once, by the loader
+  FollowOpenAlLogLevel(*al);
+  ALCdevice* device = al->alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!device) return nullptr;
   auto impl = std::make_unique<Impl>();
+  impl->al = al;
   impl->device = device;
-  impl->context = alcCreateContext(device, nullptr);
+  impl->context = al->alcCreateContext(device, nullptr);
   if (!impl->context) return nullptr;
-  const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  const ALCchar* name = al->alcGetString(device, ALC_DEVICE_SPECIFIER);
   impl->deviceName = name ? name : "default";
   ALCint freq = 0;
-  alcGetIntegerv(device, ALC_FREQUENCY, 1, &freq);
+  al->alcGetIntegerv(device, ALC_FREQUENCY, 1, &freq);
   if (freq > 0) impl->frequency = freq;
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency) {
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
-  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  auto supported =
-      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  const OpenAlLibrary* al = OpenAlLibrary::Get();
+  if (!al || !al->alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+  auto open =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(al->alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+      al->alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(al->alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !supported || !render) return nullptr;
   ALCdevice* device = open(nullptr);
   if (!device) return nullptr;
   auto impl = std::make_unique<Impl>();
+  impl->al = al;
   impl->device = device;
   impl->loopback = true;
   impl->frequency = frequency;
@@ -151,7 +157,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency) {
   if (!supported(device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) return nullptr;
   ALCint attrs[] = {
       ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, 0};
-  impl->context = alcCreateContext(device, attrs);
+  impl->context = al->alcCreateContext(device, attrs);
   if (!impl->context) return nullptr;
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
 }
@@ -173,54 +179,57 @@ VoiceId OpenAlBackend::Play(const VoiceRequest& request) {
   ALuint buffer = _impl->BufferFor(request.clip);
   if (!buffer) return 0;
   ALuint source = 0;
-  alGetError();
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) {
+  _impl->al->alGetError();
+  _impl->al->alGenSources(1, &source);
+  if (_impl->al->alGetError() != AL_NO_ERROR) {
     if (!_impl->loggedSourceLimit)
       Debug::LogError(fmt::format("OpenAL has no source left to play {}; the sound is dropped", request.clip->name));
     _impl->loggedSourceLimit = true;
     return 0;
   }
-  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(source, AL_POSITION, 0, 0, 0);
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(source, AL_GAIN, std::max(0.0f, request.gain));
-  alSourcef(source, AL_PITCH, std::max(0.01f, request.pitch));
-  alSourcei(source, AL_LOOPING, request.loop ? AL_TRUE : AL_FALSE);
-  if (request.offsetSeconds > 0) alSourcef(source, AL_SEC_OFFSET, static_cast<float>(request.offsetSeconds));
-  alSourcePlay(source);
+  _impl->al->alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  _impl->al->alSource3f(source, AL_POSITION, 0, 0, 0);
+  _impl->al->alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+  _impl->al->alSourcef(source, AL_GAIN, std::max(0.0f, request.gain));
+  _impl->al->alSourcef(source, AL_PITCH, std::max(0.01f, request.pitch));
+  _impl->al->alSourcei(source, AL_LOOPING, request.loop ? AL_TRUE : AL_FALSE);
+  if (request.offsetSeconds > 0) _impl->al->alSourcef(source, AL_SEC_OFFSET, static_cast<float>(request.offsetSeconds));
+  _impl->al->alSourcePlay(source);
   VoiceId id = _impl->next++;
   _impl->voices[id] = {source, request.clip};
   return id;
 }
 
 void OpenAlBackend::Pause(VoiceId voice) {
-  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), alSourcePause(v->source);
+  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), _impl->al->alSourcePause(v->source);
 }
 
 void OpenAlBackend::Resume(VoiceId voice) {
-  if (auto* v = _impl->Find(voice); v && State(voice) == VoiceState::Paused) alSourcePlay(v->source);
+  if (auto* v = _impl->Find(voice); v && State(voice) == VoiceState::Paused) _impl->al->alSourcePlay(v->source);
 }
 
 void OpenAlBackend::Stop(VoiceId voice) {
   auto it = _impl->voices.find(voice);
   if (it == _impl->voices.end()) return;
   _impl->MakeCurrent();
-  alSourceStop(it->second.source);
-  alDeleteSources(1, &it->second.source);
+  _impl->al->alSourceStop(it->second.source);
+  _impl->al->alDeleteSources(1, &it->second.source);
   _impl->voices.erase(it);
 }
 
 void OpenAlBackend::SetGain(VoiceId voice, float gain) {
-  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), alSourcef(v->source, AL_GAIN, std::max(0.0f, gain));
+  if (auto* v = _impl->Find(voice))
+    _impl->MakeCurrent(), _impl->al->alSourcef(v->source, AL_GAIN, std::max(0.0f, gain));
 }
 
 void OpenAlBackend::SetPitch(VoiceId voice, float pitch) {
-  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), alSourcef(v->source, AL_PITCH, std::max(0.01f, pitch));
+  if (auto* v = _impl->Find(voice))
+    _impl->MakeCurrent(), _impl->al->alSourcef(v->source, AL_PITCH, std::max(0.01f, pitch));
 }
 
 void OpenAlBackend::SetLoop(VoiceId voice, bool loop) {
-  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  if (auto* v = _impl->Find(voice))
+    _impl->MakeCurrent(), _impl->al->alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 VoiceState OpenAlBackend::State(VoiceId voice) const {
@@ -228,7 +237,7 @@ VoiceState OpenAlBackend::State(VoiceId voice) const {
   if (!v) return VoiceState::Stopped;
   _impl->MakeCurrent();
   ALint state = AL_STOPPED;
-  alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+  _impl->al->alGetSourcei(v->source, AL_SOURCE_STATE, &state);
   if (state == AL_PLAYING) return VoiceState::Playing;
   if (state == AL_PAUSED) return VoiceState::Paused;
   return VoiceState::Stopped;
@@ -239,13 +248,13 @@ double OpenAlBackend::Position(VoiceId voice) const {
   if (!v) return 0;
   _impl->MakeCurrent();
   ALfloat seconds = 0;
-  alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
+  _impl->al->alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
   return seconds;
 }
 
 void OpenAlBackend::SetPosition(VoiceId voice, double seconds) {
   if (auto* v = _impl->Find(voice))
-    _impl->MakeCurrent(), alSourcef(v->source, AL_SEC_OFFSET, static_cast<float>(std::max(0.0, seconds)));
+    _impl->MakeCurrent(), _impl->al->alSourcef(v->source, AL_SEC_OFFSET, static_cast<float>(std::max(0.0, seconds)));
 }
 
 void OpenAlBackend::Update() {
@@ -253,17 +262,17 @@ void OpenAlBackend::Update() {
   _impl->MakeCurrent();
   for (auto it = _impl->voices.begin(); it != _impl->voices.end();) {
     ALint state = AL_STOPPED;
-    alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+    _impl->al->alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED) {
-      alDeleteSources(1, &it->second.source);
+      _impl->al->alDeleteSources(1, &it->second.source);
       it = _impl->voices.erase(it);
     } else {
       ++it;
     }
   }
-  std::erase_if(_impl->buffers, [](auto& entry) {
+  std::erase_if(_impl->buffers, [this](auto& entry) {
     if (!entry.second.clip.expired()) return false;
-    alDeleteBuffers(1, &entry.second.buffer);
+    _impl->al->alDeleteBuffers(1, &entry.second.buffer);
     return true;
   });
 }

@@ -102,6 +102,57 @@ TEST(CurlHttpClientTest, FailuresEndWithAnError) {
   EXPECT_TRUE(r.body.empty());
 }
 
+// The configured placeholder of a build without a server never resolves, so
+// it is failed as curl fails it, before curl is even needed.
+TEST(CurlHttpClientTest, NamesUnderInvalidFailAtOnceAsUnresolvable) {
+  const struct {
+    const char* url;
+    const char* host;
+    bool never;
+  } cases[] = {
+      {"https://games-api.invalid/v1/session", "games-api.invalid", true},
+      {"http://LOCALHOST.Invalid:8080/v", "localhost.invalid", true},
+      {"https://user:pw@x.invalid./p?q=1", "x.invalid", true},
+      {"http://invalid/", "invalid", true},
+      {"https://invalid.example.com/", "invalid.example.com", false},
+      {"https://example.invalidx/", "example.invalidx", false},
+      {"http://[::1]:80/x.invalid", "[::1]", false},
+      {"http://127.0.0.1:9/?h=a.invalid", "127.0.0.1", false},
+      {"no scheme.invalid", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CurlHttpClient::HostOf(c.url), c.host) << c.url;
+    EXPECT_EQ(CurlHttpClient::NeverResolves(c.url), c.never) << c.url;
+  }
+  // Without libcurl at all, so nothing but the name decides.
+  CurlHttpClient http(nullptr);
+  std::vector<HttpResponse> done;
+  const Engine::HttpRequestId id = http.Send(Get("https://games-api.invalid/v1/session"));
+  EXPECT_EQ(http.PendingCount(), 1u);
+  http.Poll(done);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].id, id);
+  EXPECT_FALSE(done[0].ok);
+  EXPECT_EQ(done[0].error, "Could not resolve host: games-api.invalid");
+  EXPECT_EQ(http.PendingCount(), 0u);
+}
+
+TEST(CurlHttpClientTest, WithoutLibcurlEveryRequestEndsWithAnErrorNamingIt) {
+  CurlHttpClient http(nullptr);
+  std::vector<HttpResponse> done;
+  const Engine::HttpRequestId a = http.Send(Get("http://127.0.0.1:9/a"));
+  const Engine::HttpRequestId b = http.Send(Get("https://example.com/b"));
+  EXPECT_NE(a, b);
+  std::vector<HttpResponse> flushed;
+  http.Flush(0.1, flushed);
+  ASSERT_EQ(flushed.size(), 2u);
+  for (const HttpResponse& r : flushed) {
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.error, "libcurl.so.4 is not available");
+  }
+}
+
 TEST(CurlHttpClientTest, APeerThatNeverAnswersEndsAtTheTimeoutWithoutHoldingAPoll) {
   LocalHttpServer silent(LocalHttpServer::Mode::NeverAnswer);
   CurlHttpClient http;

@@ -1,7 +1,6 @@
 #include "Render/SvgSize.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +8,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include "Sdl/SdlImageLibrary.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using Engine::Vector2;
 // into when asked for no particular size.
 std::optional<Vector2> RasteriserSize(const std::string& svg) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+  SDL_Surface* s = rw ? Engine::SdlImageLibrary::Get()->loadSvgRw(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!s) return std::nullopt;
   Vector2 size{static_cast<float>(s->w), static_cast<float>(s->h)};

@@ -1,13 +1,14 @@
 #include "Sdl/TtfFonts.h"
 
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "App/Debug.h"
+#include "Render/TextRasterizer.h"
 #include "Resources/Resources.h"
+#include "Sdl/TtfLibrary.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const fs::path SYSTEM = "/usr/share/fonts/truetype/dejavu";
 
 // The face of an open font, "Book" for DejaVuSans, "Bold" for its bold file.
 std::string Face(TTF_Font* font) {
-  const char* face = font ? TTF_FontFaceStyleName(font) : nullptr;
+  const char* face = font ? TtfLibrary::Get()->fontFaceStyleName(font) : nullptr;
   return face ? face : "";
 }
 
@@ -65,6 +66,29 @@ TEST_F(TtfFontsTest, NamesAreResourcePathsUnderTheRootWhateverTheWorkingFolder) 
                                                       "' refused: fonts are named by a path inside Fonts of the "
                                                       "resource root; using DejaVuSans"));
   }
+}
+
+// One open font per name and style, set to each size when asked for it:
+// the metrics are those of the size asked last, as from a font opened at it.
+TEST_F(TtfFontsTest, EverySizeOfAFontIsServedByOneOpenFont) {
+  TtfFonts fonts;
+  const TtfLibrary* ttf = TtfLibrary::Get();
+  ASSERT_TRUE(ttf);
+  TTF_Font* opened = ttf->openFont((SYSTEM / "DejaVuSans.ttf").c_str(), 30);
+  ASSERT_TRUE(opened);
+  const int skip30 = ttf->fontLineSkip(opened);
+  ttf->closeFont(opened);
+
+  TTF_Font* small = fonts.Get("DejaVuSans", 12, 0);
+  ASSERT_TRUE(small);
+  const int skip12 = ttf->fontLineSkip(small);
+  TTF_Font* large = fonts.Get("DejaVuSans", 30, 0);
+  EXPECT_EQ(large, small);
+  EXPECT_EQ(ttf->fontLineSkip(large), skip30);
+  EXPECT_LT(skip12, skip30);
+  EXPECT_EQ(ttf->fontLineSkip(fonts.Get("DejaVuSans", 12, 0)), skip12);
+  EXPECT_NE(fonts.Get("DejaVuSans", 12, TextRasterizer::BOLD), small) << "a style is a font of its own";
+  EXPECT_TRUE(Debug::Captured().empty());
 }
 
 }  // namespace

@@ -491,15 +491,16 @@ TEST_F(PrefsTest, CheckpointsRunInTheBackgroundAndAtCheckpoint) {
   options.checkpointBurstWrites = 16;
   options.checkpointPeriodMs = 60000;  // only the burst wakes it
   PrefsStore store(path, options);
-  // Opening asks for one checkpoint; wait for it so the burst's is counted apart.
   auto waitFor = [&](int64_t count) {
     for (int i = 0; i < 500 && store.checkpointCount() < count; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return store.checkpointCount() >= count;
   };
-  ASSERT_TRUE(waitFor(1));
+  // No log was left behind, so opening asks for no round of its own.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(store.checkpointCount(), 0);
   for (int i = 0; i < 16; ++i) store.SetInt(fmt::format("k{}", i), i);
-  EXPECT_TRUE(waitFor(2)) << "a burst of writes wakes the checkpoint thread";
+  EXPECT_TRUE(waitFor(1)) << "a burst of writes wakes the checkpoint thread";
 
   // The database file alone, without its log, must hold what Checkpoint covered.
   auto fileAlone = [&] {
@@ -565,6 +566,23 @@ TEST_F(PrefsTest, LogStartsOverPastItsLimitAndIsCutBack) {
   PrefsStore reopened(path);
   EXPECT_EQ(reopened.GetInt("k49"), 599);
   EXPECT_EQ(reopened.GetInt("next"), 1);
+}
+
+TEST_F(PrefsTest, ALogLeftByAKilledRunIsCopiedAtOpen) {
+  // The files of a run that never closed: the log still holds its commits.
+  const std::string live = dir + "/live.sqlite";
+  {
+    PrefsStore running(live, HandDrivenRounds());
+    running.SetInt("kept", 7);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::copy_file(live + suffix, path + suffix);
+  }
+  ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+  PrefsStore::Options options = HandDrivenRounds();
+  PrefsStore store(path, options);
+  for (int i = 0; i < 500 && store.checkpointCount() < 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(store.checkpointCount(), 1) << "opening asks for a round at once";
+  EXPECT_EQ(store.GetInt("kept"), 7);
 }
 
 // --- Killed process ---------------------------------------------------------------
