@@ -114,9 +114,11 @@ void AnalyticsManager::Post(const std::string& key, const std::string& body, boo
   requests->SendPost(url, body, [outbox = _outbox, key, fromEarlierRun](const std::optional<std::string>& answer) {
     if (answer) {
       outbox->Remove(key);
-    } else if (!fromEarlierRun) {
+    } else if (!fromEarlierRun && outbox->Holds(key)) {
       Engine::Debug::LogWarning(
           fmt::format("[Corvane] Analytics session {} was not sent; it is kept and sent at the next start", key));
+    } else if (!fromEarlierRun) {
+      Engine::Debug::LogWarning(fmt::format("[Corvane] Analytics session {} was not sent; it is lost", key));
     }
   });
 }

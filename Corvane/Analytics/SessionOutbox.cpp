@@ -29,6 +29,13 @@ SessionOutbox::SessionOutbox(std::string path) : _path(std::move(path)) {
 }
 
 void SessionOutbox::Keep(const std::string& key, const std::string& body) {
+  // Making room for a record that cannot fit would only throw the others away.
+  if (body.size() > MAX_BYTES) {
+    Engine::Debug::LogWarning(
+        fmt::format("[Corvane] Unsent analytics session {} not kept: its {} bytes are more than the {} bytes kept", key,
+                    body.size(), MAX_BYTES));
+    return;
+  }
   _entries.push_back({key, body});
   size_t bytes = 0;
   for (const Entry& e : _entries) bytes += e.body.size();
@@ -41,6 +48,10 @@ void SessionOutbox::Keep(const std::string& key, const std::string& body) {
     _entries.erase(_entries.begin());
   }
   Save();
+}
+
+bool SessionOutbox::Holds(const std::string& key) const {
+  return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.key == key; });
 }
 
 void SessionOutbox::Remove(const std::string& key) {

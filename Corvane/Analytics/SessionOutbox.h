@@ -11,7 +11,8 @@ namespace Trelvo::Corvane {
 // process ended before the answer) is sent again at the next start. A
 // session goes in before its post starts and comes out when the server has
 // taken it. Bounded: the newest MAX_SESSIONS, MAX_BYTES of records in all;
-// past that the oldest go, each with a log line. Every change rewrites the
+// past that the oldest go, each with a log line; a record larger than
+// MAX_BYTES on its own is not kept (and displaces nothing). Every change rewrites the
 // file atomically. Main thread only.
 class SessionOutbox {
  public:
@@ -30,6 +31,7 @@ class SessionOutbox {
 
   void Keep(const std::string& key, const std::string& body);
   void Remove(const std::string& key);
+  bool Holds(const std::string& key) const;
   const std::vector<Entry>& entries() const { return _entries; }
   const std::string& path() const { return _path; }
 

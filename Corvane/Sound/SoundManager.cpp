@@ -30,7 +30,7 @@ const TrelvoConfig* Config() {
   return hub ? hub->trelvoConfig.get() : nullptr;
 }
 
-int64_t GameNowUs() { return Engine::Time::NowUs(Engine::TimeKind::Game); }
+int64_t GameClockUs() { return Engine::Time::NowUs(Engine::TimeKind::Game); }
 
 }  // namespace
 
@@ -138,7 +138,7 @@ Engine::AudioSource* SoundManager::_PlayEffect(const std::string& soundName, con
     return nullptr;
   }
   const std::string effectKey = soundName + setup.key;
-  const int64_t now = GameNowUs();
+  const int64_t now = GameClockUs();
   auto found = _effects.find(effectKey);
   if (found != _effects.end() && now < found->second->timeUs) return nullptr;
 

@@ -5,10 +5,10 @@
 namespace Engine {
 
 namespace {
-using Axis = float Vector3::*;
-constexpr std::pair<const char*, Axis> AXES[] = {{".x", &Vector3::x}, {".y", &Vector3::y}, {".z", &Vector3::z}};
+using AxisMember = float Vector3::*;
+constexpr std::pair<const char*, AxisMember> AXES[] = {{".x", &Vector3::x}, {".y", &Vector3::y}, {".z", &Vector3::z}};
 
-int IndexOf(Axis axis) { return axis == &Vector3::x ? 0 : axis == &Vector3::y ? 1 : 2; }
+int IndexOf(AxisMember axis) { return axis == &Vector3::x ? 0 : axis == &Vector3::y ? 1 : 2; }
 }  // namespace
 
 AnimationBindings& AnimationBindings::Instance() {

@@ -36,7 +36,7 @@ struct AppState {
   bool headless = false;
   std::function<bool(const std::string&)> urlOpener;
 };
-AppState& State() {
+AppState& TheApp() {
   static AppState s;
   return s;
 }
@@ -53,11 +53,11 @@ std::string MakeUuid() {
 }  // namespace
 
 std::string Application::version() { return INKDOJO_VERSION; }
-InstallMode Application::installMode() { return State().mode; }
-void Application::SetInstallMode(InstallMode mode) { State().mode = mode; }
+InstallMode Application::installMode() { return TheApp().mode; }
+void Application::SetInstallMode(InstallMode mode) { TheApp().mode = mode; }
 
 bool Application::isDebugBuild() {
-  if (State().debugBuildOverride) return *State().debugBuildOverride;
+  if (TheApp().debugBuildOverride) return *TheApp().debugBuildOverride;
 #ifdef INKDOJO_DEBUG_BUILD
   return true;
 #else
@@ -65,10 +65,10 @@ bool Application::isDebugBuild() {
 #endif
 }
 
-void Application::OverrideDebugBuild(std::optional<bool> value) { State().debugBuildOverride = value; }
+void Application::OverrideDebugBuild(std::optional<bool> value) { TheApp().debugBuildOverride = value; }
 
-bool Application::isHeadless() { return State().headless; }
-void Application::SetHeadless(bool headless) { State().headless = headless; }
+bool Application::isHeadless() { return TheApp().headless; }
+void Application::SetHeadless(bool headless) { TheApp().headless = headless; }
 
 void Application::Quit() {
   if (EngineLoop* e = EngineLoop::Current()) e->Quit();
@@ -86,7 +86,7 @@ bool Application::OpenURL(const std::string& url) {
     Debug::LogWarning(fmt::format("OpenURL refused '{}': only http and https addresses are opened", url));
     return false;
   }
-  if (State().urlOpener) return State().urlOpener(url);
+  if (TheApp().urlOpener) return TheApp().urlOpener(url);
   // The address is one argument of its own: no shell ever sees it.
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
@@ -105,7 +105,7 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
-  State().urlOpener = std::move(opener);
+  TheApp().urlOpener = std::move(opener);
 }
 
 std::string Application::DefaultDataPath() {
@@ -115,15 +115,15 @@ std::string Application::DefaultDataPath() {
 }
 
 std::string Application::dataPath() {
-  if (State().dataPath.empty()) State().dataPath = DefaultDataPath();
-  return State().dataPath;
+  if (TheApp().dataPath.empty()) TheApp().dataPath = DefaultDataPath();
+  return TheApp().dataPath;
 }
 
-void Application::SetDataPath(const std::string& path) { State().dataPath = path; }
+void Application::SetDataPath(const std::string& path) { TheApp().dataPath = path; }
 
 std::string Application::deviceUniqueIdentifier() {
   namespace fs = std::filesystem;
-  AppState& s = State();
+  AppState& s = TheApp();
   fs::path file = fs::path(dataPath()) / "device-id";
   if (s.cachedIdPath == file.string() && !s.cachedId.empty()) return s.cachedId;
   std::string id;
@@ -141,7 +141,7 @@ std::string Application::deviceUniqueIdentifier() {
 }
 
 std::string Application::systemLocale() {
-  if (!State().languageOverride.empty()) return State().languageOverride;
+  if (!TheApp().languageOverride.empty()) return TheApp().languageOverride;
   // The order gettext reads them in. LANGUAGE is a list of preferences
   // ("fr_CA:fr:en"); its first entry is the one the user wants most.
   for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -169,6 +169,6 @@ SystemLanguage Application::systemLanguageKind() {
   return locale.empty() ? SystemLanguage::Unknown : SystemLanguageOfLocale(locale);
 }
 
-void Application::SetSystemLanguageOverride(const std::string& code) { State().languageOverride = code; }
+void Application::SetSystemLanguageOverride(const std::string& code) { TheApp().languageOverride = code; }
 
 }  // namespace Engine

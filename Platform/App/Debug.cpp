@@ -19,7 +19,7 @@ struct LogState {
   bool writing = false;
 };
 
-LogState& State() {
+LogState& TheLog() {
   static LogState state;
   return state;
 }
@@ -39,7 +39,7 @@ void Debug::LogWarning(std::string_view message, const Object* context) { Write(
 void Debug::LogError(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
 
 void Debug::Write(LogLevel level, std::string_view message, const Object* context) {
-  LogState& s = State();
+  LogState& s = TheLog();
   LogEntry entry{level, std::string(message), context ? context->name : std::string(), Time::frameCount()};
   std::string line = fmt::format("[{}] {}", LevelName(level), entry.message);
   if (!entry.context.empty()) line += fmt::format(" (on {})", entry.context);
@@ -59,39 +59,39 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
 }
 
 void Debug::SetLogFile(const std::string& path) {
-  LogState& s = State();
+  LogState& s = TheLog();
   s.file.Close();
   if (path.empty()) return;
   if (!s.file.Open(path)) LogWarning(fmt::format("Log file {} could not be opened; logging to stderr only", path));
 }
 
-void Debug::SetStderrLevel(LogLevel minimum) { State().stderrLevel = minimum; }
-void Debug::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
-const std::vector<LogEntry>& Debug::Captured() { return State().captured; }
-void Debug::ClearCaptured() { State().captured.clear(); }
+void Debug::SetStderrLevel(LogLevel minimum) { TheLog().stderrLevel = minimum; }
+void Debug::SetStderrEnabled(bool enabled) { TheLog().stderrEnabled = enabled; }
+const std::vector<LogEntry>& Debug::Captured() { return TheLog().captured; }
+void Debug::ClearCaptured() { TheLog().captured.clear(); }
 
 bool Debug::HasLogged(LogLevel level, std::string_view exactMessage) {
-  for (const auto& e : State().captured)
+  for (const auto& e : TheLog().captured)
     if (e.level == level && e.message == exactMessage) return true;
   return false;
 }
 
 bool Debug::HasLoggedContaining(LogLevel level, std::string_view part) {
-  for (const auto& e : State().captured)
+  for (const auto& e : TheLog().captured)
     if (e.level == level && e.message.find(part) != std::string::npos) return true;
   return false;
 }
 
 size_t Debug::CountLogged(LogLevel level) {
   size_t n = 0;
-  for (const auto& e : State().captured) n += e.level == level;
+  for (const auto& e : TheLog().captured) n += e.level == level;
   return n;
 }
 
 int Debug::AddListener(Listener listener) {
-  return static_cast<int>(State().listeners.AddListener(std::move(listener)));
+  return static_cast<int>(TheLog().listeners.AddListener(std::move(listener)));
 }
 
-void Debug::RemoveListener(int id) { State().listeners.RemoveListener(id); }
+void Debug::RemoveListener(int id) { TheLog().listeners.RemoveListener(id); }
 
 }  // namespace Engine

@@ -14,7 +14,7 @@ struct TraceState {
   std::unique_ptr<std::ofstream> out;
   int listener = 0;
 };
-TraceState& State() {
+TraceState& TheTrace() {
   static TraceState s;
   return s;
 }
@@ -27,8 +27,8 @@ bool Trace::Open(const std::string& path) {
     Debug::LogError(fmt::format("Trace file {} could not be opened", path));
     return false;
   }
-  State().out = std::move(out);
-  State().listener = Debug::AddListener([](const LogEntry& e) {
+  TheTrace().out = std::move(out);
+  TheTrace().listener = Debug::AddListener([](const LogEntry& e) {
     nlohmann::ordered_json fields{{"level", Debug::LevelName(e.level)}, {"message", e.message}};
     if (!e.context.empty()) fields["context"] = e.context;
     Write("log", fields);
@@ -37,16 +37,16 @@ bool Trace::Open(const std::string& path) {
 }
 
 void Trace::Close() {
-  TraceState& s = State();
+  TraceState& s = TheTrace();
   if (s.listener) Debug::RemoveListener(s.listener);
   s.listener = 0;
   s.out.reset();
 }
 
-bool Trace::IsOpen() { return State().out != nullptr; }
+bool Trace::IsOpen() { return TheTrace().out != nullptr; }
 
 void Trace::Write(std::string_view kind, const nlohmann::ordered_json& fields) {
-  TraceState& s = State();
+  TraceState& s = TheTrace();
   if (!s.out) return;
   nlohmann::ordered_json line;
   line["frame"] = Time::frameCount();

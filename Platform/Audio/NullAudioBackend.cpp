@@ -47,6 +47,8 @@ bool NullAudioBackend::Finished(const Voice& v) const {
 }
 
 void NullAudioBackend::Record(EventKind kind, VoiceId id, const Voice& v) {
+  // Past the cap the older half goes, so a push stays cheap on average.
+  if (_events.size() >= 2 * RECORD_CAP) _events.erase(_events.begin(), _events.end() - RECORD_CAP);
   _events.push_back({kind, id, v.request.clip ? v.request.clip->name : std::string(), v.request.sourceName,
                      v.request.sourceId, v.request.gain, v.request.pitch, v.request.loop, Time::frameCount()});
 }

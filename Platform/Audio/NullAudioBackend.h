@@ -12,6 +12,8 @@ namespace Engine {
 // tests and for machines without a sound device. Voices advance on the
 // engine's unscaled clock (sound does not follow the time scale), so a
 // non-looping voice ends after its clip's length divided by its pitch.
+// The record keeps the latest RECORD_CAP events at least: a headless run plays
+// for hours through this back end and nobody reads what it wrote down.
 class NullAudioBackend : public AudioBackend {
  public:
   enum class EventKind { Play, OneShot, Pause, Resume, Stop, Gain, Pitch, Loop };
@@ -26,6 +28,8 @@ class NullAudioBackend : public AudioBackend {
     bool loop = false;
     int64_t frame = 0;
   };
+
+  static constexpr size_t RECORD_CAP = 1024;
 
   std::string Name() const override { return "null"; }
 

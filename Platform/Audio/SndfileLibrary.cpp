@@ -5,7 +5,7 @@
 namespace Engine {
 
 namespace {
-const SndfileLibrary* Load() {
+const SndfileLibrary* LoadSndfile() {
   static std::unique_ptr<SharedLibrary> library =
       SharedLibrary::Open(SndfileLibrary::SONAME, "audio clips are not read");
   if (!library) return nullptr;
@@ -20,7 +20,7 @@ const SndfileLibrary* Load() {
 }  // namespace
 
 const SndfileLibrary* SndfileLibrary::Get() {
-  static const SndfileLibrary* sf = Load();
+  static const SndfileLibrary* sf = LoadSndfile();
   return sf;
 }
 

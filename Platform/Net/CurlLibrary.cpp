@@ -5,7 +5,7 @@
 namespace Engine {
 
 namespace {
-const CurlLibrary* Load() {
+const CurlLibrary* LoadCurl() {
   static std::unique_ptr<SharedLibrary> library = SharedLibrary::Open(CurlLibrary::SONAME, "HTTP requests fail");
   if (!library) return nullptr;
   static CurlLibrary curl;
@@ -36,7 +36,7 @@ const CurlLibrary* Load() {
 }  // namespace
 
 const CurlLibrary* CurlLibrary::Get() {
-  static const CurlLibrary* curl = Load();
+  static const CurlLibrary* curl = LoadCurl();
   return curl;
 }
 

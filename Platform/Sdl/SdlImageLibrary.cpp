@@ -5,7 +5,7 @@
 namespace Engine {
 
 namespace {
-const SdlImageLibrary* Load() {
+const SdlImageLibrary* LoadSdlImage() {
   static std::unique_ptr<SharedLibrary> library =
       SharedLibrary::Open(SdlImageLibrary::SONAME, "pictures are not read, drawn or saved");
   if (!library) return nullptr;
@@ -21,7 +21,7 @@ const SdlImageLibrary* Load() {
 }  // namespace
 
 const SdlImageLibrary* SdlImageLibrary::Get() {
-  static const SdlImageLibrary* img = Load();
+  static const SdlImageLibrary* img = LoadSdlImage();
   return img;
 }
 

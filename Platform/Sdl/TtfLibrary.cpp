@@ -5,7 +5,7 @@
 namespace Engine {
 
 namespace {
-const TtfLibrary* Load() {
+const TtfLibrary* LoadTtf() {
   static std::unique_ptr<SharedLibrary> library = SharedLibrary::Open(TtfLibrary::SONAME, "text is not drawn");
   if (!library) return nullptr;
   static TtfLibrary ttf;
@@ -26,7 +26,7 @@ const TtfLibrary* Load() {
 }  // namespace
 
 const TtfLibrary* TtfLibrary::Get() {
-  static const TtfLibrary* ttf = Load();
+  static const TtfLibrary* ttf = LoadTtf();
   return ttf;
 }
 

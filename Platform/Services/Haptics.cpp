@@ -5,18 +5,18 @@
 namespace Engine {
 
 namespace {
-std::unique_ptr<Haptics>& Installed() {
+std::unique_ptr<Haptics>& InstalledHaptics() {
   static std::unique_ptr<Haptics> haptics;
   return haptics;
 }
 }  // namespace
 
 Haptics& Haptics::Current() {
-  auto& h = Installed();
+  auto& h = InstalledHaptics();
   if (!h) h = std::make_unique<DesktopHaptics>();
   return *h;
 }
 
-void Haptics::Install(std::unique_ptr<Haptics> haptics) { Installed() = std::move(haptics); }
+void Haptics::Install(std::unique_ptr<Haptics> haptics) { InstalledHaptics() = std::move(haptics); }
 
 }  // namespace Engine

@@ -36,7 +36,7 @@ size_t SeparatorLength(std::string_view s, size_t i) {
   return 0;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 }  // namespace
 
@@ -45,8 +45,8 @@ std::string CounterText::FormatThousands(int value) { return Grouped(value, 1); 
 std::string CounterText::FormatZeroZeroComma(int value) { return Grouped(value, 2); }
 
 bool CounterText::TryParseThousands(std::string_view text, int& value) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   if (text.empty()) return false;
   bool negative = false;
   size_t i = 0;

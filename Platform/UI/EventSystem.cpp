@@ -50,14 +50,14 @@ struct EnabledEventSystems {
   std::vector<Ref<EventSystem>> list;
 };
 
-EnabledEventSystems* Enabled() {
+EnabledEventSystems* EnabledSystems() {
   EngineLoop* engine = EngineLoop::Current();
   return engine ? &engine->PerRun<EnabledEventSystems>() : nullptr;
 }
 }  // namespace
 
 EventSystem* EventSystem::Find() {
-  EnabledEventSystems* enabled = Enabled();
+  EnabledEventSystems* enabled = EnabledSystems();
   if (!enabled) return nullptr;
   for (const auto& ref : enabled->list)
     if (EventSystem* es = ref.Get(); es && es->IsActiveAndEnabled()) return es;
@@ -65,7 +65,7 @@ EventSystem* EventSystem::Find() {
 }
 
 void EventSystem::OnEnable() {
-  if (EnabledEventSystems* enabled = Enabled()) enabled->list.emplace_back(this);
+  if (EnabledEventSystems* enabled = EnabledSystems()) enabled->list.emplace_back(this);
 }
 
 GameObject* EventSystem::currentSelectedGameObject() const {
@@ -125,7 +125,7 @@ void EventSystem::Update() {
 bool EventSystem::IsPointerOverUI() const { return RaycastTopmost(Input::Current().pointerPosition()) != nullptr; }
 
 void EventSystem::OnDisable() {
-  if (EnabledEventSystems* enabled = Enabled())
+  if (EnabledEventSystems* enabled = EnabledSystems())
     std::erase_if(enabled->list, [this](const Ref<EventSystem>& r) { return r.Get() == this || r.IsEmpty(); });
   if (Component* h = _pressed.Get()) AsHandler(h)->OnPointerUp({_lastPosition, _pressPosition});
   _pressed = nullptr;

@@ -17,7 +17,7 @@ struct Wish {
 
 // The cast every rectangle walk makes, without a dynamic_cast for the
 // common exact type.
-RectTransform* AsRect(Transform* t) {
+RectTransform* ChildRect(Transform* t) {
   if (t && &typeid(*t) == &typeid(RectTransform)) return static_cast<RectTransform*>(t);
   return dynamic_cast<RectTransform*>(t);
 }
@@ -68,7 +68,7 @@ void HorizontalOrVerticalLayoutGroup::LateUpdate() {
 
 HorizontalOrVerticalLayoutGroup::Pass HorizontalOrVerticalLayoutGroup::Snapshot() const {
   Pass pass;
-  const RectTransform* self = AsRect(transform());
+  const RectTransform* self = ChildRect(transform());
   if (self) pass.rect = self->rect();
   pass.settings = Settings();
   for (const auto& child : gameObject()->Children()) {
@@ -76,7 +76,7 @@ HorizontalOrVerticalLayoutGroup::Pass HorizontalOrVerticalLayoutGroup::Snapshot(
     p.child = child.get();
     p.active = child->activeSelf();
     p.components = child->Components().size();
-    const RectTransform* rt = AsRect(child->transform());
+    const RectTransform* rt = ChildRect(child->transform());
     if (!rt) continue;
     p.isRect = true;
     p.anchorMin = rt->anchorMin();
@@ -96,7 +96,7 @@ HorizontalOrVerticalLayoutGroup::Pass HorizontalOrVerticalLayoutGroup::Snapshot(
 
 bool HorizontalOrVerticalLayoutGroup::Unchanged() const {
   if (!_last) return false;
-  const RectTransform* self = AsRect(transform());
+  const RectTransform* self = ChildRect(transform());
   if (!self || !(self->rect() == _last->rect) || Settings() != _last->settings) return false;
   const auto& children = gameObject()->Children();
   if (children.size() != _last->children.size()) return false;
@@ -107,7 +107,7 @@ bool HorizontalOrVerticalLayoutGroup::Unchanged() const {
     if (p.child.Get() != child || child->activeSelf() != p.active || child->Components().size() != p.components)
       return false;
     if (!p.isRect) continue;
-    const RectTransform* rt = AsRect(child->transform());
+    const RectTransform* rt = ChildRect(child->transform());
     if (!rt || rt->anchorMin() != p.anchorMin || rt->anchorMax() != p.anchorMax || rt->pivot() != p.pivot ||
         rt->sizeDelta() != p.sizeDelta || !(rt->localPosition == p.localPosition))
       return false;
@@ -119,14 +119,14 @@ bool HorizontalOrVerticalLayoutGroup::Unchanged() const {
 void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
   _last.reset();
   GameObject* go = gameObject();
-  if (!go || !AsRect(transform())) return;
+  if (!go || !ChildRect(transform())) return;
   // Each child's layout element is looked up once a pass: a lookup is a
   // dynamic_cast of each of its components, and this runs every frame.
   std::vector<RectTransform*> children;
   std::vector<const LayoutElement*> elements;
   for (const auto& child : go->Children()) {
     if (!child->activeSelf()) continue;
-    auto* rt = AsRect(child->transform());
+    auto* rt = ChildRect(child->transform());
     if (!rt) continue;
     const LayoutElement* e = rt->GetComponent<LayoutElement>();
     if (e && e->enabled() && e->ignoreLayout) continue;

@@ -11,7 +11,7 @@ namespace Engine {
 
 namespace {
 
-std::string Lower(std::string_view s) {
+std::string Lowered(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
@@ -56,7 +56,7 @@ struct Token {
 
 std::optional<Token> ParseTag(std::string_view inner) {
   Token t;
-  std::string lower = Lower(inner);
+  std::string lower = Lowered(inner);
   std::string_view s = lower;
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   if (s == "br" || s == "br/" || s == "br /") {
@@ -189,7 +189,7 @@ bool RichText::ParseColor(std::string_view value, Color& out) {
     out = {bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};
     return true;
   }
-  std::string name = Lower(value);
+  std::string name = Lowered(value);
   for (const auto& nc : NAMED_COLORS)
     if (name == nc.name) {
       out = {((nc.rgb >> 16) & 0xFF) / 255.0f, ((nc.rgb >> 8) & 0xFF) / 255.0f, (nc.rgb & 0xFF) / 255.0f, 1};

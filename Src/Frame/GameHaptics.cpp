@@ -6,22 +6,22 @@
 namespace InkDojo {
 
 namespace {
-Trelvo::Corvane::VibrationManager* Service() {
+Trelvo::Corvane::VibrationManager* VibrationService() {
   Trelvo::Corvane::TrelvoManager* hub = Trelvo::Corvane::TrelvoManager::instance();
   return hub ? hub->vibrationManager().Get() : nullptr;
 }
 }  // namespace
 
 void GameHaptics::Light(float delta, const std::string& key) {
-  if (auto* vibration = Service()) vibration->LightImpact(delta, key);
+  if (auto* vibration = VibrationService()) vibration->LightImpact(delta, key);
 }
 
 void GameHaptics::Medium() {
-  if (auto* vibration = Service()) vibration->MediumImpact();
+  if (auto* vibration = VibrationService()) vibration->MediumImpact();
 }
 
 void GameHaptics::Heavy() {
-  if (auto* vibration = Service()) vibration->HeavyImpact();
+  if (auto* vibration = VibrationService()) vibration->HeavyImpact();
 }
 
 }  // namespace InkDojo

@@ -6,22 +6,22 @@
 namespace InkDojo {
 
 namespace {
-Trelvo::Corvane::SoundManager* Service() {
+Trelvo::Corvane::SoundManager* SoundService() {
   Trelvo::Corvane::TrelvoManager* hub = Trelvo::Corvane::TrelvoManager::instance();
   return hub ? hub->soundManager().Get() : nullptr;
 }
 }  // namespace
 
 void GameSounds::Effect(const std::string& name, float volume, float pitch, const std::string& key) {
-  if (auto* sound = Service()) sound->PlayEffect(name, volume, pitch, key);
+  if (auto* sound = SoundService()) sound->PlayEffect(name, volume, pitch, key);
 }
 
 void GameSounds::Music(const std::string& name, float volume) {
-  if (auto* sound = Service()) sound->PlayMusic(name, volume);
+  if (auto* sound = SoundService()) sound->PlayMusic(name, volume);
 }
 
 void GameSounds::StopMusic() {
-  if (auto* sound = Service()) sound->StopMusic();
+  if (auto* sound = SoundService()) sound->StopMusic();
 }
 
 }  // namespace InkDojo

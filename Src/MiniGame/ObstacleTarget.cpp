@@ -10,7 +10,7 @@
 namespace InkDojo {
 
 namespace {
-constexpr float FADE_DURATION = 0.25f;
+constexpr float OBSTACLE_FADE_DURATION = 0.25f;
 }  // namespace
 
 void ObstacleTarget::Awake() {
@@ -20,13 +20,13 @@ void ObstacleTarget::Awake() {
 
 void ObstacleTarget::ActivateTouchFeedback() {
   TargetBase::ActivateTouchFeedback();
-  if (visual) Engine::UITweens::Color(visual.Get(), TOUCHED_COLOR, FADE_DURATION);
+  if (visual) Engine::UITweens::Color(visual.Get(), TOUCHED_COLOR, OBSTACLE_FADE_DURATION);
 }
 
 void ObstacleTarget::DeactivateTouchFeedback() {
   if (!visual) return;
-  Engine::UITweens::Fade(visual.Get(), 1.0f, FADE_DURATION);
-  Engine::UITweens::Color(visual.Get(), _initialColor, FADE_DURATION);
+  Engine::UITweens::Fade(visual.Get(), 1.0f, OBSTACLE_FADE_DURATION);
+  Engine::UITweens::Color(visual.Get(), _initialColor, OBSTACLE_FADE_DURATION);
 }
 
 void ObstacleTarget::OnTouchEffect() {

@@ -176,7 +176,7 @@ TEST_F(StoreKillTest, KilledAtRandomMomentsTheStoreOpensIsIntactAndNoCounterGoes
   // shrinks to it: on a machine slower at the first session than later (a
   // loaded CI box) the kills still fall inside sessions.
   long long rangeUs = sessionUs * 11 / 10;
-  int killed = 0, finished = 0;
+  int killed = 0, finished = 0, checked = 0;
   for (int i = 1; i <= kills; ++i) {
     const long long afterUs = std::uniform_int_distribution<long long>(0, rangeUs)(rng);
     pid_t pid = Start(i);
@@ -199,6 +199,7 @@ TEST_F(StoreKillTest, KilledAtRandomMomentsTheStoreOpensIsIntactAndNoCounterGoes
     ASSERT_EQ(now.integrity, "ok");
     for (const std::string& key : COUNTERS) ASSERT_GE(now.counters[key], last.counters[key]) << key;
     ASSERT_GE(now.counters["TRELVO_PLAYER_LAUNCH_COUNT1"], ReportedLaunchCount());
+    ++checked;
     last = now;
   }
   // A damaged store would have been moved aside by one of the starts.
@@ -206,8 +207,11 @@ TEST_F(StoreKillTest, KilledAtRandomMomentsTheStoreOpensIsIntactAndNoCounterGoes
     EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
   // Most runs must really die mid-session for the test to mean anything.
   EXPECT_GE(killed, kills / 2) << fmt::format("{} killed, {} finished first", killed, finished);
-  std::printf("store kill test: %d kills, %d runs finished first, %lld launches counted, session %lld ms\n", killed,
-              finished, last.counters["TRELVO_PLAYER_LAUNCH_COUNT1"], static_cast<long long>(sessionUs / 1000));
+  std::printf(
+      "store kill test: %d kills, %d runs finished first; %d of %d stores opened, passed the integrity check and kept "
+      "every counter; the store counted %lld opens, %lld launches, %lld games; session %lld ms\n",
+      killed, finished, checked, kills, last.counters["user_version"], last.counters["TRELVO_PLAYER_LAUNCH_COUNT1"],
+      last.counters["TRELVO_PLAYER_GAME_COUNT1"], static_cast<long long>(sessionUs / 1000));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace Engine {
 
 namespace {
-const OpenAlLibrary* Load() {
+const OpenAlLibrary* LoadOpenAl() {
   static std::unique_ptr<SharedLibrary> library = SharedLibrary::Open(OpenAlLibrary::SONAME, "sound is not played");
   if (!library) return nullptr;
   static OpenAlLibrary al;
@@ -43,7 +43,7 @@ const OpenAlLibrary* Load() {
 }  // namespace
 
 const OpenAlLibrary* OpenAlLibrary::Get() {
-  static const OpenAlLibrary* al = Load();
+  static const OpenAlLibrary* al = LoadOpenAl();
   return al;
 }
 

@@ -197,6 +197,23 @@ TEST_F(AnalyticsManagerTest, ASessionTheServerDidNotTakeIsSentOnceAtTheNextStart
   EXPECT_EQ(warnings, 1u) << "the failure is logged once";
 }
 
+// A session of hours in the foreground outgrows what the data folder keeps:
+// a failed post then says it is lost, not that it is kept.
+TEST_F(AnalyticsManagerTest, ASessionTooBigToKeepIsNotReportedAsKept) {
+  StartRun();
+  Frames(5);
+  SessionData& s = analytics()->GetSession();
+  const std::string key = s.key;
+  AdData banner;
+  banner.ad_unit_id = std::string(300, 'u');
+  s.ads_banner.assign(4000, banner);
+  engine->Quit();
+  EndRun();
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Warning, "[Corvane] Analytics session " + key + " was not sent; it is lost"));
+  EXPECT_FALSE(Debug::HasLogged(LogLevel::Warning, "[Corvane] Analytics session " + key +
+                                                       " was not sent; it is kept and sent at the next start"));
+}
+
 TEST_F(AnalyticsManagerTest, ASecondGameBeforeTheFirstEndsLeavesTheFirstStarted) {
   StartRun();
   Frames(1);

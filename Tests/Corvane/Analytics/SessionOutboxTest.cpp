@@ -77,9 +77,15 @@ TEST_F(SessionOutboxTest, TheOldestGoPastAMegabyteOfRecords) {
   const std::string big(400 * 1024, 'x');
   for (const char* key : {"a", "b", "c"}) outbox.Keep(key, big);
   EXPECT_THAT(Keys(outbox), testing::ElementsAre("b", "c"));
+  // A record larger than the bound on its own is not kept, and the others
+  // stay: dropping them would not have made room.
   outbox.Keep("huge", std::string(SessionOutbox::MAX_BYTES + 1, 'y'));
-  EXPECT_TRUE(outbox.entries().empty()) << "a record larger than the bound is not kept either";
-  EXPECT_EQ(Warnings().size(), 4u);
+  EXPECT_THAT(Keys(outbox), testing::ElementsAre("b", "c"));
+  EXPECT_THAT(Keys(SessionOutbox(file)), testing::ElementsAre("b", "c"));
+  ASSERT_EQ(Warnings().size(), 2u);
+  EXPECT_EQ(Warnings()[1],
+            "[Corvane] Unsent analytics session huge not kept: its 1048577 bytes are more than the "
+            "1048576 bytes kept");
 }
 
 TEST_F(SessionOutboxTest, AFileThatDoesNotReadIsReportedAndReplaced) {

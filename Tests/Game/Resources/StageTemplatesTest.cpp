@@ -102,17 +102,14 @@ TEST_F(StageTemplatesTest, EveryStageRespectsTheLimitsOfTheFight) {
     sinceBoss = boss[static_cast<size_t>(stage)] ? 0 : sinceBoss + 1;
     EXPECT_LE(sinceBoss, 2) << "no boss for three stages up to Map" << stage;
   }
-  // Ordinary stages grow from one to the next, and stages with a boss among
-  // themselves: a boss stage puts its strength into the boss (bars that grow
-  // with the stage, heavy strikes), so its run-up is lighter than the
-  // ordinary stage before it.
-  for (bool withBoss : {false, true}) {
-    double before = 0;
-    for (size_t i = 0; i < load.size(); ++i) {
-      if (boss[i] != withBoss) continue;
-      EXPECT_GE(load[i], before) << "Map" << i << " is easier than the " << (withBoss ? "boss " : "") << "stage before";
-      before = load[i];
-    }
+  // Ordinary stages grow from one to the next. A stage with a boss is not
+  // measured by its enemies' health: its bars are light and it costs what its
+  // strikes and its guards' take (tools/balance measures that).
+  double before = 0;
+  for (size_t i = 0; i < load.size(); ++i) {
+    if (boss[i]) continue;
+    EXPECT_GE(load[i], before) << "Map" << i << " is easier than the ordinary stage before";
+    before = load[i];
   }
 }
 

@@ -112,6 +112,21 @@ TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheMainClip) {
   EXPECT_EQ(null->EventsOf(Kind::Stop).size(), 2u);
 }
 
+TEST_F(AudioSourceTest, TheRecordOfAnEndlessRunStaysBounded) {
+  // A headless run plays through this back end for hours: every touch sound
+  // used to stay in the record, a few hundred kilobytes a minute.
+  auto hit = Tone("Hit", 0.01f);
+  AudioSource* s = MakeSource("Effects");
+  const size_t cap = Engine::NullAudioBackend::RECORD_CAP;
+  for (size_t i = 0; i < 10 * cap; ++i) s->PlayOneShot(hit, i == 10 * cap - 1 ? 0.25f : 1.0f);
+  const auto& ev = null->events();
+  EXPECT_GE(ev.size(), cap);
+  EXPECT_LE(ev.size(), 2 * cap);
+  // The newest events are the ones kept, in order.
+  EXPECT_FLOAT_EQ(ev.back().gain, 0.25f);
+  for (size_t i = 1; i < ev.size(); ++i) ASSERT_LT(ev[i - 1].voice, ev[i].voice) << i;
+}
+
 TEST_F(AudioSourceTest, ClipEndsAfterItsLengthOverPitchOnRealTime) {
   AudioSource* s = MakeSource("Sfx", Tone("Click", 0.1f));
   Engine::Time::SetTimeScale(0);  // sound ignores the time scale
