@@ -9,6 +9,25 @@ using AxisMember = float Vector3::*;
 constexpr std::pair<const char*, AxisMember> AXES[] = {{".x", &Vector3::x}, {".y", &Vector3::y}, {".z", &Vector3::z}};
 
 int IndexOf(AxisMember axis) { return axis == &Vector3::x ? 0 : axis == &Vector3::y ? 1 : 2; }
+
+// A transform property written straight from the bound setter: rigs write
+// these for every bone every frame, so no second call through a stored
+// function sits between the animator and the field.
+template <class Set, class Get>
+AnimationBindings::FloatBinder TransformBinder(Set set, Get get) {
+  return [set, get](GameObject& go) -> std::optional<FloatBinding> {
+    Transform* c = go.transform();
+    if (!c) return std::nullopt;
+    Ref<Transform> ref(c);
+    return FloatBinding{[ref, set](float v) {
+                          if (Transform* t = ref.Get()) set(*t, v);
+                        },
+                        [ref, get]() {
+                          Transform* t = ref.Get();
+                          return t ? get(*t) : 0.0f;
+                        }};
+  };
+}
 }  // namespace
 
 AnimationBindings& AnimationBindings::Instance() {
@@ -18,18 +37,18 @@ AnimationBindings& AnimationBindings::Instance() {
 
 AnimationBindings::AnimationBindings() {
   for (auto [suffix, axis] : AXES) {
-    RegisterComponentFloat<Transform>(
-        "Transform", std::string("localPosition") + suffix, [axis](Transform& t) { return t.localPosition.*axis; },
-        [axis](Transform& t, float v) { t.localPosition.*axis = v; });
-    RegisterComponentFloat<Transform>(
-        "Transform", std::string("localScale") + suffix, [axis](Transform& t) { return t.localScale.*axis; },
-        [axis](Transform& t, float v) { t.localScale.*axis = v; });
-    RegisterComponentFloat<Transform>(
-        "Transform", std::string("localEulerAngles") + suffix,
-        [axis](Transform& t) { return t.localEulerAngles().*axis; },
-        [index = IndexOf(axis)](Transform& t, float v) {
-          t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(index, v));
-        });
+    RegisterFloat("Transform", std::string("localPosition") + suffix,
+                  TransformBinder([axis](Transform& t, float v) { t.localPosition.*axis = v; },
+                                  [axis](Transform& t) { return t.localPosition.*axis; }));
+    RegisterFloat("Transform", std::string("localScale") + suffix,
+                  TransformBinder([axis](Transform& t, float v) { t.localScale.*axis = v; },
+                                  [axis](Transform& t) { return t.localScale.*axis; }));
+    RegisterFloat("Transform", std::string("localEulerAngles") + suffix,
+                  TransformBinder(
+                      [index = IndexOf(axis)](Transform& t, float v) {
+                        t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(index, v));
+                      },
+                      [axis](Transform& t) { return t.localEulerAngles().*axis; }));
   }
   RegisterFloat("GameObject", "active", [](GameObject& go) -> std::optional<FloatBinding> {
     Ref<GameObject> ref(&go);

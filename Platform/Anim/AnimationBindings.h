@@ -72,15 +72,26 @@ class AnimationBindings {
                      std::function<void(T&, Color)> set) {
     static constexpr float Color::*CHANNELS[] = {&Color::r, &Color::g, &Color::b, &Color::a};
     static constexpr const char* SUFFIX[] = {".r", ".g", ".b", ".a"};
+    // Bound straight to the colour's accessors: hurt flashes key two channels
+    // of every part of a rig, every frame.
     for (int i = 0; i < 4; ++i) {
       float Color::*channel = CHANNELS[i];
-      RegisterComponentFloat<T>(
-          type, property + SUFFIX[i], [get, channel](T& c) { return get(c).*channel; },
-          [get, set, channel](T& c, float v) {
-            Color col = get(c);
-            col.*channel = v;
-            set(c, col);
-          });
+      RegisterFloat(type, property + SUFFIX[i], [get, set, channel](GameObject& go) -> std::optional<FloatBinding> {
+        T* c = go.GetComponent<T>();
+        if (!c) return std::nullopt;
+        Ref<T> ref(c);
+        return FloatBinding{[ref, get, set, channel](float v) {
+                              if (T* t = ref.Get()) {
+                                Color col = get(*t);
+                                col.*channel = v;
+                                set(*t, col);
+                              }
+                            },
+                            [ref, get, channel]() {
+                              T* t = ref.Get();
+                              return t ? get(*t).*channel : 0.0f;
+                            }};
+      });
     }
   }
 

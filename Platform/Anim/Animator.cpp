@@ -136,7 +136,10 @@ void Animator::Enter(int state, float normalizedTime) {
     for (auto& r : bound->references) r.last = -1;
   if (changed) {
     static const std::set<std::string> NONE;
-    RestoreDefaults(bound ? &bound->keys : &NONE);
+    if (bound)
+      RestoreDefaultsExcept(*bound);
+    else
+      RestoreDefaults(&NONE);
   }
 }
 
@@ -228,6 +231,20 @@ GameObject* Animator::Target(const std::string& path) const {
   return t ? t->gameObject() : nullptr;
 }
 
+namespace {
+// "object id/type/property": the order of these names is the order defaults
+// are put back in.
+std::string DefaultKey(const GameObject& go, const std::string& type, const std::string& property) {
+  std::string key = std::to_string(go.GetInstanceID());
+  key.reserve(key.size() + type.size() + property.size() + 2);
+  key += '/';
+  key += type;
+  key += '/';
+  key += property;
+  return key;
+}
+}  // namespace
+
 Animator::BoundClip& Animator::Bind(int clipIndex) {
   auto& slot = _bound[clipIndex];
   if (slot) return *slot;
@@ -254,9 +271,9 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
                            track.path.empty() ? go->name : track.path));
       continue;
     }
-    std::string key = fmt::format("{}/{}/{}", go->GetInstanceID(), track.type, track.property);
-    if (!_defaults.contains(key)) _defaults[key] = {*b, b->get(), nullptr};
-    slot->keys.insert(key);
+    std::string key = DefaultKey(*go, track.type, track.property);
+    if (auto [entry, added] = _defaults.try_emplace(key); added) entry->second = {*b, b->get(), nullptr};
+    slot->keys.insert(std::move(key));
     slot->floats.push_back({std::move(*b), &track.curve});
   }
   for (const auto& track : clip.references) {
@@ -269,9 +286,9 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
                            track.path.empty() ? go->name : track.path));
       continue;
     }
-    std::string key = fmt::format("{}/{}/{}", go->GetInstanceID(), track.type, track.property);
-    if (!_defaults.contains(key)) _defaults[key] = {{}, 0, b->restore};
-    slot->keys.insert(key);
+    std::string key = DefaultKey(*go, track.type, track.property);
+    if (auto [entry, added] = _defaults.try_emplace(key); added) entry->second = {{}, 0, b->restore};
+    slot->keys.insert(std::move(key));
     slot->references.push_back({std::move(*b), &track});
   }
   return *slot;
@@ -280,6 +297,26 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
 void Animator::RestoreDefaults(const std::set<std::string>* keep) {
   for (auto& [key, d] : _defaults) {
     if (keep && keep->contains(key)) continue;
+    if (d.floatBinding.set) d.floatBinding.set(d.value);
+    if (d.restoreReference) d.restoreReference();
+  }
+}
+
+void Animator::RestoreDefaultsExcept(BoundClip& bound) {
+  // A rig's hurt clip keys dozens of properties; which defaults it keeps is
+  // worked out once, not looked up by name on every state change.
+  if (bound.keepFor != _defaults.size()) {
+    bound.keep.clear();
+    for (const auto& entry : _defaults) bound.keep.push_back(bound.keys.contains(entry.first) ? 1 : 0);
+    bound.keepFor = _defaults.size();
+  }
+  size_t i = 0;
+  for (auto& [key, d] : _defaults) {
+    // A restore whose hooks bound another clip has grown the list: the flags
+    // no longer line up, and the names answer for the rest.
+    const bool kept = _defaults.size() == bound.keepFor ? bound.keep[i] != 0 : bound.keys.contains(key);
+    ++i;
+    if (kept) continue;
     if (d.floatBinding.set) d.floatBinding.set(d.value);
     if (d.restoreReference) d.restoreReference();
   }

@@ -99,6 +99,10 @@ class Animator : public Behaviour {
     std::vector<BoundFloat> floats;
     std::vector<BoundReference> references;
     std::set<std::string> keys;  // the defaults this clip overrides
+    // keys as a flag per entry of _defaults, in its order, while _defaults
+    // holds keepFor entries (it only grows until the controller changes).
+    std::vector<char> keep;
+    size_t keepFor = SIZE_MAX;
   };
   struct Default {
     FloatBinding floatBinding;
@@ -122,6 +126,7 @@ class Animator : public Behaviour {
   BoundClip& Bind(int clip);
   void Apply();
   void RestoreDefaults(const std::set<std::string>* keep);
+  void RestoreDefaultsExcept(BoundClip& bound);
   void WarnOnce(const std::string& message);
   GameObject* Target(const std::string& path) const;
 

@@ -25,6 +25,23 @@ float Sample(const std::vector<Key>& keys, float t, Gradient::Mode mode, float f
   return value(a) + (value(b) - value(a)) * s;
 }
 
+// The three colour channels at `t`, from one search of the keys: the same
+// values, to the bit, as Sample channel by channel.
+Color SampleColor(const std::vector<Gradient::ColorKey>& keys, float t, Gradient::Mode mode) {
+  if (keys.empty()) return {1, 1, 1, 0};
+  auto pick = [](const Color& c) { return Color{c.r, c.g, c.b, 0}; };
+  if (t <= keys.front().time) return pick(keys.front().color);
+  if (t >= keys.back().time) return pick(keys.back().color);
+  auto hi =
+      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Gradient::ColorKey& k) { return v < k.time; });
+  const Gradient::ColorKey& a = *(hi - 1);
+  const Gradient::ColorKey& b = *hi;
+  if (mode == Gradient::Mode::Fixed || b.time <= a.time) return pick(a.color);
+  float s = (t - a.time) / (b.time - a.time);
+  return {a.color.r + (b.color.r - a.color.r) * s, a.color.g + (b.color.g - a.color.g) * s,
+          a.color.b + (b.color.b - a.color.b) * s, 0};
+}
+
 template <class Key>
 void SortKeys(std::vector<Key>& keys) {
   std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
@@ -51,10 +68,7 @@ void Gradient::SetKeys(std::vector<ColorKey> colorKeys, std::vector<AlphaKey> al
 
 Color Gradient::Evaluate(float time) const {
   float t = std::clamp(time, 0.0f, 1.0f);
-  Color c;
-  c.r = Sample<ColorKey>(_colorKeys, t, mode, 1, [](const ColorKey& k) { return k.color.r; });
-  c.g = Sample<ColorKey>(_colorKeys, t, mode, 1, [](const ColorKey& k) { return k.color.g; });
-  c.b = Sample<ColorKey>(_colorKeys, t, mode, 1, [](const ColorKey& k) { return k.color.b; });
+  Color c = SampleColor(_colorKeys, t, mode);
   c.a = Sample<AlphaKey>(_alphaKeys, t, mode, 1, [](const AlphaKey& k) { return k.alpha; });
   return c;
 }

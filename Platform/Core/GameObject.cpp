@@ -57,6 +57,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->_gameObject = this;
   _components.push_back(std::move(component));
+  ++_componentsAttached;
   Lifecycle::OnComponentAdded(raw);
   return raw;
 }

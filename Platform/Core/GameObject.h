@@ -50,6 +50,9 @@ class GameObject final : public Object {
   }
   // Adds an already constructed component (the loaders use this).
   Component* AttachComponent(std::unique_ptr<Component> component);
+  // Counts the components ever attached: a lookup that found nothing stays
+  // right until this moves.
+  uint64_t componentsAttached() const { return _componentsAttached; }
 
   template <class T>
   T* GetComponent() const {
@@ -118,6 +121,7 @@ class GameObject final : public Object {
   void SetSceneRecursive(Scene* scene);
 
   std::vector<std::unique_ptr<Component>> _components;  // [0] is the transform
+  uint64_t _componentsAttached = 0;
   std::vector<std::unique_ptr<GameObject>> _children;
   Transform* _transform = nullptr;
   GameObject* _parent = nullptr;

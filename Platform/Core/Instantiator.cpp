@@ -10,6 +10,7 @@
 #include "Core/PrefabBuilder.h"
 #include "Core/Reflector.h"
 #include "Core/Transform.h"
+#include "Resources/Resources.h"
 
 namespace Engine {
 
@@ -36,6 +37,9 @@ GameObject* Instantiator::Clone(const Prefab* prefab, Transform* parent, const V
     Debug::LogError("Instantiate: the prefab is missing");
     return nullptr;
   }
+  // What the clone reads (nested templates, sprites, controllers) stays
+  // loaded as long as the template does, so the next clone parses nothing.
+  Resources::ReadingScope reading(prefab);
   Lifecycle::CreationScope scope;
   PrefabBuilder builder;
   GameObject* go = builder.Build(*prefab, parent);

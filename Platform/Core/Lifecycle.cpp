@@ -131,6 +131,7 @@ void Lifecycle::Enable(Component* c) {
   if (s) {
     c->_pendingIndex = static_cast<int>(s->pendingTicks.size());
     s->pendingTicks.push_back(TickEntry{c->_order, c->_seq, c});
+    ReadOverrides(s->pendingTicks.back());
     if (!c->_started && !c->_startQueued) {
       c->_startQueued = true;
       s->startQueue.emplace_back(c);
@@ -177,13 +178,43 @@ void Lifecycle::JoinPendingTicks(State& s) {
   size_t mid = s.ticks.size();
   s.ticks.insert(s.ticks.end(), incoming.begin(), incoming.end());
   std::inplace_merge(s.ticks.begin(), s.ticks.begin() + static_cast<std::ptrdiff_t>(mid), s.ticks.end(), less);
-  for (size_t i = 0; i < s.ticks.size(); ++i) s.ticks[i].component->_tickIndex = static_cast<int>(i);
+  IndexTicks(s);
 }
 
 void Lifecycle::Compact(State& s) {
   std::erase_if(s.ticks, [](const TickEntry& e) { return e.component == nullptr; });
-  for (size_t i = 0; i < s.ticks.size(); ++i) s.ticks[i].component->_tickIndex = static_cast<int>(i);
+  IndexTicks(s);
   s.ticksDirty = false;
+}
+
+void Lifecycle::IndexTicks(State& s) {
+  s.updates.clear();
+  s.lateUpdates.clear();
+  for (size_t i = 0; i < s.ticks.size(); ++i) {
+    const TickEntry& e = s.ticks[i];
+    e.component->_tickIndex = static_cast<int>(i);
+    if (e.update) s.updates.push_back(static_cast<uint32_t>(i));
+    if (e.lateUpdate) s.lateUpdates.push_back(static_cast<uint32_t>(i));
+  }
+}
+
+void Lifecycle::ReadOverrides(TickEntry& e) {
+#if defined(__GNUC__) && !defined(__clang__)
+  // GCC reads the function a virtual call would reach from the object's
+  // table (its documented bound member function extension); a class that
+  // reaches the empty hook of Component has none of its own. Elsewhere every
+  // component is walked.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  using Fn = void (*)(Component*);
+  Component* c = e.component;
+  e.update = reinterpret_cast<Fn>(c->*(&Component::Update)) != reinterpret_cast<Fn>(&Component::Update);
+  e.lateUpdate = reinterpret_cast<Fn>(c->*(&Component::LateUpdate)) != reinterpret_cast<Fn>(&Component::LateUpdate);
+#pragma GCC diagnostic pop
+#else
+  (void)e;
+#endif
 }
 
 void Lifecycle::RunStarts() {
@@ -216,20 +247,20 @@ void Lifecycle::RunStarts() {
 // this hot path); a throwing hook is reported as HookGuard does, with its
 // component unless the hook took it out of the list, and the walk goes on.
 template <class Hook>
-void Lifecycle::Walk(State& s, const char* name, Hook hook) {
+void Lifecycle::Walk(State& s, const std::vector<uint32_t>& which, const char* name, Hook hook) {
   ++s.walking;
   struct Done {
     State& s;
     ~Done() { --s.walking; }
   } done{s};
-  const size_t n = s.ticks.size();
+  const size_t n = which.size();
   size_t i = 0;
   while (i < n) {
     bool threw = true;
     std::string what;  // a copy: the exception is gone once its handler ends
     try {
       for (; i < n; ++i) {
-        Component* c = s.ticks[i].component;
+        Component* c = s.ticks[which[i]].component;
         if (c && c->_started) hook(c);
       }
       threw = false;
@@ -239,7 +270,7 @@ void Lifecycle::Walk(State& s, const char* name, Hook hook) {
       what = "an exception of unknown type";
     }
     if (!threw) break;
-    HookGuard::Report(s.ticks[i].component, name, what.c_str());
+    HookGuard::Report(s.ticks[which[i]].component, name, what.c_str());
     ++i;
   }
 }
@@ -248,13 +279,13 @@ void Lifecycle::RunUpdates() {
   State* s = Current();
   if (!s) return;
   JoinPendingTicks(*s);
-  Walk(*s, "Update", [](Component* c) { c->Update(); });
+  Walk(*s, s->updates, "Update", [](Component* c) { c->Update(); });
 }
 
 void Lifecycle::RunLateUpdates() {
   State* s = Current();
   if (!s) return;
-  Walk(*s, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+  Walk(*s, s->lateUpdates, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
 void Lifecycle::ScheduleDestroy(Object* obj, float delay) {

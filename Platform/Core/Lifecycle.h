@@ -21,6 +21,11 @@ class Lifecycle {
     int order;
     int64_t seq;
     Component* component;  // nullptr once removed; compacted between walks
+    // Whether its class has an Update / LateUpdate of its own: most
+    // components (graphics, transforms' kin) have neither, and the passes
+    // walk only those that do.
+    bool update = true;
+    bool lateUpdate = true;
   };
 
   // The tick list is walked by index and never moves while a walk runs:
@@ -28,6 +33,8 @@ class Lifecycle {
   // are folded in at the start of the next Update pass, when no walk runs.
   struct State {
     std::vector<TickEntry> ticks;         // sorted by (order, seq)
+    std::vector<uint32_t> updates;        // places in ticks of the entries with an Update, in order
+    std::vector<uint32_t> lateUpdates;    // the same for LateUpdate
     std::vector<TickEntry> pendingTicks;  // joined at the start of the next Update pass
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Object>> destroyQueue;
@@ -93,8 +100,10 @@ class Lifecycle {
   static void JoinPendingTicks(State& s);
   static void ForEachEnabled(const std::function<void(Component*)>& fn);
   static void Compact(State& s);
+  static void IndexTicks(State& s);
+  static void ReadOverrides(TickEntry& e);
   template <class Hook>
-  static void Walk(State& s, const char* name, Hook hook);
+  static void Walk(State& s, const std::vector<uint32_t>& which, const char* name, Hook hook);
 };
 
 }  // namespace Engine

@@ -10,7 +10,9 @@ constexpr float DEG2RAD = std::numbers::pi_v<float> / 180.0f;
 constexpr float RAD2DEG = 180.0f / std::numbers::pi_v<float>;
 
 float NormalizeAngle(float degrees) {
-  float a = std::fmod(degrees, 360.0f);
+  // fmod is exact: inside [0, 360) (+0 and -0 included) it returns its
+  // argument, so the call is only made outside.
+  float a = degrees >= 0 && degrees < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (a < 0) a += 360.0f;
   if (a >= 359.9995f) a = 0;  // keep 360 - epsilon from reading as a full turn
   return a;
@@ -21,10 +23,9 @@ float NormalizeAngle(float degrees) {
 // without the call. Animation reads a rotation this way every frame.
 float Asin(float v) { return v == 0 ? v : std::asin(v); }
 float Atan2(float y, float x) { return y == 0 && x > 0 ? y : std::atan2(y, x); }
-}  // namespace
 
-Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-  Vector3 n = axis.Normalized();
+// A turn about an axis of length 1 (which normalising returns unchanged).
+Quaternion AngleAxisUnit(float degrees, Vector3 n) {
   float half = degrees * DEG2RAD * 0.5f;
   // The animated rotations of the 2D rigs turn about z only: every frame
   // composes two turns of (signed) zero. sin(±0) is ±0 and cos(±0) is 1, to
@@ -33,10 +34,14 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   float s = std::sin(half);
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
+}  // namespace
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) { return AngleAxisUnit(degrees, axis.Normalized()); }
 
 Quaternion Quaternion::Euler(Vector3 d) {
   // Applied in the order z, x, y: q = qy * qx * qz.
-  return AngleAxis(d.y, Vector3::Up()) * AngleAxis(d.x, Vector3::Right()) * AngleAxis(d.z, Vector3::Forward());
+  return AngleAxisUnit(d.y, Vector3::Up()) * AngleAxisUnit(d.x, Vector3::Right()) *
+         AngleAxisUnit(d.z, Vector3::Forward());
 }
 
 Vector3 Quaternion::EulerAngles() const { return EulerAnglesWith(-1, 0); }

@@ -39,7 +39,17 @@ struct State {
   bool rootSet = false;
   std::unordered_map<std::type_index, Loader> loaders;
   std::map<CacheKey, std::shared_ptr<Object>> cache;
+  // Resource path (with its type) to the file it was found in, so a load of
+  // a cached asset asks the file system nothing. Entries whose asset has
+  // left the cache just miss there and take the full way.
+  std::map<CacheKey, CacheKey> found;
   std::unordered_map<const Object*, std::string> paths;
+  // What each cached asset's clones have read (Resources::ReadingScope): kept
+  // loaded while the asset is.
+  std::unordered_map<const Object*, std::vector<std::shared_ptr<Object>>> reads;
+  // The assets whose clones are being built, innermost last; null for a
+  // template that is not a cached asset.
+  std::vector<const Object*> readers;
   // Extensions that claim their files even before (or without) a loader:
   // data assets register per class on first use.
   std::vector<std::string> reserved{".scene.json", ".asset.json"};
@@ -115,6 +125,7 @@ void Resources::SetRoot(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   s.root = std::move(path);
   s.rootSet = true;
+  s.found.clear();
 }
 
 const std::string& Resources::Root() {
@@ -210,6 +221,12 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
     Debug::LogError(fmt::format("Resources: refused path '{}': paths are relative to the resource root", path));
     return nullptr;
   }
+  CacheKey pathKey{type, std::string(path)};
+  if (auto memo = s.found.find(pathKey); memo != s.found.end())
+    if (auto hit = s.cache.find(memo->second); hit != s.cache.end()) {
+      NoteRead(hit->second);
+      return hit->second;
+    }
   std::string file = FindFile(path, type);
   if (file.empty()) {
     if (logMissing)
@@ -217,7 +234,11 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
     return nullptr;
   }
   CacheKey key{type, file};
-  if (auto hit = s.cache.find(key); hit != s.cache.end()) return hit->second;
+  if (auto hit = s.cache.find(key); hit != s.cache.end()) {
+    s.found.insert_or_assign(std::move(pathKey), key);
+    NoteRead(hit->second);
+    return hit->second;
+  }
 
   AssetSource src{std::string(path), file, (fs::path(Root()) / file).string(), NameOf(path)};
   // The loader may load other assets (and so add loaders): keep a copy.
@@ -226,9 +247,27 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
   if (!asset) return nullptr;  // the loader has said why
   asset->name = src.name;
   s.paths[asset.get()] = src.path;
+  s.found.insert_or_assign(std::move(pathKey), key);
   s.cache.emplace(std::move(key), asset);
+  NoteRead(asset);
   return asset;
 }
+
+void Resources::NoteRead(const std::shared_ptr<Object>& asset) {
+  State& s = TheState();
+  if (s.readers.empty() || !s.readers.back() || s.readers.back() == asset.get()) return;
+  // The template may have been dropped from the cache while it was cloned.
+  if (!s.paths.count(s.readers.back())) return;
+  std::vector<std::shared_ptr<Object>>& reads = s.reads[s.readers.back()];
+  if (std::find(reads.begin(), reads.end(), asset) == reads.end()) reads.push_back(asset);
+}
+
+Resources::ReadingScope::ReadingScope(const Object* asset) {
+  State& s = TheState();
+  s.readers.push_back(asset && s.paths.count(asset) ? asset : nullptr);
+}
+
+Resources::ReadingScope::~ReadingScope() { TheState().readers.pop_back(); }
 
 std::vector<std::pair<std::string, std::shared_ptr<Object>>> Resources::LoadAllWith(std::string_view folder,
                                                                                     std::type_index type) {
@@ -294,24 +333,59 @@ std::shared_ptr<Object> Resources::LoadFile(std::string_view file, std::string* 
 
 void Resources::UnloadUnusedAssets() {
   State& s = TheState();
-  // Dropping one asset can release the last hold on another (a data asset
-  // holding a sprite), so repeat until nothing changes.
+  // An asset is in use when something besides the cache and the read lists
+  // holds it, or when an asset in use has read it. Dropping one asset can
+  // release the last outside hold on another (a data asset holding a
+  // sprite), so repeat until nothing changes.
   for (bool dropped = true; dropped;) {
     dropped = false;
-    for (auto it = s.cache.begin(); it != s.cache.end();) {
-      if (it->second.use_count() == 1) {
-        s.paths.erase(it->second.get());
-        it = s.cache.erase(it);
-        dropped = true;
-      } else {
-        ++it;
+    std::unordered_map<const Object*, long> inside;
+    for (const auto& [key, asset] : s.cache) inside[asset.get()] += 1;
+    for (const auto& [holder, reads] : s.reads)
+      for (const auto& read : reads) inside[read.get()] += 1;
+    std::vector<const Object*> work;
+    std::unordered_map<const Object*, bool> used;
+    for (const auto& [key, asset] : s.cache)
+      if (asset.use_count() > inside[asset.get()] && !used[asset.get()]) {
+        used[asset.get()] = true;
+        work.push_back(asset.get());
       }
+    while (!work.empty()) {
+      const Object* holder = work.back();
+      work.pop_back();
+      auto it = s.reads.find(holder);
+      if (it == s.reads.end()) continue;
+      for (const auto& read : it->second)
+        if (!used[read.get()]) {
+          used[read.get()] = true;
+          work.push_back(read.get());
+        }
+    }
+    // Unlinked before anything is destroyed: a destructor may load.
+    std::vector<std::shared_ptr<Object>> release;
+    std::vector<std::vector<std::shared_ptr<Object>>> releaseReads;
+    for (auto it = s.cache.begin(); it != s.cache.end();) {
+      if (used[it->second.get()]) {
+        ++it;
+        continue;
+      }
+      const Object* asset = it->second.get();
+      s.paths.erase(asset);
+      if (auto r = s.reads.find(asset); r != s.reads.end()) {
+        releaseReads.push_back(std::move(r->second));
+        s.reads.erase(r);
+      }
+      release.push_back(std::move(it->second));
+      it = s.cache.erase(it);
+      dropped = true;
     }
   }
 }
 
 void Resources::ClearCache() {
   State& s = TheState();
+  s.reads.clear();
+  s.found.clear();
   s.cache.clear();
   s.paths.clear();
 }
@@ -325,6 +399,7 @@ void Resources::ForgetWith(std::string_view path, std::type_index type) {
   auto it = s.cache.find(CacheKey{type, file});
   if (it == s.cache.end()) return;
   s.paths.erase(it->second.get());
+  s.reads.erase(it->second.get());
   s.cache.erase(it);
 }
 

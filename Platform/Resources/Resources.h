@@ -71,8 +71,20 @@ class Resources {
   // root with forward slashes, sorted.
   static std::vector<std::string> ListFiles(std::string_view folder = {});
 
-  // Drops cached assets nothing else holds.
+  // Drops cached assets nothing else holds. An asset read while a template
+  // was being cloned (ReadingScope) counts as held by that template for as
+  // long as the template itself is held, so the next clone finds it loaded.
   static void UnloadUnusedAssets();
+
+  // While one lives, every asset loaded or found in the cache is noted as
+  // read by `asset` (when it is a cached asset), innermost scope first.
+  class ReadingScope {
+   public:
+    explicit ReadingScope(const Object* asset);
+    ~ReadingScope();
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+  };
   // Forgets every cached asset (tests switching roots).
   static void ClearCache();
   static size_t CachedCount();
@@ -135,6 +147,7 @@ class Resources {
   static std::string KindName(std::type_index type);
   static std::string ShortTypeName(const char* mangled);
   static std::shared_ptr<Object> LoadWith(std::string_view path, std::type_index type, bool logMissing);
+  static void NoteRead(const std::shared_ptr<Object>& asset);
   static void ForgetWith(std::string_view path, std::type_index type);
   static std::string FindFile(std::string_view path, std::type_index type);
   static std::vector<std::pair<std::string, std::shared_ptr<Object>>> LoadAllWith(std::string_view folder,

@@ -204,7 +204,9 @@ void DesktopAdScreen::Sync() {
   if (!sdk) return;
   SyncFullScreen(*sdk);
   SetActive(_banner, sdk->bannerVisible());
-  if (sdk->bannerVisible()) SetText(_tBanner, fmt::format("Test banner · {}", DesktopAdMediation::NETWORK_NAME));
+  // The banner shows through whole fights: its line is made once.
+  static const std::string BANNER = fmt::format("Test banner · {}", DesktopAdMediation::NETWORK_NAME);
+  if (sdk->bannerVisible()) SetText(_tBanner, BANNER);
   SetActive(_consent, sdk->consentVisible());
   SyncDebugger(*sdk);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 
 #include "Core/Transform.h"
 #include "Core/Vector2.h"
@@ -35,6 +36,13 @@ class RectTransform : public Transform {
   enum class Axis { Horizontal, Vertical };
 
   RectTransform();
+
+  // `t` as a RectTransform, or null: the exact type is told by its identity
+  // before any dynamic_cast (widgets ask for theirs every frame).
+  static RectTransform* Of(Transform* t) {
+    if (t && &typeid(*t) == &typeid(RectTransform)) return static_cast<RectTransform*>(t);
+    return dynamic_cast<RectTransform*>(t);
+  }
 
   Vector2 anchorMin() const { return _anchorMin; }
   Vector2 anchorMax() const { return _anchorMax; }

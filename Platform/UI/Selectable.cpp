@@ -9,15 +9,21 @@ namespace Engine {
 
 bool Selectable::IsInteractable() const { return interactable && IsActiveAndEnabled(); }
 
-RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Selectable::rectTransform() const { return RectTransform::Of(transform()); }
 
 void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
 Graphic* Selectable::Target() {
-  // Code may add the graphic after the widget.
-  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+  // Code may add the graphic after the widget; until something is attached
+  // a lookup that found none is not repeated (health bars tint every frame).
+  if (!targetGraphic) {
+    const GameObject* go = gameObject();
+    if (!go || go->componentsAttached() == _noGraphicAt) return nullptr;
+    targetGraphic = go->GetComponent<Graphic>();
+    _noGraphicAt = targetGraphic ? UINT64_MAX : go->componentsAttached();
+  }
   return targetGraphic.Get();
 }
 

@@ -56,6 +56,8 @@ class Selectable : public Behaviour, public PointerHandler {
  private:
   bool _pressed = false;
   bool _clickArmed = false;
+  // The object's attach count when a lookup found no graphic (none yet: -1).
+  uint64_t _noGraphicAt = UINT64_MAX;
 };
 
 }  // namespace Engine

@@ -64,12 +64,26 @@ void Slider::LateUpdate() {
   UpdateVisuals();
 }
 
+Image* Slider::FillImage(RectTransform& fill) {
+  const GameObject* go = fill.gameObject();
+  if (_fillLookedUp.Get() != &fill) {
+    _fillLookedUp = &fill;
+    _fillImage = nullptr;
+    _noFillImageAt = UINT64_MAX;
+  }
+  if (Image* image = _fillImage.Get()) return image;
+  if (!go || go->componentsAttached() == _noFillImageAt) return nullptr;
+  _fillImage = go->GetComponent<Image>();
+  _noFillImageAt = _fillImage ? UINT64_MAX : go->componentsAttached();
+  return _fillImage.Get();
+}
+
 void Slider::UpdateVisuals() {
   float n = normalizedValue();
   bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
   bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
   if (RectTransform* fill = fillRect.Get()) {
-    Image* image = fill->GetComponent<Image>();
+    Image* image = FillImage(*fill);
     if (image && image->type == Image::Type::Filled) {
       image->fillAmount = n;
     } else {

@@ -9,6 +9,7 @@ namespace Engine {
 
 class Reflector;
 
+class Image;
 class RectTransform;
 
 // A value between minValue and maxValue shown by a fill and a handle. The
@@ -56,12 +57,18 @@ class Slider : public Selectable {
   float Clamp(float v) const;
   void Set(float v, bool notify);
   void UpdateVisuals();
+  Image* FillImage(RectTransform& fill);
   void DragTo(Vector2 screenPoint);
 
   float _minValue = 0;
   float _maxValue = 1;
   bool _wholeNumbers = false;
   float _value = 0;
+  // The fill's Image as last looked up, for the fill it was looked up on;
+  // a lookup that found none holds until the fill's object gains a component.
+  Ref<RectTransform> _fillLookedUp;
+  Ref<Image> _fillImage;
+  uint64_t _noFillImageAt = UINT64_MAX;
 };
 
 }  // namespace Engine

@@ -55,13 +55,20 @@ std::shared_ptr<Engine::Prefab> ResourcesManager::GetMap() {
   int index = level() % count;
   if (index < 0) index += count;
   const std::string path = MapPath(index);
-  mapLast = AResourcesManager::Load<Engine::Prefab>(path);
+  mapLast = LoadTemplate(path);
   if (!mapLast && index != 0) {
     Engine::Debug::LogError(
         fmt::format("ResourcesManager: stage template '{}' is missing; using '{}'", path, MapPath(0)), this);
-    mapLast = AResourcesManager::Load<Engine::Prefab>(MapPath(0));
+    mapLast = LoadTemplate(MapPath(0));
   }
   return mapLast;
+}
+
+std::shared_ptr<Engine::Prefab> ResourcesManager::LoadTemplate(const std::string& path) {
+  if (auto kept = _templates.find(path); kept != _templates.end()) return kept->second;
+  std::shared_ptr<Engine::Prefab> stage = AResourcesManager::Load<Engine::Prefab>(path);
+  if (stage) _templates.emplace(path, stage);
+  return stage;
 }
 
 }  // namespace InkDojo

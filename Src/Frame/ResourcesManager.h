@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,13 @@ class ResourcesManager : public TrelvoBehaviour {
 
  private:
   int NumberMaps() const;
+  std::shared_ptr<Engine::Prefab> LoadTemplate(const std::string& path);
+
+  // Every stage template loaded so far (at most numberMaps + the fallback):
+  // held, they keep what their clones read (enemy templates, rigs,
+  // controllers, sprites) loaded across stage resets, so the next stage
+  // parses nothing again.
+  std::map<std::string, std::shared_ptr<Engine::Prefab>> _templates;
 };
 
 }  // namespace InkDojo

@@ -7,6 +7,7 @@
 
 #include "AResourcesManager.h"
 #include "Game/GameTest.h"
+#include "Resources/Resources.h"
 
 namespace {
 
@@ -68,6 +69,22 @@ TEST_F(ResourcesManagerTest, WithoutAWinTheSameTemplateComesBackAndTheStoreIsUnt
   auto second = r->GetMap();
   EXPECT_EQ(first, second);
   EXPECT_FALSE(Engine::Prefs::HasKey("MAPLEVEL1"));
+}
+
+// Each stage template stays with the chooser once loaded: the stage reset
+// releasing unused assets must not throw it (and what its enemies read) away
+// to parse it again when its stage comes round.
+TEST_F(ResourcesManagerTest, AStageTemplateIsLoadedOnceAcrossWinsAndReleases) {
+  auto* r = Chooser(2, 0);
+  auto first = r->GetMap();
+  ASSERT_NE(first, nullptr);
+  const Engine::Prefab* seen = first.get();
+  first.reset();
+  PlayAndWin(r);
+  PlayAndWin(r);
+  Engine::Resources::UnloadUnusedAssets();
+  EXPECT_EQ(r->GetMap().get(), seen);
+  EXPECT_EQ(r->GetMap()->file, "Maps/Map0.prefab.json");
 }
 
 TEST_F(ResourcesManagerTest, AMissingTemplateIsLoggedAndTheFirstOneTakesItsPlace) {

@@ -292,6 +292,49 @@ class Actor : public Recorder {
   void OnApplicationQuit() override { Note("quit"); }
 };
 
+// The passes skip components whose class has no Update or LateUpdate of its
+// own; every class that has one, however it got it, still ticks in order.
+struct Journaled : Component {
+  std::vector<std::string>* journal = nullptr;
+  std::string label;
+  void Note(const char* hook) { journal->push_back(label + "." + hook); }
+};
+struct OnlyUpdate : Journaled {
+  void Update() override { Note("Update"); }
+};
+struct InheritsUpdate : OnlyUpdate {};
+struct OnlyLate : Journaled {
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+struct NoTicks : Journaled {
+  void Start() override { Note("Start"); }
+};
+struct Interface {
+  virtual ~Interface() = default;
+  virtual void Poke() {}
+};
+// The component part is not the first base: its hooks sit behind an
+// adjusting entry in the object's table.
+struct SecondBase : Interface, Journaled {
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+
+TEST_F(LifecycleTest, PassesReachEveryClassWithTheHookAndSkipThoseWithout) {
+  auto add = [this](std::unique_ptr<Journaled> c, const std::string& label) {
+    c->journal = &log;
+    c->label = label;
+    GameObject::Create(label)->AttachComponent(std::move(c));
+  };
+  add(std::make_unique<OnlyUpdate>(), "update");
+  add(std::make_unique<NoTicks>(), "none");
+  add(std::make_unique<InheritsUpdate>(), "inherited");
+  add(std::make_unique<OnlyLate>(), "late");
+  add(std::make_unique<SecondBase>(), "second");
+  EXPECT_THAT(FrameLog(),
+              ElementsAre("none.Start", "update.Update", "inherited.Update", "late.LateUpdate", "second.LateUpdate"));
+  EXPECT_THAT(FrameLog(), ElementsAre("update.Update", "inherited.Update", "late.LateUpdate", "second.LateUpdate"));
+}
+
 class FrameWalkTest : public LifecycleTest {
  public:
   Actor* AddActor(const std::string& label, int order = 0) {

@@ -48,12 +48,18 @@ Vector3 FullEulerAngles(const Quaternion& q) {
 // rigs, traces and pictures follow these values frame after frame.
 TEST(QuaternionTest, ShortcutsGiveTheFullFormulasResultsToTheBit) {
   const Vector3 rotations[] = {
-      {0, 0, 0},  {0, 0, 30},   {-0.0f, 0, -45},  {0, -0.0f, 179.5f}, {0, 0, -0.0f},   {10, 20, 30},
-      {90, 0, 0}, {-90, 15, 0}, {89.9999f, 0, 5}, {0, 270, 0},        {359.99f, 0, 1},
+      {0, 0, 0},       {0, 0, 30},        {-0.0f, 0, -45}, {0, -0.0f, 179.5f}, {0, 0, -0.0f},
+      {10, 20, 30},    {90, 0, 0},        {-90, 15, 0},    {89.9999f, 0, 5},   {0, 270, 0},
+      {359.99f, 0, 1}, {0, 0, 359.9997f}, {0, 0, 720},     {-400, 0, 0},       {0, 0, -180},
   };
   for (const Vector3& r : rotations) {
     SCOPED_TRACE(testing::Message() << r.x << ", " << r.y << ", " << r.z);
     const Quaternion q = Quaternion::Euler(r);
+    // Composed about the unit axes without normalising them, as through AngleAxis.
+    const Quaternion turns = Quaternion::AngleAxis(r.y, Vector3::Up()) * Quaternion::AngleAxis(r.x, Vector3::Right()) *
+                             Quaternion::AngleAxis(r.z, Vector3::Forward());
+    ExpectSameBits({q.x, q.y, q.z}, {turns.x, turns.y, turns.z});
+    EXPECT_EQ(Bits(q.w), Bits(turns.w));
     ExpectSameBits(q.EulerAngles(), FullEulerAngles(q));
     for (int axis = 0; axis < 3; ++axis) {
       Vector3 expected = FullEulerAngles(q);

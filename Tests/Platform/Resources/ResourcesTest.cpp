@@ -5,8 +5,10 @@
 #include "Anim/AnimComponents.h"
 #include "Anim/AnimatorController.h"
 #include "App/EngineLoop.h"
+#include "Core/Instantiator.h"
 #include "Core/Prefab.h"
 #include "Core/SceneManager.h"
+#include "Core/Transform.h"
 #include "Platform/Core/ReflectFixtures.h"
 #include "Resources/TextAsset.h"
 
@@ -149,6 +151,43 @@ TEST_F(ResourcesTest, RegisteredLoaderServesItsOwnExtensions) {
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->bytes, 5u);
   EXPECT_EQ(Resources::LoadAll<Clip>("Sounds").size(), 2u);
+}
+
+// A template keeps what its clones read (its nested templates and the
+// assets their fields name) for as long as something holds the template,
+// so a clone made after the unused assets were released parses nothing;
+// released, the template takes all of it along. A template that is not a
+// loaded asset keeps nothing.
+TEST_F(ResourcesTest, WhatATemplatesClonesReadStaysLoadedWhileTheTemplateIsHeld) {
+  Write("Texts/Notes.txt", "notes");
+  Write("Texts/Other.txt", "other");
+  Write("Inner.prefab.json", R"({ "name": "Inner",
+    "components": [ { "type": "Kitchen", "text": { "asset": "Texts/Notes" } } ] })");
+  Write("Outer.prefab.json", R"({ "name": "Outer",
+    "components": [ { "type": "Kitchen", "text": { "asset": "Texts/Other" } } ],
+    "children": [ { "prefab": "Inner" } ] })");
+  auto outer = Resources::Load<Prefab>("Outer");
+  ASSERT_NE(outer, nullptr);
+  Object::DestroyImmediate(Instantiate(outer));
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(Resources::CachedCount(), 4u);
+  Write("Texts/Notes.txt", "changed");
+  GameObject* again = Instantiate(outer);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->transform()->Find("Inner")->gameObject()->GetComponent<Kitchen>()->text->text, "notes");
+  Object::DestroyImmediate(again);
+
+  outer.reset();
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(Resources::CachedCount(), 0u);
+
+  Prefab made(Json::parse(R"({ "name": "Made",
+    "components": [ { "type": "Kitchen", "text": { "asset": "Texts/Other" } } ] })"),
+              "Made.prefab.json");
+  Object::DestroyImmediate(Instantiate(made));
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(Resources::CachedCount(), 0u);
+  EXPECT_TRUE(Errors().empty());
 }
 
 // Content that the parser refuses (a number past double range, nesting far

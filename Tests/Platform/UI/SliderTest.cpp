@@ -67,6 +67,38 @@ TEST_F(SliderTest, TheFillFollowsTheValue) {
   EXPECT_FLOAT_EQ(image->fillAmount, 0);
 }
 
+// What the slider finds on its fill and its own object is looked up again
+// whenever it can have changed: a fill gaining, losing or swapping its Image,
+// another fill, a graphic added after the widget.
+TEST_F(SliderTest, AFillImageOrGraphicAddedLaterIsFound) {
+  auto* bare =
+      static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>("Bare", fillRect->parent())->transform());
+  slider->fillRect = bare;
+  slider->SetValue(0.5f);
+  Frames(1);
+  EXPECT_EQ(bare->anchorMax(), (Vector2{0.5f, 1}));
+  auto* first = Add<Image>(bare);
+  first->type = Image::Type::Filled;
+  slider->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(first->fillAmount, 0.25f);
+  Object::DestroyImmediate(first);
+  auto* second = Add<Image>(bare);
+  second->type = Image::Type::Filled;
+  slider->SetValue(0.75f);
+  EXPECT_FLOAT_EQ(second->fillAmount, 0.75f);
+  slider->fillRect = fillRect;
+  fillRect->GetComponent<Image>()->type = Image::Type::Filled;
+  slider->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(fillRect->GetComponent<Image>()->fillAmount, 0.5f);
+
+  auto* gauge = Add<Slider>(UITest::Box("sGauge", 100, 300, 200, 20));
+  gauge->colors.disabledColor = {1, 0, 0, 1};  // a gauge is not interactable
+  Frames(2);
+  auto* late = Add<Image>(static_cast<RectTransform*>(gauge->transform()));
+  Frames(1);
+  EXPECT_EQ(late->tint, (Color{1, 0, 0, 1}));
+}
+
 TEST_F(SliderTest, DragsMoveItOnlyWhenInteractable) {
   Press({250, 110});
   Release({250, 110});
