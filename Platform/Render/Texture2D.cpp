@@ -34,7 +34,7 @@ void Texture2D::ReleasePixels() {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-  if (_pixels.empty()) return {};
+  if (_pixels.empty()) return Color(0, 0, 0, 0);  // released: clear
   return _pixels[Index(Wrap(x, _width), Wrap(y, _height))].ToColor();
 }
 

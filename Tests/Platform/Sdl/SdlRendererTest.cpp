@@ -77,11 +77,11 @@ TEST_F(SdlRendererTest, ATextureWithoutPixelsIsNamedOnceAndNotDrawn) {
   texture.readable = false;
   texture.ReleasePixels();
   ASSERT_TRUE(texture.pixelsReleased());
-  EXPECT_EQ(texture.GetPixel(0, 0), Color());
+  EXPECT_EQ(texture.GetPixel(0, 0), Color(0, 0, 0, 0));
   texture.SetPixel(0, 0, Color::White());
   texture.Fill(Color::White());
   EXPECT_TRUE(texture.GetPixels().empty());
-  EXPECT_EQ(texture.GetPixelBilinear(0.5f, 0.5f), Color());
+  EXPECT_EQ(texture.GetPixelBilinear(0.5f, 0.5f), Color(0, 0, 0, 0));
 
   SdlRenderer replay(renderer);
   DrawList list = Covering(texture);
