@@ -46,7 +46,10 @@ AnimationBindings::AnimationBindings() {
     RegisterFloat("Transform", std::string("localEulerAngles") + suffix,
                   TransformBinder(
                       [index = IndexOf(axis)](Transform& t, float v) {
-                        t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(index, v));
+                        if (index == 2)
+                          t.localRotation = t.localRotation.WithEulerZ(v);
+                        else
+                          t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(index, v));
                       },
                       [axis](Transform& t) { return t.localEulerAngles().*axis; }));
   }

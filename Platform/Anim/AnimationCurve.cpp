@@ -94,7 +94,9 @@ float AnimationCurve::WrapTime(float time) const {
   return first + (m > span ? 2 * span - m : m);
 }
 
-float AnimationCurve::Segment(const Keyframe& k0, const Keyframe& k1, float time) {
+namespace {
+// The segment's cubic, here so that Evaluate gets it inline.
+inline float Hermite(const Keyframe& k0, const Keyframe& k1, float time) {
   float dt = k1.time - k0.time;
   if (dt <= 0) return k1.value;
   if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;
@@ -107,15 +109,22 @@ float AnimationCurve::Segment(const Keyframe& k0, const Keyframe& k1, float time
   float h11 = s3 - s2;
   return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
 }
+}  // namespace
+
+float AnimationCurve::Segment(const Keyframe& k0, const Keyframe& k1, float time) { return Hermite(k0, k1, time); }
 
 float AnimationCurve::Evaluate(float time) const {
   if (_keys.empty()) return 0;
   if (_keys.size() == 1) return _keys.front().value;
-  float t = WrapTime(time);
-  if (t <= _keys.front().time) return _keys.front().value;
-  if (t >= _keys.back().time) return _keys.back().value;
+  const Keyframe& first = _keys.front();
+  const Keyframe& last = _keys.back();
+  // Inside the keys (nearly every call: clips sample their own span) there
+  // is nothing to wrap.
+  const float t = time >= first.time && time <= last.time ? time : WrapTime(time);
+  if (t <= first.time) return first.value;
+  if (t >= last.time) return last.value;
   auto hi = std::upper_bound(_keys.begin(), _keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
-  return Segment(*(hi - 1), *hi, t);
+  return Hermite(*(hi - 1), *hi, t);
 }
 
 const char* AnimationCurve::WrapModeName(WrapMode mode) {

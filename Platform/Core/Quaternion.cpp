@@ -65,6 +65,16 @@ Vector3 Quaternion::EulerAnglesWith(int axis, float degrees) const {
   return e;
 }
 
+Quaternion Quaternion::WithEulerZ(float degrees) const {
+  if (x != 0 || y != 0) return Euler(EulerAnglesWith(2, degrees));
+  // A turn about z alone: x and y are (signed) zeros, so the decomposition's
+  // asin and atan2 return their zero arguments and normalising keeps them;
+  // only those products are left to make, with their signs.
+  const float ex = 2.0f * (w * x - y * z) * RAD2DEG;
+  const float ey = 2.0f * (x * z + w * y) * RAD2DEG;
+  return Euler({ex, ey, degrees});
+}
+
 Quaternion Quaternion::operator*(const Quaternion& q) const {
   return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,
           w * q.z + z * q.w + x * q.y - y * q.x, w * q.w - x * q.x - y * q.y - z * q.z};

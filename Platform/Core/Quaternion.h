@@ -20,6 +20,9 @@ struct Quaternion {
   // EulerAngles() with axis 0, 1 or 2 (x, y, z) replaced by `degrees`, the
   // replaced one never computed: what an animated angle writes back.
   Vector3 EulerAnglesWith(int axis, float degrees) const;
+  // Euler(EulerAnglesWith(2, degrees)), to the bit: a 2D rig's bone turned
+  // to a new angle about z, every frame.
+  Quaternion WithEulerZ(float degrees) const;
   Quaternion Inverse() const { return {-x, -y, -z, w}; }
 
   Quaternion operator*(const Quaternion& q) const;

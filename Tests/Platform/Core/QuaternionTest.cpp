@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 using namespace Engine;
 
@@ -67,6 +68,21 @@ TEST(QuaternionTest, ShortcutsGiveTheFullFormulasResultsToTheBit) {
       ExpectSameBits(q.EulerAnglesWith(axis, 12.5f), expected);
     }
   }
+  // Turning to a new angle about z, through both ways, from rotations about z
+  // alone (zeros of either sign in x and y) and from any other.
+  std::vector<Quaternion> starts;
+  for (const Vector3& r : rotations) starts.push_back(Quaternion::Euler(r));
+  for (float sx : {0.0f, -0.0f})
+    for (float sy : {0.0f, -0.0f})
+      for (float a : {0.0f, 0.3826834f, -0.7071068f, 1.0f}) starts.push_back({sx, sy, a, std::sqrt(1 - a * a)});
+  for (const Quaternion& q : starts)
+    for (float degrees : {0.0f, -0.0f, 4.5f, -73.0f, 180.0f, 359.9f, 725.0f}) {
+      SCOPED_TRACE(testing::Message() << q.x << " " << q.y << " " << q.z << " " << q.w << " to " << degrees);
+      const Quaternion slow = Quaternion::Euler(q.EulerAnglesWith(2, degrees));
+      const Quaternion fast = q.WithEulerZ(degrees);
+      ExpectSameBits({fast.x, fast.y, fast.z}, {slow.x, slow.y, slow.z});
+      EXPECT_EQ(Bits(fast.w), Bits(slow.w));
+    }
   // A turn of (signed) zero about any axis, against sin and cos themselves.
   for (float zero : {0.0f, -0.0f})
     for (Vector3 axis : {Vector3{0, 1, 0}, Vector3{1, 0, 0}, Vector3{0, 0, -1}, Vector3{1, 1, 0}}) {
