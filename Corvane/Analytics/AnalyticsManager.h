@@ -22,12 +22,13 @@ class TrelvoConfig;
 // are kept in the engine's integer microseconds and converted once, when
 // the record is filled.
 //
-// A record never grows past a quarter of what the outbox keeps
-// (MAX_RECORD_BYTES once serialised), so that a long session's records, kept
-// while the server is down, do not push every other kept session out at
-// once: when a game or a paid impression would take it past that, the record
-// is posted as it stands, as a session of its own, and the session goes on
-// in a fresh record under a new key. The device and game fields are
+// A record never grows past a sixteenth of what the outbox keeps
+// (MAX_RECORD_BYTES once serialised): a long session's records, kept while
+// the server is down, then do not push every other kept session out at once,
+// and a post holds a small record's text and tree for a moment, not
+// megabytes. When a game or a paid impression would take the record past
+// that, it is posted as it stands, as a session of its own, and the session
+// goes on in a fresh record under a new key. The device and game fields are
 // the same in every such part; counters, lists and play time count from the
 // part's start, so that the parts of one session add up to the whole. A game
 // still running moves on to the fresh record.
@@ -39,7 +40,7 @@ class AnalyticsManager : public BaseManager {
   static constexpr const char* SESSION_PATH = "analytics/session";
   // The ad mediation service the record names; the desktop stand-in's.
   static constexpr const char* MEDIATION = "DESKTOPMEDIATION";
-  static constexpr size_t MAX_RECORD_BYTES = SessionOutbox::MAX_BYTES / 4;
+  static constexpr size_t MAX_RECORD_BYTES = SessionOutbox::MAX_BYTES / 16;
   // Room left in a record for what its post fills in (times, frame rates,
   // the advertising identifier read again).
   static constexpr size_t END_FIELDS_BYTES = 1024;
