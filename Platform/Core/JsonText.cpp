@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "App/Debug.h"
+#include "Core/JsonScanner.h"
 
 namespace Engine {
 
@@ -128,6 +129,17 @@ std::string Plain(std::string why) {
 
 template <class J>
 bool ParseInto(std::string_view text, J& out, std::string& why) {
+  // Well-formed text, the usual case, takes the quick reader; anything it
+  // is unsure of is read again by the library, whose verdict and message
+  // stand.
+  try {
+    TreeBuilder<J> quick;
+    if (JsonScanner::Run(text, quick)) {
+      out = std::move(quick.root);
+      return true;
+    }
+  } catch (const std::exception&) {
+  }
   TreeBuilder<J> builder;
   bool ok = false;
   try {
