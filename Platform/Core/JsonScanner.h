@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,12 +113,28 @@ class JsonScanner {
     return true;
   }
 
+  // Moves past plain ASCII (no quote, backslash, control byte or byte above
+  // 0x7F), eight bytes at a time.
+  void SkipPlainAscii() {
+    constexpr uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL;
+    auto hasZero = [](uint64_t v) { return (v - ONES) & ~v & HIGH; };
+    while (_end - _p >= 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, _p, 8);
+      const uint64_t special =
+          hasZero(w ^ (ONES * '"')) | hasZero(w ^ (ONES * '\\')) | ((w - ONES * 0x20) & ~w & HIGH) | (w & HIGH);
+      if (special) return;
+      _p += 8;
+    }
+  }
+
   // A string whose opening quote is at _p; `out` receives its value.
   bool String(std::string& out) {
     ++_p;
     out.clear();
     for (;;) {
       const char* run = _p;
+      SkipPlainAscii();
       while (_p < _end) {
         const auto c = static_cast<unsigned char>(*_p);
         if (c == '"' || c == '\\' || c < 0x20) break;
