@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "App/Application.h"
@@ -12,6 +14,7 @@
 #include "Frame/CommandLine.h"
 #include "Frame/ContentChecker.h"
 #include "Frame/GameLauncher.h"
+#include "Render/RasterCache.h"
 #include "Render/RenderPipeline.h"
 #include "Resources/Resources.h"
 #include "Sdl/SdlHeadlessRenderer.h"
@@ -66,6 +69,11 @@ int RunWindow(const CommandLine& args) {
   GameLauncher launcher(args.launcher);
   // A second copy on the same data folder stops before it opens a window.
   if (!launcher.ClaimDataFolder()) return 1;
+  // The window's vector art, rasterised once and kept in the data folder:
+  // a start after the first draws it without rasterising.
+  std::optional<Engine::RasterCache> rasters;
+  if (!launcher.dataFolder().empty())
+    rasters.emplace(std::filesystem::path(launcher.dataFolder()) / "cache" / "rasters");
   Engine::SdlWindowBackend::Options windowOptions;
   windowOptions.width = args.width;
   windowOptions.height = args.height;
