@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "App/Application.h"
@@ -12,6 +15,7 @@
 #include "Frame/CommandLine.h"
 #include "Frame/ContentChecker.h"
 #include "Frame/GameLauncher.h"
+#include "Render/RasterCache.h"
 #include "Render/RenderPipeline.h"
 #include "Resources/Resources.h"
 #include "Sdl/SdlHeadlessRenderer.h"
@@ -55,7 +59,17 @@ int RunHeadless(const CommandLine& args) {
   return renderer.failures() == 0 && finished == 0 ? 0 : 1;
 }
 
-int RunWindow(const CommandLine& args) {
+// The sanitiser builds take everything down one by one, so their leak check
+// sees the whole window run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool EXIT_WITHOUT_TEARDOWN = false;
+#else
+constexpr bool EXIT_WITHOUT_TEARDOWN = true;
+#endif
+
+// `conclude` turns the run's result into the process's exit code; a run that
+// exits without its teardown calls it itself.
+int RunWindow(const CommandLine& args, const std::function<int(int)>& conclude) {
   // Checked before anything else starts, sound included, so the hint is the
   // first thing a user without a display reads.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -66,6 +80,13 @@ int RunWindow(const CommandLine& args) {
   GameLauncher launcher(args.launcher);
   // A second copy on the same data folder stops before it opens a window.
   if (!launcher.ClaimDataFolder()) return 1;
+  // The window's vector art, rasterised once and kept in the data folder:
+  // a start after the first draws it without rasterising.
+  std::optional<Engine::RasterCache> rasters;
+  if (!launcher.dataFolder().empty())
+    rasters.emplace(std::filesystem::path(launcher.dataFolder()) / "cache" / "rasters");
+  // The sound device opens while the window does: each waits on its own server.
+  auto sound = Engine::AudioSystem::OpenDefaultBackendInBackground();
   Engine::SdlWindowBackend::Options windowOptions;
   windowOptions.width = args.width;
   windowOptions.height = args.height;
@@ -74,8 +95,9 @@ int RunWindow(const CommandLine& args) {
     std::fputs(HEADLESS_HINT, stderr);
     return 1;
   }
-  Engine::AudioSystem audio(Engine::AudioSystem::CreateDefaultBackend(false));
-  Engine::EngineLoop engine;
+  Engine::AudioSystem audio(Engine::AudioSystem::TakeDefaultBackend(sound));
+  std::optional<Engine::EngineLoop> loop(std::in_place);
+  Engine::EngineLoop& engine = *loop;
   Engine::TtfText text;
   Engine::RenderPipeline pipeline(window);
   text.Install(pipeline.sceneRenderer());
@@ -86,8 +108,25 @@ int RunWindow(const CommandLine& args) {
   const bool started = launcher.Start(engine);
   if (started) window.Run(engine, frames);
   const int finished = launcher.Finish(engine);
+  const int result = started && finished == 0 ? 0 : 1;
   engine.render = nullptr;
-  return started && finished == 0 ? 0 : 1;
+  // The scenes go first and in full: their teardown finishes what the quit
+  // started (the service hub waits there for the session posted at quit, and
+  // a session that went out leaves the outbox).
+  loop.reset();
+  if (EXIT_WITHOUT_TEARDOWN) {
+    // Everything the run keeps is written and closed by now: the quit hooks
+    // have run, the store has taken its quit checkpoint and closed, the
+    // trace is closed, the scenes are gone and the log is written line by
+    // line. What is left (text caches, the GL context and its threads, the
+    // sound device, the X connection, the data folder's lock) the system
+    // takes back at exit; closing it piece by piece first kept the window
+    // on screen longer at every quit.
+    const int code = conclude(result);
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return result;
 }
 
 // Every problem on stdout, one line each, then the summary: on stdout when
@@ -117,13 +156,15 @@ int Run(const CommandLine& args) {
     if (entry.level == Engine::LogLevel::Error) ++errors;
   });
   Engine::Application::SetHeadless(args.headless);
-  int code = args.headless ? RunHeadless(args) : RunWindow(args);
-  Engine::Debug::RemoveListener(listener);
-  if (args.strict && errors > 0) {
-    std::fprintf(stderr, "--strict: %zu error%s logged during the run\n", errors, errors == 1 ? "" : "s");
-    if (code == 0) code = 1;
-  }
-  return code;
+  auto conclude = [&](int code) {
+    Engine::Debug::RemoveListener(listener);
+    if (args.strict && errors > 0) {
+      std::fprintf(stderr, "--strict: %zu error%s logged during the run\n", errors, errors == 1 ? "" : "s");
+      if (code == 0) code = 1;
+    }
+    return code;
+  };
+  return conclude(args.headless ? RunHeadless(args) : RunWindow(args, conclude));
 }
 
 }  // namespace

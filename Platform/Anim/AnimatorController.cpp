@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -217,7 +218,10 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::stri
     Debug::LogError(fmt::format("Animator controller {} could not be read", where));
     return nullptr;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one go through the stream's buffer, not a character at a time.
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = std::move(buffer).str();
   if (name.empty()) {
     name = std::filesystem::path(path).filename().string();
     if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);

@@ -1,6 +1,7 @@
 #include "App/SharedLibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include "App/Debug.h"
 
@@ -19,6 +20,12 @@ std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::string& soname, co
     return nullptr;
   }
   return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle, soname, feature));
+}
+
+std::string SharedLibrary::path() const {
+  link_map* map = nullptr;
+  if (dlinfo(_handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || !*map->l_name) return _soname;
+  return map->l_name;
 }
 
 void* SharedLibrary::Find(const char* symbol) const {

@@ -34,6 +34,9 @@ class SharedLibrary {
   }
 
   const std::string& soname() const { return _soname; }
+  // The file the loader found for the name (the link the name resolved
+  // through, as it opened it); the name itself when it does not say.
+  std::string path() const;
 
  private:
   SharedLibrary(void* handle, std::string soname, std::string feature);

@@ -6,6 +6,7 @@
 #include "Audio/AudioListener.h"
 #include "Audio/NullAudioBackend.h"
 #include "Audio/OpenAl/OpenAlBackend.h"
+#include "Audio/OpenAl/OpenAlLibrary.h"
 #include "Time/Time.h"
 
 namespace Engine {
@@ -36,6 +37,29 @@ AudioSystem& AudioSystem::Current() {
   return fallback;
 }
 
+namespace {
+// A sound device, else OpenAL's loopback device, else nothing; writes no log
+// line (it may run on another thread).
+std::unique_ptr<AudioBackend> OpenOpenAl() {
+  if (auto device = OpenAlBackend::OpenDevice()) return device;
+  return OpenAlBackend::OpenLoopback();
+}
+
+std::unique_ptr<AudioBackend> Chosen(std::unique_ptr<AudioBackend> opened) {
+  const auto* al = dynamic_cast<const OpenAlBackend*>(opened.get());
+  if (al && !al->isLoopback()) {
+    Debug::Log(fmt::format("Sound plays on {}", al->Name()));
+    return opened;
+  }
+  if (opened) {
+    Debug::LogWarning("No sound device; sound is mixed by OpenAL's loopback device and not heard");
+    return opened;
+  }
+  Debug::LogWarning("OpenAL cannot open a sound device or its loopback device; sound goes to the null back end");
+  return std::make_unique<NullAudioBackend>();
+}
+}  // namespace
+
 std::unique_ptr<AudioBackend> AudioSystem::CreateDefaultBackend(bool headless) {
   if (headless) {
     // A run without a window is a test, a screenshot or a server: nobody
@@ -43,16 +67,22 @@ std::unique_ptr<AudioBackend> AudioSystem::CreateDefaultBackend(bool headless) {
     Debug::Log("Headless run; sound goes to the null back end");
     return std::make_unique<NullAudioBackend>();
   }
-  if (auto device = OpenAlBackend::OpenDevice()) {
-    Debug::Log(fmt::format("Sound plays on {}", device->Name()));
-    return device;
+  return Chosen(OpenOpenAl());
+}
+
+std::future<std::unique_ptr<AudioBackend>> AudioSystem::OpenDefaultBackendInBackground() {
+  // Loading the library may log (a missing one is said once): here, not on
+  // the thread. Without it the thread has nothing to open.
+  if (!OpenAlLibrary::Get()) {
+    std::promise<std::unique_ptr<AudioBackend>> none;
+    none.set_value(nullptr);
+    return none.get_future();
   }
-  if (auto loopback = OpenAlBackend::OpenLoopback()) {
-    Debug::LogWarning("No sound device; sound is mixed by OpenAL's loopback device and not heard");
-    return loopback;
-  }
-  Debug::LogWarning("OpenAL cannot open a sound device or its loopback device; sound goes to the null back end");
-  return std::make_unique<NullAudioBackend>();
+  return std::async(std::launch::async, OpenOpenAl);
+}
+
+std::unique_ptr<AudioBackend> AudioSystem::TakeDefaultBackend(std::future<std::unique_ptr<AudioBackend>>& opening) {
+  return Chosen(opening.valid() ? opening.get() : nullptr);
 }
 
 AudioListener* AudioSystem::listener() const {

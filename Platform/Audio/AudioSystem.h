@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,12 @@ class AudioSystem {
   // null back end. `headless` goes straight to the null back end. Each
   // choice writes one log line.
   static std::unique_ptr<AudioBackend> CreateDefaultBackend(bool headless = false);
+  // CreateDefaultBackend (not headless) on a thread of its own, so the
+  // sound device opens while the window does; the log line is written by
+  // TakeDefaultBackend, on the caller's thread. The OpenAL library itself is
+  // loaded here first, on the caller's thread, which logs a missing one.
+  static std::future<std::unique_ptr<AudioBackend>> OpenDefaultBackendInBackground();
+  static std::unique_ptr<AudioBackend> TakeDefaultBackend(std::future<std::unique_ptr<AudioBackend>>& opening);
 
   AudioBackend& backend() { return *_backend; }
 

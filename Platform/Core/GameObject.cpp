@@ -1,5 +1,7 @@
 #include "Core/GameObject.h"
 
+#include <iterator>
+
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Core/HookGuard.h"
@@ -124,11 +126,12 @@ void GameObject::DestroyNow() {
 
   // Leave the owner; the unique_ptr takes the subtree with it.
   std::unique_ptr<GameObject> self;
+  // From the back: what dies is mostly what was made last.
   auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
-    for (auto it = list.begin(); it != list.end(); ++it)
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
       if (it->get() == this) {
         self = std::move(*it);
-        list.erase(it);
+        list.erase(std::next(it).base());
         return;
       }
   };

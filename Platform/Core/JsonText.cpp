@@ -1,11 +1,13 @@
 #include "Core/JsonText.h"
 
+#include <iterator>
 #include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "App/Debug.h"
+#include "Core/JsonScanner.h"
 
 namespace Engine {
 
@@ -33,23 +35,25 @@ class TreeBuilder {
 
   bool start_object(std::size_t) { return Open(true); }
   bool key(string_t& k) {
-    _stack.back().key = std::move(k);
+    _frames[_depth - 1].key = std::move(k);
     return true;
   }
   bool end_object() {
-    Frame f = std::move(_stack.back());
-    _stack.pop_back();
+    Frame& f = _frames[--_depth];
     J obj(nlohmann::json::value_t::object);
     Fill(obj.template get_ref<typename J::object_t&>(), f.members);
+    f.members.clear();
     return Add(std::move(obj));
   }
 
   bool start_array(std::size_t) { return Open(false); }
   bool end_array() {
-    Frame f = std::move(_stack.back());
-    _stack.pop_back();
+    Frame& f = _frames[--_depth];
     J arr(nlohmann::json::value_t::array);
-    arr.template get_ref<typename J::array_t&>() = std::move(f.items);
+    auto& items = arr.template get_ref<typename J::array_t&>();
+    items.reserve(f.items.size());
+    items.assign(std::make_move_iterator(f.items.begin()), std::make_move_iterator(f.items.end()));
+    f.items.clear();
     return Add(std::move(arr));
   }
 
@@ -66,20 +70,22 @@ class TreeBuilder {
     std::vector<J> items;
   };
 
+  // A level's lists are kept once it closes and serve the next container
+  // opened at that depth, so they seldom grow again.
   bool Open(bool isObject) {
-    if (_stack.size() >= static_cast<size_t>(JsonText::MAX_DEPTH)) {
+    if (_depth >= static_cast<size_t>(JsonText::MAX_DEPTH)) {
       why = fmt::format("nested deeper than {} levels", JsonText::MAX_DEPTH);
       return false;
     }
-    _stack.emplace_back();
-    _stack.back().isObject = isObject;
+    if (_depth == _frames.size()) _frames.emplace_back();
+    _frames[_depth++].isObject = isObject;
     return true;
   }
 
   bool Add(J&& value) {
-    if (_stack.empty()) {
+    if (_depth == 0) {
       root = std::move(value);
-    } else if (Frame& top = _stack.back(); top.isObject) {
+    } else if (Frame& top = _frames[_depth - 1]; top.isObject) {
       top.members.emplace_back(std::move(top.key), std::move(value));
     } else {
       top.items.push_back(std::move(value));
@@ -117,7 +123,8 @@ class TreeBuilder {
     }
   }
 
-  std::vector<Frame> _stack;
+  std::vector<Frame> _frames;
+  size_t _depth = 0;  // frames in use
 };
 
 // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
@@ -128,6 +135,17 @@ std::string Plain(std::string why) {
 
 template <class J>
 bool ParseInto(std::string_view text, J& out, std::string& why) {
+  // Well-formed text, the usual case, takes the quick reader; anything it
+  // is unsure of is read again by the library, whose verdict and message
+  // stand.
+  try {
+    TreeBuilder<J> quick;
+    if (JsonScanner::Run(text, quick)) {
+      out = std::move(quick.root);
+      return true;
+    }
+  } catch (const std::exception&) {
+  }
   TreeBuilder<J> builder;
   bool ok = false;
   try {

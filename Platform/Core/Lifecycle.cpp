@@ -176,21 +176,31 @@ void Lifecycle::JoinPendingTicks(State& s) {
   };
   std::sort(incoming.begin(), incoming.end(), less);
   size_t mid = s.ticks.size();
+  // Entries ahead of the first newcomer keep their places; only those from
+  // there on are numbered again (newcomers mostly land near the end).
+  const size_t from =
+      static_cast<size_t>(std::upper_bound(s.ticks.begin(), s.ticks.end(), incoming.front(), less) - s.ticks.begin());
   s.ticks.insert(s.ticks.end(), incoming.begin(), incoming.end());
   std::inplace_merge(s.ticks.begin(), s.ticks.begin() + static_cast<std::ptrdiff_t>(mid), s.ticks.end(), less);
-  IndexTicks(s);
+  IndexTicks(s, from);
 }
 
 void Lifecycle::Compact(State& s) {
-  std::erase_if(s.ticks, [](const TickEntry& e) { return e.component == nullptr; });
-  IndexTicks(s);
+  auto gone = [](const TickEntry& e) { return e.component == nullptr; };
+  const auto first = std::find_if(s.ticks.begin(), s.ticks.end(), gone);
+  const size_t from = static_cast<size_t>(first - s.ticks.begin());
+  s.ticks.erase(std::remove_if(first, s.ticks.end(), gone), s.ticks.end());
+  IndexTicks(s, from);
   s.ticksDirty = false;
 }
 
-void Lifecycle::IndexTicks(State& s) {
-  s.updates.clear();
-  s.lateUpdates.clear();
-  for (size_t i = 0; i < s.ticks.size(); ++i) {
+void Lifecycle::IndexTicks(State& s, size_t from) {
+  auto keep = [from](std::vector<uint32_t>& places) {
+    places.erase(std::lower_bound(places.begin(), places.end(), static_cast<uint32_t>(from)), places.end());
+  };
+  keep(s.updates);
+  keep(s.lateUpdates);
+  for (size_t i = from; i < s.ticks.size(); ++i) {
     const TickEntry& e = s.ticks[i];
     e.component->_tickIndex = static_cast<int>(i);
     if (e.update) s.updates.push_back(static_cast<uint32_t>(i));

@@ -100,7 +100,8 @@ class Lifecycle {
   static void JoinPendingTicks(State& s);
   static void ForEachEnabled(const std::function<void(Component*)>& fn);
   static void Compact(State& s);
-  static void IndexTicks(State& s);
+  // Numbers the entries from `from` on; those before it have not moved.
+  static void IndexTicks(State& s, size_t from);
   static void ReadOverrides(TickEntry& e);
   template <class Hook>
   static void Walk(State& s, const std::vector<uint32_t>& which, const char* name, Hook hook);

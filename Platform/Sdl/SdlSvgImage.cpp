@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "App/Debug.h"
+#include "Render/RasterCache.h"
 #include "Render/SvgSize.h"
 #include "Render/Texture2D.h"
 #include "Sdl/SdlImageLibrary.h"
@@ -37,6 +38,16 @@ std::shared_ptr<SdlSvgImage> SdlSvgImage::FromText(std::string svg, const std::s
 }
 
 std::shared_ptr<Texture2D> SdlSvgImage::Rasterize(int width, int height) const {
+  RasterCache* cache = RasterCache::Current();
+  RasterCache::Key key;
+  if (cache) {
+    if (!_contentHash) _contentHash = RasterCache::Hash(_svg.data(), _svg.size());
+    key = {*_contentHash, width, height};
+    if (auto tex = cache->Load(key, &SdlImageLibrary::Accepts)) {
+      tex->name = _name;
+      return tex;
+    }
+  }
   const SdlImageLibrary* lib = SdlImageLibrary::Get();
   SDL_RWops* rw = lib ? SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size())) : nullptr;
   SDL_Surface* s = rw ? lib->loadSizedSvgRw(rw, width, height) : nullptr;
@@ -48,6 +59,7 @@ std::shared_ptr<Texture2D> SdlSvgImage::Rasterize(int width, int height) const {
   auto tex = SdlSurfaces::ToTexture(s);
   SDL_FreeSurface(s);
   if (tex) tex->name = _name;
+  if (tex && cache && !lib->identity.empty()) cache->Store(key, lib->identity, *tex);
   return tex;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Render/VectorImage.h"
@@ -8,7 +10,8 @@
 namespace Engine {
 
 // An SVG document kept as text and rasterised by SDL2_image (nanosvg) at the
-// size asked for.
+// size asked for, or read from the raster cache when one is current and
+// holds that size from the same document and rasteriser.
 class SdlSvgImage final : public VectorImage {
  public:
   // Empty when the text is not an SVG document with a size.
@@ -21,6 +24,7 @@ class SdlSvgImage final : public VectorImage {
   std::string _svg;
   std::string _name;
   Vector2 _size;
+  mutable std::optional<uint64_t> _contentHash;  // hashed on the first rasterisation
 };
 
 }  // namespace Engine

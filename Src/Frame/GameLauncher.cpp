@@ -98,6 +98,7 @@ bool GameLauncher::ClaimDataFolder() {
       break;
   }
   Engine::Application::SetDataPath(dataDir);
+  _dataFolder = dataDir;
   Engine::Debug::SetLogFile((std::filesystem::path(dataDir) / "inkdojo.log").string());
   _claimed = true;
   return true;

@@ -60,6 +60,8 @@ class GameLauncher {
   // anything, so a second copy stops first; Start calls it otherwise. False
   // (logged) when another copy holds the folder or it cannot be made.
   bool ClaimDataFolder();
+  // The folder claimed; empty before, and for a scene run without one.
+  const std::string& dataFolder() const { return _dataFolder; }
   // Everything before the first frame; false when the data folder could not be
   // claimed or the scene could not be loaded (logged).
   bool Start(Engine::EngineLoop& engine);
@@ -80,6 +82,7 @@ class GameLauncher {
 
   Options _options;
   Engine::DataFolderLock _lock;
+  std::string _dataFolder;
   Engine::InputScript _script;
   std::unique_ptr<Autoplay> _autoplay;
   int _failures = 0;

@@ -95,8 +95,10 @@ void UILineRendererPaint::SpawnBrushAt(Engine::Vector2 localPosition, float angl
 }
 
 void UILineRendererPaint::ClearBrushInstances() {
-  for (const Engine::Ref<Engine::RawImage>& dab : _brushInstances)
-    if (dab) Engine::Object::Destroy(dab->gameObject());
+  // Last dab first: each then leaves the end of its container's child list,
+  // instead of the whole trail moving up once per dab.
+  for (auto it = _brushInstances.rbegin(); it != _brushInstances.rend(); ++it)
+    if (*it) Engine::Object::Destroy((*it)->gameObject());
   _brushInstances.clear();
   _rotationAngle = 0;
   _lastDrawnPoint.reset();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -12,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShippedJson.h"
+
 #include "Frame/GameTexts.h"
 #include "Frame/Shortcut.h"
 #include "Settings/SettingsDebugWindow.h"
@@ -19,14 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path RESOURCES = INKDOJO_SOURCE_DIR "/Src/Resources";
-
-nlohmann::json Read(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return nlohmann::json::parse(text.str());
-}
+using ShippedJson::Read;
+using ShippedJson::RESOURCES;
 
 std::map<std::string, nlohmann::json> Tables() {
   std::map<std::string, nlohmann::json> tables;

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "ShippedJson.h"
 
 #include "Core/Reflector.h"
 #include "MiniGame/TutorialName.h"
@@ -19,14 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path RESOURCES = INKDOJO_SOURCE_DIR "/Src/Resources";
-
-nlohmann::json Read(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return nlohmann::json::parse(text.str());
-}
+using ShippedJson::Read;
+using ShippedJson::RESOURCES;
 
 // The tutorial a preset opens, or "" when it opens none.
 std::string TutorialOf(const std::string& asset) {

@@ -64,21 +64,33 @@ namespace {
 
 // Whatever this machine has, the default back end is usable and says how it
 // got there: a device (one info line), else the loopback device or the null
-// back end (one warning each).
+// back end (one warning each). Opened on a thread of its own, it says the
+// same, once, when it is taken.
 TEST(AudioSystemDefault, FallsBackWithOneLogLine) {
-  Engine::Debug::ClearCaptured();
-  auto backend = Engine::AudioSystem::CreateDefaultBackend();
-  ASSERT_NE(backend, nullptr);
-  std::string name = backend->Name();
-  const auto& log = Engine::Debug::Captured();
-  ASSERT_EQ(log.size(), 1u) << name;
-  if (name == "OpenAL loopback") {
-    EXPECT_EQ(log[0].message, "No sound device; sound is mixed by OpenAL's loopback device and not heard");
-  } else if (name == "null") {
-    EXPECT_EQ(log[0].message,
-              "OpenAL cannot open a sound device or its loopback device; sound goes to the null back end");
-  } else {
-    EXPECT_EQ(log[0].message, "Sound plays on " + name);
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "opened in the background" : "opened at once");
+    Engine::Debug::ClearCaptured();
+    std::unique_ptr<Engine::AudioBackend> backend;
+    if (background) {
+      auto opening = Engine::AudioSystem::OpenDefaultBackendInBackground();
+      opening.wait();
+      EXPECT_TRUE(Engine::Debug::Captured().empty());
+      backend = Engine::AudioSystem::TakeDefaultBackend(opening);
+    } else {
+      backend = Engine::AudioSystem::CreateDefaultBackend();
+    }
+    ASSERT_NE(backend, nullptr);
+    std::string name = backend->Name();
+    const auto& log = Engine::Debug::Captured();
+    ASSERT_EQ(log.size(), 1u) << name;
+    if (name == "OpenAL loopback") {
+      EXPECT_EQ(log[0].message, "No sound device; sound is mixed by OpenAL's loopback device and not heard");
+    } else if (name == "null") {
+      EXPECT_EQ(log[0].message,
+                "OpenAL cannot open a sound device or its loopback device; sound goes to the null back end");
+    } else {
+      EXPECT_EQ(log[0].message, "Sound plays on " + name);
+    }
   }
 
   Engine::Debug::ClearCaptured();

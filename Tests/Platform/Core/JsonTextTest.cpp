@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 #include "App/Debug.h"
 
 using namespace Engine;
@@ -94,6 +100,77 @@ TEST_F(JsonTextTest, TreesMatchTheLibraryParserIncludingRepeatedKeys) {
     ASSERT_TRUE(JsonText::Parse(text, "t.json", plain));
     EXPECT_EQ(JsonText::Dump(plain), nlohmann::json::parse(text).dump());
   }
+}
+
+// Same tree down to each number's kind (signed, unsigned, double), or the
+// same failure with the same reason, as the library's own parser.
+template <class J>
+void ExpectSameAsLibrary(const std::string& text) {
+  std::function<bool(const J&, const J&)> same = [&](const J& a, const J& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+      if (a.size() != b.size()) return false;
+      for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+        if (ia.key() != ib.key() || !same(ia.value(), ib.value())) return false;
+      return true;
+    }
+    if (a.is_array()) {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (!same(a[i], b[i])) return false;
+      return true;
+    }
+    if (a.is_number_float())
+      return std::signbit(a.template get<double>()) == std::signbit(b.template get<double>()) &&
+             a.template get<double>() == b.template get<double>();
+    return a == b;
+  };
+  J ours;
+  std::string why;
+  const bool ok = JsonText::TryParse(text, ours, why);
+  try {
+    J theirs = J::parse(text);
+    ASSERT_TRUE(ok) << why;
+    EXPECT_TRUE(same(ours, theirs)) << JsonText::Dump(ours) << " vs " << JsonText::Dump(theirs);
+  } catch (const std::exception& e) {
+    EXPECT_FALSE(ok);
+    const std::string theirs = e.what();
+    EXPECT_TRUE(theirs.ends_with(why)) << why << " vs " << theirs;
+  }
+}
+
+TEST_F(JsonTextTest, EveryTextReadsAsTheLibraryReadsIt) {
+  const std::string cases[] = {
+      // numbers: kinds, limits, and what lies just past them
+      "[0, -0, 1, -1, 9223372036854775807, -9223372036854775808, -9223372036854775809]",
+      "[18446744073709551615, 18446744073709551616, 1e308, 1e-320, 1e-400, 0.1, -0.0, 1E+2, 2.5e-3]", "[01]", "[1.]",
+      "[.5]", "[+1]", "[1e]", "[-]", "[1.5e+]", "-", "--1",
+      // strings: escapes, surrogate pairs, UTF-8 edges, raw control bytes
+      R"(["\" \\ \/ \b \f \n \r \t", "\u00e9\u20AC", "\ud83d\ude00", "\u0000"])", R"(["\ud83d"])", R"(["\ude00"])",
+      R"(["\ud83d\u0041"])", R"(["\x"])", R"(["\u12G4"])",
+      "[\"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF\"]", "[\"\xC0\xAF\"]", "[\"\xED\xA0\x80\"]",
+      "[\"\xF4\x90\x80\x80\"]", "[\"\xE0\x80\xAF\"]", "[\"\xC3\"]", "[\"a\tb\"]", "[\"a\nb\"]", "\"open",
+      // structure
+      "{}", "[]", " \t\r\n{ \"a\" : [ ] , \"b\" : { } } \n", "{\"a\":1,}", "[1,]", "[1 2]", "{\"a\" 1}", "{1: 2}",
+      "[true, false, null]", "[tru]", "[nul]", "{\"a\":1}}", "[[[]]", "{\"a\":{\"a\":{\"a\":1}}, \"a\":2}",
+      "\xEF\xBB\xBF{\"bom\": 1}", "\xEF\xBB{}", "", "   ", std::string("[1]\0", 4), "[1] x"};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    ExpectSameAsLibrary<Json>(text);
+    ExpectSameAsLibrary<nlohmann::json>(text);
+  }
+  // Every JSON file the game ships.
+  int files = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(INKDOJO_SOURCE_DIR) + "/Src/Resources")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SCOPED_TRACE(entry.path().string());
+    ExpectSameAsLibrary<Json>(text);
+    ++files;
+  }
+  EXPECT_GT(files, 50);
 }
 
 TEST_F(JsonTextTest, DumpReplacesBytesThatAreNotUtf8) {
