@@ -15,12 +15,36 @@ AudioClip::AudioClip(std::string name_, std::vector<int16_t> samples, int channe
       _channels(channels),
       _frequency(frequency) {}
 
-AudioClip::AudioClip(std::string name_, std::string path, int64_t frames, int channels, int frequency)
-    : Object(std::move(name_)), _path(std::move(path)), _frames(frames), _channels(channels), _frequency(frequency) {}
+AudioClip::AudioClip(std::string name_, std::string path, int64_t frames, int channels, int frequency, bool compressed)
+    : Object(std::move(name_)),
+      _path(std::move(path)),
+      _frames(frames),
+      _channels(channels),
+      _frequency(frequency),
+      _compressed(compressed) {}
+
+AudioClip::Decoded AudioClip::DecodeFile(const SndfileLibrary* sf, const std::string& path, int channels) {
+  Decoded d;
+  SF_INFO info{};
+  SNDFILE* file = sf->open(path.c_str(), SFM_READ, &info);
+  if (!file || info.channels != channels) {
+    if (file) sf->close(file);
+    d.failed = true;
+    return d;
+  }
+  d.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  sf_count_t read = sf->readfShort(file, d.samples.data(), info.frames);
+  sf->close(file);
+  d.samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
+  d.frames = read;
+  return d;
+}
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
   SF_INFO info{};
+  bool compressed = true;  // unless the header says otherwise: the decoder library may have anything to do
   if (auto header = AudioFileHeader::Read(path)) {
+    compressed = header->compressed;
     info.frames = header->frames;
     info.channels = header->channels;
     info.samplerate = header->frequency;
@@ -40,33 +64,47 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
     return nullptr;
   }
   std::string name = std::filesystem::path(path).stem().string();
-  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), path, info.frames, info.channels, info.samplerate));
+  return std::shared_ptr<AudioClip>(
+      new AudioClip(std::move(name), path, info.frames, info.channels, info.samplerate, compressed));
+}
+
+void AudioClip::DecodeInBackground() const {
+  if (_path.empty() || _decoding.valid()) return;
+  // Loaded (and a missing library said) here, on the main thread.
+  const SndfileLibrary* sf = SndfileLibrary::Get();
+  if (!sf) return;
+  _decoding = std::async(std::launch::async, &AudioClip::DecodeFile, sf, _path, _channels);
+}
+
+bool AudioClip::decodeReady() const {
+  return _path.empty() || !_decoding.valid() ||
+         _decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 const std::vector<int16_t>& AudioClip::data() const {
   if (_path.empty()) return _data;
   const std::string path = std::move(_path);
   _path.clear();
-  const SndfileLibrary* sf = SndfileLibrary::Get();
-  if (!sf) {  // said once, by the loader
-    _frames = 0;
-    return _data;
+  Decoded d;
+  if (_decoding.valid()) {
+    d = _decoding.get();
+  } else {
+    const SndfileLibrary* sf = SndfileLibrary::Get();
+    if (!sf) {  // said once, by the loader
+      _frames = 0;
+      return _data;
+    }
+    d = DecodeFile(sf, path, _channels);
   }
-  SF_INFO info{};
-  SNDFILE* file = sf->open(path.c_str(), SFM_READ, &info);
-  if (!file || info.channels != _channels) {
-    if (file) sf->close(file);
+  if (d.failed) {
     Debug::LogError(
         fmt::format("Audio clip {} could not be decoded: the file has changed or gone since it was loaded", path),
         this);
     _frames = 0;
     return _data;
   }
-  _data.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-  sf_count_t read = sf->readfShort(file, _data.data(), info.frames);
-  sf->close(file);
-  _data.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
-  _frames = read;
+  _data = std::move(d.samples);
+  _frames = d.frames;
   return _data;
 }
 

@@ -73,6 +73,7 @@ std::optional<AudioFileHeader> ReadOggVorbis(std::ifstream& in, uint64_t fileSiz
   const unsigned char* id = first + packet;
   if (std::memcmp(id, "\x01vorbis", 7) != 0 || U32(id + 7) != 0) return std::nullopt;
   AudioFileHeader h;
+  h.compressed = true;
   h.channels = id[11];
   h.frequency = static_cast<int>(U32(id + 12));
 

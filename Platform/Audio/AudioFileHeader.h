@@ -19,6 +19,8 @@ struct AudioFileHeader {
   int64_t frames = 0;
   int channels = 0;
   int frequency = 0;
+  // Decoding costs more than copying samples (Ogg Vorbis).
+  bool compressed = false;
 
   static std::optional<AudioFileHeader> Read(const std::string& path);
 };

@@ -17,6 +17,32 @@
 
 namespace Engine {
 
+namespace {
+
+// Whether Start matters for a component: its class has a Start of its own,
+// or ticks (a tick waits for Start). A brush dab, a text or an image has
+// neither, and queueing it would only run the empty Start of Component.
+// A class of its own so it may name the protected hook.
+struct StartHook : Component {
+  static bool Needed(Component* c, const Lifecycle::TickEntry& e) {
+    if (e.update || e.lateUpdate) return true;
+#if defined(__GNUC__) && !defined(__clang__)
+      // The function the object's table holds, as Lifecycle::ReadOverrides
+      // reads it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Fn = void (*)(Component*);
+    return reinterpret_cast<Fn>(c->*(&StartHook::Start)) != reinterpret_cast<Fn>(&StartHook::Start);
+#pragma GCC diagnostic pop
+#else
+    (void)c;
+    return true;
+#endif
+  }
+};
+}  // namespace
+
 Lifecycle::State* Lifecycle::Current() {
   EngineLoop* e = EngineLoop::Current();
   return e ? &e->lifecycle() : nullptr;
@@ -132,7 +158,7 @@ void Lifecycle::Enable(Component* c) {
     c->_pendingIndex = static_cast<int>(s->pendingTicks.size());
     s->pendingTicks.push_back(TickEntry{c->_order, c->_seq, c});
     ReadOverrides(s->pendingTicks.back());
-    if (!c->_started && !c->_startQueued) {
+    if (!c->_started && !c->_startQueued && StartHook::Needed(c, s->pendingTicks.back())) {
       c->_startQueued = true;
       s->startQueue.emplace_back(c);
     }

@@ -1,6 +1,7 @@
 #include "Render/RasterCache.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,9 +151,25 @@ std::shared_ptr<Texture2D> RasterCache::Load(const Key& key, const IdentityCheck
   std::string identity(identityLength, '\0');
   if (!ReadAll(file.fd, identity.data(), identity.size())) return damaged("too short");
   if (!accepts || !accepts(identity)) return nullptr;  // another rasteriser's: a miss, written over
-  auto texture = std::make_shared<Texture2D>(static_cast<int>(width), static_cast<int>(height));
-  if (!ReadAll(file.fd, texture->raw().data(), bytes)) return damaged("too short");
-  if (Hash(texture->raw().data(), bytes) != checksum) return damaged("its pixels do not match their checksum");
+  // The pixels are uploaded straight from the file's pages: a copy on the
+  // heap cost its allocation and a page fault every 4 kB, megabytes a
+  // picture. The folder is this process's (the data folder's lock), so
+  // nothing cuts the file short while it is mapped.
+  const size_t length = static_cast<size_t>(st.st_size);
+  void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd, 0);
+  std::shared_ptr<Texture2D> texture;
+  const unsigned char* pixels = nullptr;
+  if (map != MAP_FAILED) {
+    pixels = static_cast<const unsigned char*>(map) + HEADER_SIZE + identityLength;
+    std::shared_ptr<const Color32> mapped(reinterpret_cast<const Color32*>(pixels),
+                                          [map, length](const Color32*) { ::munmap(map, length); });
+    texture = Texture2D::Borrowing(static_cast<int>(width), static_cast<int>(height), std::move(mapped));
+  } else {
+    texture = std::make_shared<Texture2D>(static_cast<int>(width), static_cast<int>(height));
+    if (!ReadAll(file.fd, texture->raw().data(), bytes)) return damaged("too short");
+    pixels = reinterpret_cast<const unsigned char*>(texture->raw().data());
+  }
+  if (Hash(pixels, bytes) != checksum) return damaged("its pixels do not match their checksum");
   ::futimens(file.fd, nullptr);  // used now: trimmed last
   return texture;
 }

@@ -21,6 +21,22 @@ Texture2D::Texture2D(int width, int height)
   _pixels.resize(static_cast<size_t>(_width) * _height);
 }
 
+Texture2D::Texture2D(int width, int height, Unfilled)
+    : Object("Texture2D"), _width(std::max(width, 1)), _height(std::max(height, 1)) {}
+
+std::shared_ptr<Texture2D> Texture2D::Borrowing(int width, int height, std::shared_ptr<const Color32> pixels) {
+  if (!pixels) return std::make_shared<Texture2D>(width, height);
+  std::shared_ptr<Texture2D> t(new Texture2D(width, height, Unfilled{}));
+  t->_borrowed = std::move(pixels);
+  return t;
+}
+
+void Texture2D::CopyBorrowed() const {
+  const size_t count = static_cast<size_t>(_width) * _height;
+  _pixels.assign(_borrowed.get(), _borrowed.get() + count);
+  _borrowed.reset();
+}
+
 int Texture2D::Wrap(int i, int size) const {
   if (wrapMode == TextureWrapMode::Repeat) {
     int m = i % size;
@@ -30,20 +46,25 @@ int Texture2D::Wrap(int i, int size) const {
 }
 
 void Texture2D::ReleasePixels() {
-  if (!readable) std::vector<Color32>().swap(_pixels);
+  if (readable) return;
+  std::vector<Color32>().swap(_pixels);
+  _borrowed.reset();
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+  TakeIn();
   if (_pixels.empty()) return Color(0, 0, 0, 0);  // released: clear
   return _pixels[Index(Wrap(x, _width), Wrap(y, _height))].ToColor();
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
+  TakeIn();
   if (x < 0 || y < 0 || x >= _width || y >= _height || _pixels.empty()) return;
   _pixels[Index(x, y)] = Color32::From(c);
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
+  TakeIn();
   std::vector<Color> out;
   if (_pixels.empty()) return out;
   out.reserve(_pixels.size());
@@ -53,6 +74,7 @@ std::vector<Color> Texture2D::GetPixels() const {
 }
 
 void Texture2D::SetPixels(const std::vector<Color>& pixels) {
+  TakeIn();
   if (pixels.size() != _pixels.size()) {
     Debug::LogError(
         fmt::format("Texture2D.SetPixels: {} pixels given for a {}x{} texture", pixels.size(), _width, _height), this);
@@ -76,6 +98,9 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
   return Color::Lerp(Color::Lerp(c00, c10, tx), Color::Lerp(c01, c11, tx), ty);
 }
 
-void Texture2D::Fill(Color c) { std::fill(_pixels.begin(), _pixels.end(), Color32::From(c)); }
+void Texture2D::Fill(Color c) {
+  TakeIn();
+  std::fill(_pixels.begin(), _pixels.end(), Color32::From(c));
+}
 
 }  // namespace Engine

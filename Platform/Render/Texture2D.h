@@ -40,6 +40,11 @@ struct Color32 {
 class Texture2D final : public Object {
  public:
   Texture2D(int width, int height);
+  // A texture whose pixels stay where they are (a file mapped into memory,
+  // which `pixels` keeps alive): width * height pixels, top row first. The
+  // back ends upload straight from there; the first read or write here
+  // copies them in.
+  static std::shared_ptr<Texture2D> Borrowing(int width, int height, std::shared_ptr<const Color32> pixels);
 
   int width() const { return _width; }
   int height() const { return _height; }
@@ -70,22 +75,44 @@ class Texture2D final : public Object {
   uint64_t version() const { return _version; }
 
   // Raw rows, top row first, width * height pixels; empty once released.
-  const std::vector<Color32>& raw() const { return _pixels; }
-  std::vector<Color32>& raw() { return _pixels; }
+  const std::vector<Color32>& raw() const {
+    TakeIn();
+    return _pixels;
+  }
+  std::vector<Color32>& raw() {
+    TakeIn();
+    return _pixels;
+  }
+  // What a back end uploads (raw rows, borrowed or not, copied nowhere);
+  // null once released.
+  const Color32* uploadData() const {
+    if (_borrowed) return _borrowed.get();
+    return _pixels.empty() ? nullptr : _pixels.data();
+  }
 
   // Frees the pixels of a texture that is not readable (back ends, after
   // uploading it). Afterwards reads give clear pixels and writes do nothing.
   void ReleasePixels();
-  bool pixelsReleased() const { return _pixels.empty(); }
+  bool pixelsReleased() const { return _pixels.empty() && !_borrowed; }
 
  private:
+  struct Unfilled {};
+  Texture2D(int width, int height, Unfilled);
+  // Borrowed pixels become the texture's own before anything here reads or
+  // writes them.
+  void TakeIn() const {
+    if (_borrowed) CopyBorrowed();
+  }
+  void CopyBorrowed() const;
+
   int Wrap(int i, int size) const;
   size_t Index(int x, int y) const { return static_cast<size_t>(_height - 1 - y) * _width + x; }
 
   int _width;
   int _height;
   uint64_t _version = 1;
-  std::vector<Color32> _pixels;
+  mutable std::vector<Color32> _pixels;
+  mutable std::shared_ptr<const Color32> _borrowed;
 };
 
 }  // namespace Engine

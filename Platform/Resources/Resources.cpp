@@ -196,6 +196,16 @@ std::string Resources::ShortTypeName(const char* mangled) {
 
 bool Resources::IsSafePath(std::string_view path) { return SafePath(path); }
 
+namespace {
+// Root() / file as std::filesystem joins them (file is relative: SafePath),
+// without taking the root apart into components for every asset looked up.
+std::string UnderRoot(const std::string& file) {
+  const std::string& root = Resources::Root();
+  if (root.empty()) return file;
+  return root.back() == '/' ? root + file : root + '/' + file;
+}
+}  // namespace
+
 std::string Resources::FindFile(std::string_view path, std::type_index type) {
   State& s = TheState();
   auto it = s.loaders.find(type);
@@ -204,7 +214,7 @@ std::string Resources::FindFile(std::string_view path, std::type_index type) {
   for (const auto& ext : it->second.extensions) {
     std::string file = std::string(path) + ext;
     if (ClaimedExtension(s, file) != ext) continue;
-    if (fs::is_regular_file(fs::path(Root()) / file, ec)) return file;
+    if (fs::is_regular_file(UnderRoot(file), ec)) return file;
   }
   return {};
 }
@@ -240,7 +250,7 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
     return hit->second;
   }
 
-  AssetSource src{std::string(path), file, (fs::path(Root()) / file).string(), NameOf(path)};
+  AssetSource src{std::string(path), file, UnderRoot(file), NameOf(path)};
   // The loader may load other assets (and so add loaders): keep a copy.
   LoaderFn load = loader->second.load;
   std::shared_ptr<Object> asset = load(src);

@@ -163,7 +163,7 @@ SDL_Texture* SdlRenderer::Upload(Texture2D& texture) {
                         &texture);
       return e.version ? e.texture : nullptr;
     }
-    SDL_UpdateTexture(e.texture, nullptr, texture.raw().data(), texture.width() * 4);
+    SDL_UpdateTexture(e.texture, nullptr, texture.uploadData(), texture.width() * 4);
     e.version = texture.version();
     ++_uploads;
     if (releasesUploadedPixels) texture.ReleasePixels();  // only when it is not readable

@@ -1,10 +1,12 @@
 #include "Audio/OpenAl/OpenAlBackend.h"
 
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "App/Debug.h"
@@ -26,6 +28,11 @@ struct OpenAlBackend::Impl {
   struct Voice {
     ALuint source = 0;
     std::shared_ptr<const AudioClip> clip;
+    // Waiting for its clip's samples, decoded on a worker thread: the source
+    // has its settings but no buffer yet, and starts in Update.
+    bool pending = false;
+    bool paused = false;       // while pending
+    double offsetSeconds = 0;  // while pending
   };
   struct Buffer {
     std::weak_ptr<const AudioClip> clip;
@@ -56,9 +63,26 @@ struct OpenAlBackend::Impl {
     if (al->alcGetCurrentContext() != context) al->alcMakeContextCurrent(context);
   }
 
+  Voice* Find(VoiceId id) {
+    auto it = voices.find(id);
+    return it == voices.end() ? nullptr : &it->second;
+  }
   const Voice* Find(VoiceId id) const {
     auto it = voices.find(id);
     return it == voices.end() ? nullptr : &it->second;
+  }
+
+  // A pending voice whose samples are ready: its buffer, offset and play.
+  // False when the clip gave nothing to play (said by the clip).
+  bool StartPending(Voice& v) {
+    v.pending = false;
+    ALuint buffer = BufferFor(v.clip);
+    if (!buffer) return false;
+    al->alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+    if (v.offsetSeconds > 0) al->alSourcef(v.source, AL_SEC_OFFSET, static_cast<float>(v.offsetSeconds));
+    al->alSourcePlay(v.source);
+    if (v.paused) al->alSourcePause(v.source);
+    return true;
   }
 
   ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -104,6 +128,10 @@ OpenAlBackend::~OpenAlBackend() = default;
 
 namespace {
 
+// No voice sends to an effect slot (the engine makes none): OpenAL Soft sets
+// up 256 voices at once and each send costs them 0.75 MB in all.
+constexpr ALCint NO_SENDS[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // OpenAL Soft's ALSA driver lets the ALSA library print every card it could
@@ -126,7 +154,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& devi
   auto impl = std::make_unique<Impl>();
   impl->al = al;
   impl->device = device;
-  impl->context = al->alcCreateContext(device, nullptr);
+  impl->context = al->alcCreateContext(device, NO_SENDS);
   if (!impl->context) return nullptr;
   const ALCchar* name = al->alcGetString(device, ALC_DEVICE_SPECIFIER);
   impl->deviceName = name ? name : "default";
@@ -155,8 +183,15 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency) {
   impl->deviceName = "loopback";
   impl->renderSamples = render;
   if (!supported(device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) return nullptr;
-  ALCint attrs[] = {
-      ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, 0};
+  ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                    ALC_STEREO_SOFT,
+                    ALC_FORMAT_TYPE_SOFT,
+                    ALC_FLOAT_SOFT,
+                    ALC_FREQUENCY,
+                    frequency,
+                    ALC_MAX_AUXILIARY_SENDS,
+                    0,
+                    0};
   impl->context = al->alcCreateContext(device, attrs);
   if (!impl->context) return nullptr;
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
@@ -176,8 +211,17 @@ bool OpenAlBackend::RenderSamples(float* out, int frames) {
 VoiceId OpenAlBackend::Play(const VoiceRequest& request) {
   if (!request.clip) return 0;
   _impl->MakeCurrent();
-  ALuint buffer = _impl->BufferFor(request.clip);
-  if (!buffer) return 0;
+  // A compressed clip's first play (the music) decodes on a worker thread
+  // instead of holding up the frame: the voice starts in the frame its
+  // samples are ready, a frame or so later, and counts as playing until then.
+  const bool later = !request.clip->decoded() && request.clip->costlyToDecode();
+  ALuint buffer = 0;
+  if (later) {
+    request.clip->DecodeInBackground();
+  } else {
+    buffer = _impl->BufferFor(request.clip);
+    if (!buffer) return 0;
+  }
   ALuint source = 0;
   _impl->al->alGetError();
   _impl->al->alGenSources(1, &source);
@@ -189,23 +233,43 @@ VoiceId OpenAlBackend::Play(const VoiceRequest& request) {
   }
   _impl->al->alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   _impl->al->alSource3f(source, AL_POSITION, 0, 0, 0);
-  _impl->al->alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   _impl->al->alSourcef(source, AL_GAIN, std::max(0.0f, request.gain));
   _impl->al->alSourcef(source, AL_PITCH, std::max(0.01f, request.pitch));
   _impl->al->alSourcei(source, AL_LOOPING, request.loop ? AL_TRUE : AL_FALSE);
-  if (request.offsetSeconds > 0) _impl->al->alSourcef(source, AL_SEC_OFFSET, static_cast<float>(request.offsetSeconds));
-  _impl->al->alSourcePlay(source);
   VoiceId id = _impl->next++;
-  _impl->voices[id] = {source, request.clip};
+  Impl::Voice voice{source, request.clip};
+  if (later) {
+    voice.pending = true;
+    voice.offsetSeconds = std::max(0.0, request.offsetSeconds);
+  } else {
+    _impl->al->alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    if (request.offsetSeconds > 0)
+      _impl->al->alSourcef(source, AL_SEC_OFFSET, static_cast<float>(request.offsetSeconds));
+    _impl->al->alSourcePlay(source);
+  }
+  _impl->voices[id] = std::move(voice);
   return id;
 }
 
 void OpenAlBackend::Pause(VoiceId voice) {
-  if (auto* v = _impl->Find(voice)) _impl->MakeCurrent(), _impl->al->alSourcePause(v->source);
+  auto* v = _impl->Find(voice);
+  if (!v) return;
+  if (v->pending) {
+    v->paused = true;
+    return;
+  }
+  _impl->MakeCurrent();
+  _impl->al->alSourcePause(v->source);
 }
 
 void OpenAlBackend::Resume(VoiceId voice) {
-  if (auto* v = _impl->Find(voice); v && State(voice) == VoiceState::Paused) _impl->al->alSourcePlay(v->source);
+  auto* v = _impl->Find(voice);
+  if (!v) return;
+  if (v->pending) {
+    v->paused = false;
+    return;
+  }
+  if (State(voice) == VoiceState::Paused) _impl->al->alSourcePlay(v->source);
 }
 
 void OpenAlBackend::Stop(VoiceId voice) {
@@ -233,8 +297,9 @@ void OpenAlBackend::SetLoop(VoiceId voice, bool loop) {
 }
 
 VoiceState OpenAlBackend::State(VoiceId voice) const {
-  const auto* v = _impl->Find(voice);
+  const auto* v = std::as_const(*_impl).Find(voice);
   if (!v) return VoiceState::Stopped;
+  if (v->pending) return v->paused ? VoiceState::Paused : VoiceState::Playing;
   _impl->MakeCurrent();
   ALint state = AL_STOPPED;
   _impl->al->alGetSourcei(v->source, AL_SOURCE_STATE, &state);
@@ -244,8 +309,9 @@ VoiceState OpenAlBackend::State(VoiceId voice) const {
 }
 
 double OpenAlBackend::Position(VoiceId voice) const {
-  const auto* v = _impl->Find(voice);
+  const auto* v = std::as_const(*_impl).Find(voice);
   if (!v) return 0;
+  if (v->pending) return v->offsetSeconds;
   _impl->MakeCurrent();
   ALfloat seconds = 0;
   _impl->al->alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
@@ -253,16 +319,29 @@ double OpenAlBackend::Position(VoiceId voice) const {
 }
 
 void OpenAlBackend::SetPosition(VoiceId voice, double seconds) {
-  if (auto* v = _impl->Find(voice))
-    _impl->MakeCurrent(), _impl->al->alSourcef(v->source, AL_SEC_OFFSET, static_cast<float>(std::max(0.0, seconds)));
+  auto* v = _impl->Find(voice);
+  if (!v) return;
+  if (v->pending) {
+    v->offsetSeconds = std::max(0.0, seconds);
+    return;
+  }
+  _impl->MakeCurrent();
+  _impl->al->alSourcef(v->source, AL_SEC_OFFSET, static_cast<float>(std::max(0.0, seconds)));
 }
 
 void OpenAlBackend::Update() {
   _impl->Pump();
   _impl->MakeCurrent();
   for (auto it = _impl->voices.begin(); it != _impl->voices.end();) {
+    Impl::Voice& v = it->second;
     ALint state = AL_STOPPED;
-    _impl->al->alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+    if (v.pending) {
+      // Not ready: it waits. Ready: it plays, unless its clip gave nothing
+      // (said by the clip), when it goes as a finished voice does.
+      if (!v.clip->decodeReady() || _impl->StartPending(v)) state = AL_PLAYING;
+    } else {
+      _impl->al->alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    }
     if (state == AL_STOPPED) {
       _impl->al->alDeleteSources(1, &it->second.source);
       it = _impl->voices.erase(it);

@@ -78,6 +78,8 @@ TEST_F(AudioFileHeaderTest, AgreesWithTheDecoderOnEveryShippedClip) {
     EXPECT_EQ(mine->frames, theirs->frames) << entry.path();
     EXPECT_EQ(mine->channels, theirs->channels) << entry.path();
     EXPECT_EQ(mine->frequency, theirs->frequency) << entry.path();
+    EXPECT_EQ(mine->compressed, ext == ".ogg") << entry.path();
+    EXPECT_EQ(Engine::AudioClip::LoadFile(entry.path().string())->costlyToDecode(), ext == ".ogg") << entry.path();
     ++read;
   }
   EXPECT_GE(read, 16);
@@ -130,6 +132,7 @@ TEST_F(AudioFileHeaderTest, ACutOffOggStreamIsLeftToTheDecoder) {
   ASSERT_TRUE(theirs);
   EXPECT_EQ(clip->samples(), theirs->frames);
   EXPECT_EQ(clip->channels(), theirs->channels);
+  EXPECT_TRUE(clip->costlyToDecode());  // whatever the decoder library reads counts as costly
 }
 
 }  // namespace

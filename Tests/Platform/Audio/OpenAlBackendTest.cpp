@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "App/Debug.h"
@@ -56,6 +58,68 @@ TEST_F(OpenAlLoopbackTest, RendersAPlayingClipAsNonSilentSamples) {
   std::vector<float> rest(2 * 4096);
   al->RenderSamples(rest.data(), 4096);
   EXPECT_FALSE(s->isPlaying());
+}
+
+// Waits (up to a few seconds) for a background decoding to finish.
+bool AwaitDecoding(const Engine::AudioClip& clip) {
+  for (int i = 0; i < 500 && !clip.decodeReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return clip.decodeReady();
+}
+
+// Music (compressed) is decoded on a worker thread at its first play: the
+// frame goes on, the voice counts as playing (or paused) meanwhile and
+// sounds from the frame its samples are ready. Sound effects (plain WAV)
+// still play at once: the test above.
+TEST_F(OpenAlLoopbackTest, AMusicClipsFirstPlayWaitsForItsSamplesWithoutHoldingTheFrame) {
+  auto backend = Engine::OpenAlBackend::OpenLoopback(22050);
+  if (!backend) GTEST_SKIP() << "OpenAL cannot open its loopback device here";
+  Engine::OpenAlBackend* al = backend.get();
+  Engine::AudioSystem audio(std::move(backend));
+  std::vector<float> mix(2 * 1024);
+  const char* path = INKDOJO_SOURCE_DIR "/Src/Resources/Sounds/Musics/Home.ogg";
+  auto* s = Engine::GameObject::Create("Music")->AddComponent<Engine::AudioSource>();
+
+  struct Case {
+    const char* what;
+    bool pauseFirst;
+    bool stopFirst;
+  };
+  for (const Case& c : {Case{"played", false, false}, Case{"paused while decoding", true, false},
+                        Case{"stopped while decoding", false, true}}) {
+    SCOPED_TRACE(c.what);
+    auto clip = Engine::AudioClip::LoadFile(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->costlyToDecode());
+    s->clip = clip;
+    s->Play();
+    EXPECT_FALSE(clip->decoded()) << "decoding does not hold up the frame";
+    EXPECT_TRUE(s->isPlaying());
+    if (c.pauseFirst) s->Pause();
+    if (c.stopFirst) s->Stop();
+    al->RenderSamples(mix.data(), 1024);
+    EXPECT_EQ(Peak(mix), 0.0f);  // nothing to play yet
+    ASSERT_TRUE(AwaitDecoding(*clip));
+    Frames(1);  // the voice starts in the frame its samples are ready
+    EXPECT_TRUE(clip->decoded() || c.stopFirst);
+    al->RenderSamples(mix.data(), 1024);
+    al->RenderSamples(mix.data(), 1024);
+    if (c.stopFirst) {
+      EXPECT_FALSE(s->isPlaying());
+      EXPECT_EQ(Peak(mix), 0.0f);
+      continue;
+    }
+    if (c.pauseFirst) {
+      EXPECT_FALSE(s->isPlaying());
+      EXPECT_EQ(Peak(mix), 0.0f);
+      s->UnPause();
+      al->RenderSamples(mix.data(), 1024);
+      al->RenderSamples(mix.data(), 1024);
+    }
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_GT(Peak(mix), 0.01f);
+    EXPECT_GT(s->time(), 0.0f);
+    s->Stop();
+  }
 }
 
 }  // namespace

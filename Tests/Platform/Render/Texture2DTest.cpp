@@ -92,3 +92,36 @@ TEST(Texture2DTest, ApplyBumpsTheVersionAndAWrongSizedSetPixelsIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A texture borrowing pixels kept elsewhere (a mapped cache file) hands them
+// to the back ends as they are, and takes a copy of its own before anything
+// reads or writes it; releasing it lets the borrowed memory go.
+TEST(Texture2DTest, BorrowedPixelsAreUploadedInPlaceAndCopiedInOnFirstUse) {
+  std::vector<Engine::Color32> outside{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
+  bool freed = false;
+  auto borrow = [&] {
+    return std::shared_ptr<const Engine::Color32>(outside.data(), [&freed](const Engine::Color32*) { freed = true; });
+  };
+
+  auto read = Texture2D::Borrowing(2, 2, borrow());
+  EXPECT_EQ(read->uploadData(), outside.data());
+  EXPECT_FALSE(read->pixelsReleased());
+  EXPECT_EQ(read->GetPixel(0, 1), Engine::Color32({1, 2, 3, 4}).ToColor());  // top row first
+  EXPECT_TRUE(freed);
+  EXPECT_NE(read->uploadData(), outside.data());
+  read->SetPixel(0, 1, Color(0, 0, 0, 0));
+  EXPECT_EQ(outside[0], Engine::Color32({1, 2, 3, 4}));  // the copy is the texture's own
+
+  freed = false;
+  auto raster = Texture2D::Borrowing(2, 2, borrow());
+  raster->readable = false;
+  raster->ReleasePixels();
+  EXPECT_TRUE(freed);
+  EXPECT_TRUE(raster->pixelsReleased());
+  EXPECT_EQ(raster->uploadData(), nullptr);
+  EXPECT_TRUE(raster->raw().empty());
+}
+
+}  // namespace
