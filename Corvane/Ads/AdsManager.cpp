@@ -140,7 +140,7 @@ void AdsManager::InitInterstitial() {
     if (AnalyticsManager* a = Analytics()) a->InterstitialClick();
   }));
   _connections.push_back(e.onRevenuePaid.Connect([this](const std::string& unit, const AdInfo& info) {
-    if (AnalyticsManager* a = Analytics()) a->GetSession().ads_interstitial.push_back(OnAdRevenuePaidEvent(unit, info));
+    if (AnalyticsManager* a = Analytics()) a->AddInterstitialRevenue(OnAdRevenuePaidEvent(unit, info));
   }));
   LoadInterstitial();
 }
@@ -224,7 +224,7 @@ void AdsManager::InitRewarded() {
     if (AnalyticsManager* a = Analytics()) a->RewardedClick();
   }));
   _connections.push_back(e.onRevenuePaid.Connect([this](const std::string& unit, const AdInfo& info) {
-    if (AnalyticsManager* a = Analytics()) a->GetSession().ads_rewarded.push_back(OnAdRevenuePaidEvent(unit, info));
+    if (AnalyticsManager* a = Analytics()) a->AddRewardedRevenue(OnAdRevenuePaidEvent(unit, info));
   }));
   LoadRewardedAd();
 }
@@ -303,7 +303,7 @@ void AdsManager::InitBanner() {
     if (AnalyticsManager* a = Analytics()) a->BannerShow();
   }));
   _connections.push_back(_sdk->banner.onRevenuePaid.Connect([this](const std::string& unit, const AdInfo& info) {
-    if (AnalyticsManager* a = Analytics()) a->GetSession().ads_banner.push_back(OnAdRevenuePaidEvent(unit, info));
+    if (AnalyticsManager* a = Analytics()) a->AddBannerRevenue(OnAdRevenuePaidEvent(unit, info));
   }));
   HideBanner(false);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <random>
 
 #include "ABTesting/ABTestingManager.h"
@@ -36,6 +37,17 @@ std::string NewSessionKey() {
 }
 
 int64_t GameNowUs() { return Engine::Time::NowUs(Engine::TimeKind::Game); }
+
+// A game's serialised bytes with its separator, at the widest its score,
+// status and play time can make it: an open game still changes.
+size_t WidestGameBytes(int level) {
+  GameData widest;
+  widest.level = level;
+  widest.score = std::numeric_limits<float>::lowest();
+  widest.status = "START";
+  widest.playtime = std::numeric_limits<int>::min();
+  return Engine::JsonText::Dump(widest.ToJson()).size() + 1;
+}
 }  // namespace
 
 int AnalyticsManager::FrameRate(int64_t frames, int64_t micros) {
@@ -141,6 +153,7 @@ SessionData& AnalyticsManager::GetSession() {
     s.installerName = Engine::DeviceInfo::Get().installerName;
     s.subplatform = "Google";
     _appData.session = std::move(s);
+    _listBytes = 0;
   }
   if (backend)
     _appData.session->attribution = backend->attribution();
@@ -191,9 +204,17 @@ void AnalyticsManager::OnApplicationQuit() { EndSession(); }
 
 void AnalyticsManager::EndSession() {
   if (!_appData.session) return;
+  SessionData& s = GetSession();
+  FillSessionEnd(s);
+  if (!s.games.empty() && s.games.back()->playtime == 0) s.games.back()->playtime = GetPlaytime(_gamePlaytimeUs);
+  PostSession(s);
+  _appData.session.reset();
+  _gameD.reset();
+}
+
+void AnalyticsManager::FillSessionEnd(SessionData& s) {
   TrelvoManager* hub = trelvoManager();
   if (hub && hub->dataManager()) _appData.device_advertising_id = hub->dataManager()->GetAdvertisingId();
-  SessionData& s = GetSession();
   s.is_first = hub && hub->IsFirstTimeAppLaunched();
   AdsManager* ads = hub ? hub->adsManager().Get() : nullptr;
   s.is_consent_flow_shown = ads && ads->isConsentFlowShown;
@@ -207,19 +228,73 @@ void AnalyticsManager::EndSession() {
   s.fps_no_ads = FrameRate(_fpsNoAdsNb, _fpsNoAdsTimeUs);
   s.app_tracking_status = "";
   s.push_notif_status = "";
-  if (!s.games.empty() && s.games.back()->playtime == 0) s.games.back()->playtime = GetPlaytime(_gamePlaytimeUs);
+}
 
+void AnalyticsManager::PostSession(SessionData& s) {
   // Kept before the post starts: the process may end before the answer.
   std::string body = GetAppJson();
   Outbox().Keep(s.key, body);
   Post(s.key, body, false);
+}
 
+size_t AnalyticsManager::RecordBytes() const {
+  if (!_appData.session) return 0;
+  return Engine::JsonText::Dump(_appData.ToJson(false)).size() + _listBytes + END_FIELDS_BYTES;
+}
+
+void AnalyticsManager::MakeRoomFor(size_t bytes) {
+  if (!_appData.session) return;
+  // A record holding nothing but the game that would move on gets no smaller
+  // by a post: an item too big for any record goes in all the same.
+  const size_t carried = _gameD ? WidestGameBytes(_gameD->level) : 0;
+  if (_listBytes <= carried || RecordBytes() + bytes <= MAX_RECORD_BYTES) return;
+  PostPart();
+}
+
+void AnalyticsManager::PostPart() {
+  SessionData& s = *_appData.session;
+  std::shared_ptr<GameData> open = _gameD;
+  if (open && !s.games.empty() && s.games.back() == open) {
+    s.games.pop_back();
+    s.nb_start -= 1;
+  } else {
+    open.reset();
+  }
+  FillSessionEnd(s);
+  if (!open && !s.games.empty() && s.games.back()->playtime == 0)
+    s.games.back()->playtime = GetPlaytime(_gamePlaytimeUs);
+  const std::string key = s.key;
+  const size_t bytes = RecordBytes();
+  PostSession(s);
   _appData.session.reset();
-  _gameD.reset();
+  SessionData& next = GetSession();
+  Engine::Debug::Log(fmt::format(
+      "[Corvane] Analytics session {} reached {} of the {} bytes a record may hold: posted as it stands, the session "
+      "goes on as {}",
+      key, bytes, MAX_RECORD_BYTES, next.key));
+  if (open) {
+    next.games.push_back(open);
+    next.nb_start += 1;
+    _listBytes += WidestGameBytes(open->level);
+  } else {
+    _gameD.reset();
+  }
+}
+
+void AnalyticsManager::AddAd(std::vector<AdData> SessionData::*list, AdData ad) {
+  const size_t bytes = Engine::JsonText::Dump(ad.ToJson()).size() + 1;
+  GetSession();
+  MakeRoomFor(bytes);
+  (GetSession().*list).push_back(std::move(ad));
+  _listBytes += bytes;
 }
 
 void AnalyticsManager::OnGameStarted(int level) {
   if (_gameD) _gameD->playtime = GetPlaytime(_gamePlaytimeUs);
+  _gameD.reset();
+  GetSession();
+  const size_t bytes = WidestGameBytes(level);
+  MakeRoomFor(bytes);
   _gameD = std::make_shared<GameData>();
   _gameD->level = level;
   _gameD->status = "START";
@@ -227,6 +302,7 @@ void AnalyticsManager::OnGameStarted(int level) {
   SessionData& s = GetSession();
   s.games.push_back(_gameD);
   s.nb_start += 1;
+  _listBytes += bytes;
 }
 
 void AnalyticsManager::OnGameFinished(bool win, float score) {

@@ -2,7 +2,7 @@
 
 namespace Trelvo::Corvane {
 
-nlohmann::ordered_json AppData::ToJson() const {
+nlohmann::ordered_json AppData::ToJson(bool lists) const {
   nlohmann::ordered_json j;
   j["device_key"] = device_key;
   j["device_platform"] = device_platform;
@@ -17,7 +17,7 @@ nlohmann::ordered_json AppData::ToJson() const {
   j["game_version"] = game_version;
   j["game_ab_testing"] = game_ab_testing;
   j["sdk_version"] = sdk_version;
-  j["session"] = session ? session->ToJson() : nlohmann::ordered_json(nullptr);
+  j["session"] = session ? session->ToJson(lists) : nlohmann::ordered_json(nullptr);
   return j;
 }
 

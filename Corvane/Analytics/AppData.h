@@ -29,7 +29,8 @@ struct AppData {
   std::string sdk_version;
   std::optional<SessionData> session;
 
-  nlohmann::ordered_json ToJson() const;
+  // `lists` false leaves the session's games and ad lists empty.
+  nlohmann::ordered_json ToJson(bool lists = true) const;
 };
 
 }  // namespace Trelvo::Corvane

@@ -25,7 +25,7 @@ int SessionData::EventCount(const std::string& name) const {
   return 0;
 }
 
-nlohmann::ordered_json SessionData::ToJson() const {
+nlohmann::ordered_json SessionData::ToJson(bool lists) const {
   nlohmann::ordered_json j;
   j["key"] = key;
   j["is_first"] = is_first;
@@ -53,13 +53,15 @@ nlohmann::ordered_json SessionData::ToJson() const {
   for (const auto& [name, count] : events) ev[name] = count;
   j["events"] = std::move(ev);
   nlohmann::ordered_json games_ = nlohmann::ordered_json::array();
-  for (const auto& g : games)
-    if (g) games_.push_back(g->ToJson());
+  static const std::vector<AdData> none;
+  if (lists)
+    for (const auto& g : games)
+      if (g) games_.push_back(g->ToJson());
   j["games"] = std::move(games_);
   j["inApps"] = nlohmann::ordered_json::array();
-  j["ads_interstitial"] = AdList(ads_interstitial);
-  j["ads_rewarded"] = AdList(ads_rewarded);
-  j["ads_banner"] = AdList(ads_banner);
+  j["ads_interstitial"] = AdList(lists ? ads_interstitial : none);
+  j["ads_rewarded"] = AdList(lists ? ads_rewarded : none);
+  j["ads_banner"] = AdList(lists ? ads_banner : none);
   j["ads_inapp"] = nlohmann::ordered_json::array();
   return j;
 }

@@ -50,7 +50,8 @@ struct SessionData {
   void AddEvent(const std::string& name, int amount);
   int EventCount(const std::string& name) const;
 
-  nlohmann::ordered_json ToJson() const;
+  // `lists` false leaves the games and ad lists empty.
+  nlohmann::ordered_json ToJson(bool lists = true) const;
 };
 
 }  // namespace Trelvo::Corvane

@@ -62,10 +62,25 @@ void SessionOutbox::Remove(const std::string& key) {
 }
 
 void SessionOutbox::Save() {
-  Engine::Json doc = Engine::Json::array();
-  for (const Entry& e : _entries) doc.push_back({{"key", e.key}, {"body", e.body}});
+  // Written entry by entry into text of about its final size: a full outbox
+  // is a megabyte, and a document of copies beside its text, with the text
+  // doubling as it grew, held four times that for a moment on every change.
+  size_t estimate = 2;
+  for (const Entry& e : _entries) estimate += (e.key.size() + e.body.size()) * 5 / 4 + 24;
+  std::string text;
+  text.reserve(estimate);
+  text += '[';
+  for (const Entry& e : _entries) {
+    if (text.size() > 1) text += ',';
+    text += "{\"key\":";
+    text += Engine::JsonText::Dump(Engine::Json(e.key));
+    text += ",\"body\":";
+    text += Engine::JsonText::Dump(Engine::Json(e.body));
+    text += '}';
+  }
+  text += ']';
   std::string why;
-  if (!Engine::PrivateFile::WriteAtomically(_path, Engine::JsonText::Dump(doc), &why))
+  if (!Engine::PrivateFile::WriteAtomically(_path, text, &why))
     Engine::Debug::LogError(fmt::format("[Corvane] Unsent analytics sessions cannot be kept: {}", why));
 }
 

@@ -1,6 +1,7 @@
 #include "Analytics/AnalyticsManager.h"
 
 #include <regex>
+#include <set>
 
 #include "Corvane/CorvaneTest.h"
 #include "Net/RecordingHttpClient.h"
@@ -212,6 +213,84 @@ TEST_F(AnalyticsManagerTest, ASessionTooBigToKeepIsNotReportedAsKept) {
   EXPECT_TRUE(Debug::HasLogged(LogLevel::Warning, "[Corvane] Analytics session " + key + " was not sent; it is lost"));
   EXPECT_FALSE(Debug::HasLogged(LogLevel::Warning, "[Corvane] Analytics session " + key +
                                                        " was not sent; it is kept and sent at the next start"));
+}
+
+// Paid impressions pile up for as long as the app stays in the foreground: the
+// record is posted in parts that each fit what the outbox keeps, and every
+// impression, game, counter and millisecond is in exactly one of them.
+TEST_F(AnalyticsManagerTest, ALongSessionIsPostedInPartsThatLoseNothing) {
+  StartRun();
+  Engine::RecordingHttpClient* http = UseRecordingTransport();
+  Frames(1);
+  const std::string firstKey = analytics()->GetSession().key;
+  analytics()->OnGameStarted(1);
+  Frames(10);
+  analytics()->OnGameFinished(true, 2.0f);
+  analytics()->OnGameStarted(2);  // still running when the parts are posted
+  analytics()->BannerShow();
+  int banners = 0;
+  auto addBanners = [&](size_t posts) {
+    while (http->sent().size() < posts && banners < 100000) {
+      AdData ad;
+      ad.ad_unit_id = std::string(300, 'u');
+      ad.creative_id = std::to_string(banners++);
+      analytics()->AddBannerRevenue(ad);
+      if (banners % 500 == 0) Frames(1);
+    }
+  };
+  addBanners(2);
+  ASSERT_EQ(http->sent().size(), 2u);
+  analytics()->AddRewardedRevenue(AdData{});
+  Frames(5);
+  analytics()->OnGameFinished(false, 1.0f);
+  Frames(3);
+  const int frames = 1 + 10 + banners / 500 + 5 + 3;
+  engine->SetPaused(true);
+  ASSERT_EQ(http->sent().size(), 3u);
+
+  std::vector<std::string> keys;
+  std::vector<std::string> creatives;
+  int nbStart = 0, nbWin = 0, nbLose = 0, playtime = 0, bannerShows = 0, rewarded = 0;
+  std::vector<std::string> games;
+  for (size_t i = 0; i < http->sent().size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& body = http->sent()[i].request.body;
+    EXPECT_LE(body.size(), AnalyticsManager::MAX_RECORD_BYTES);
+    if (i < 2) {
+      EXPECT_GT(body.size(), AnalyticsManager::MAX_RECORD_BYTES - 4096) << "a part goes when it is full";
+    }
+    ordered_json record = ordered_json::parse(body);
+    EXPECT_EQ(Members(record), APP_MEMBERS);
+    EXPECT_EQ(record["device_key"], config->deviceKey());
+    const ordered_json& s = record["session"];
+    EXPECT_EQ(Members(s), SESSION_MEMBERS);
+    EXPECT_TRUE(IsUuidV4(s["key"])) << s["key"];
+    keys.push_back(s["key"]);
+    for (const auto& ad : s["ads_banner"]) creatives.push_back(ad["creative_id"]);
+    for (const auto& g : s["games"])
+      games.push_back(fmt::format("{} {}", g["level"].get<int>(), g["status"].get<std::string>()));
+    nbStart += s["nb_start"].get<int>();
+    nbWin += s["nb_win"].get<int>();
+    nbLose += s["nb_lose"].get<int>();
+    playtime += s["playtime"].get<int>();
+    bannerShows += s["events"].value("banner_show", 0);
+    rewarded += static_cast<int>(s["ads_rewarded"].size());
+  }
+  EXPECT_EQ(keys[0], firstKey);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), 3u) << "each part is a session of its own";
+  ASSERT_EQ(creatives.size(), static_cast<size_t>(banners));
+  for (int i = 0; i < banners; ++i) ASSERT_EQ(creatives[static_cast<size_t>(i)], std::to_string(i));
+  EXPECT_EQ(games, (std::vector<std::string>{"1 WIN", "2 LOSE"}));
+  EXPECT_EQ(ordered_json::parse(http->sent()[2].request.body)["session"]["games"][0]["level"], 2)
+      << "the running game moves on to the part it ends in";
+  EXPECT_EQ(nbStart, 0);
+  EXPECT_EQ(nbWin, 1);
+  EXPECT_EQ(nbLose, 1);
+  EXPECT_EQ(playtime, (frames - 1) * 10);  // from the start hook, in the first frame
+  EXPECT_EQ(bannerShows, 1);
+  EXPECT_EQ(rewarded, 1);
+  EXPECT_TRUE(
+      Debug::HasLoggedContaining(LogLevel::Info, fmt::format("[Corvane] Analytics session {} reached", firstKey)));
 }
 
 TEST_F(AnalyticsManagerTest, ASecondGameBeforeTheFirstEndsLeavesTheFirstStarted) {

@@ -370,6 +370,31 @@ TEST_F(FrameWalkTest, PauseFromUpdateAfterAddingALowerOrderComponentTicksEveryCo
                                       "early.LateUpdate", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
 }
 
+// Joins and leaves in the middle of the order, frame after frame: each
+// component ticks once, in order, and a destroyed one never again.
+TEST_F(FrameWalkTest, JoinsAndLeavesAnywhereInTheOrderKeepEveryTickInPlace) {
+  AddThree();
+  auto updates = [this] {
+    std::vector<std::string> out;
+    for (const std::string& e : FrameLog())
+      if (e.ends_with(".Update")) out.push_back(e.substr(0, e.size() - 7));
+    return out;
+  };
+  AddActor("late", 10);
+  EXPECT_THAT(updates(), ElementsAre("a", "b", "c", "late"));
+  AddActor("mid");  // after c, before late
+  Object::DestroyImmediate(b->gameObject());
+  EXPECT_THAT(updates(), ElementsAre("a", "c", "mid", "late"));
+  AddActor("early", -5);
+  Object::Destroy(c->gameObject());  // at the end of the next frame
+  EXPECT_THAT(updates(), ElementsAre("early", "a", "c", "mid", "late"));
+  EXPECT_THAT(updates(), ElementsAre("early", "a", "mid", "late"));
+  AddActor("later", 10);
+  Object::DestroyImmediate(a->gameObject());
+  EXPECT_THAT(updates(), ElementsAre("early", "mid", "late", "later"));
+  EXPECT_THAT(updates(), ElementsAre("early", "mid", "late", "later"));
+}
+
 TEST_F(FrameWalkTest, DestroyImmediateThenQuitFromUpdateSkipsTheDeadAndEndsTheRun) {
   AddThree();
   a->onUpdate = [this] {

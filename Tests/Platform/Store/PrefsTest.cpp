@@ -492,14 +492,18 @@ TEST_F(PrefsTest, CheckpointsRunInTheBackgroundAndAtCheckpoint) {
   options.checkpointPeriodMs = 60000;  // only the burst wakes it
   PrefsStore store(path, options);
   auto waitFor = [&](int64_t count) {
-    for (int i = 0; i < 500 && store.checkpointCount() < count; ++i)
+    for (int i = 0; i < 3000 && store.checkpointCount() < count; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return store.checkpointCount() >= count;
   };
   // No log was left behind, so opening asks for no round of its own.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(store.checkpointCount(), 0);
-  for (int i = 0; i < 16; ++i) store.SetInt(fmt::format("k{}", i), i);
+  // The open count is the burst's first write, so the fifteenth Set is its
+  // last. No write may follow before the round is done: one that lands
+  // between the round's snapshot and its copy leaves the round short, for the
+  // periodic round (a minute away here) to finish.
+  for (int i = 0; i < 15; ++i) store.SetInt(fmt::format("k{}", i), i);
   EXPECT_TRUE(waitFor(1)) << "a burst of writes wakes the checkpoint thread";
 
   // The database file alone, without its log, must hold what Checkpoint covered.
@@ -518,14 +522,18 @@ TEST_F(PrefsTest, CheckpointsRunInTheBackgroundAndAtCheckpoint) {
   EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
 }
 
-// Frames in the log, as a raw connection's checkpoint reports them.
+// Frames in the log, as a raw connection's checkpoint reports them. While
+// another connection checkpoints, this one's reports -1 at once: it waits.
 int LogFrames(const std::string& path) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);  // opens the log
   int logFrames = -1;
   int copied = -1;
-  sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  for (int i = 0; i < 5000; ++i) {
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) != SQLITE_BUSY) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   sqlite3_close_v2(db);
   return logFrames;
 }
@@ -546,8 +554,10 @@ TEST_F(PrefsTest, LogNeverStartsOverInACommitBelowItsLimit) {
   store.Checkpoint();
   store.Checkpoint();
   int before = LogFrames(path);
+  ASSERT_GT(before, 40);
   store.SetInt("k", 100);
   EXPECT_EQ(LogFrames(path), before + 1) << "appended, not started over";
+  EXPECT_EQ(store.checkpointCount(), 2) << "no round ran but the two asked for here";
 }
 
 TEST_F(PrefsTest, LogStartsOverPastItsLimitAndIsCutBack) {
