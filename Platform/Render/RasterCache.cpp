@@ -25,7 +25,7 @@ RasterCache* g_current = nullptr;
 constexpr char MAGIC[8] = {'I', 'N', 'K', 'R', 'A', 'S', 'T', 'R'};
 constexpr size_t HEADER_SIZE = 8 + 4 + 4 + 4 + 4 + 4 + 8 + 8 + 4;
 // A picture is at most this many pixels a side (a rasteriser may round).
-constexpr uint64_t MAX_SIDE = 1 << 15;
+constexpr uint64_t MAX_CACHED_SIDE = 1 << 15;
 constexpr const char* SUFFIX = ".raster";
 constexpr const char* TEMPORARY_PREFIX = ".tmp-";
 
@@ -144,7 +144,7 @@ std::shared_ptr<Texture2D> RasterCache::Load(const Key& key, const IdentityCheck
   if (askedWidth != static_cast<uint64_t>(key.width) || askedHeight != static_cast<uint64_t>(key.height) ||
       content != key.content)
     return damaged("its header names another picture");
-  if (identityLength > MAX_IDENTITY || width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE)
+  if (identityLength > MAX_IDENTITY || width == 0 || height == 0 || width > MAX_CACHED_SIDE || height > MAX_CACHED_SIDE)
     return damaged("its header is not readable");
   const uint64_t bytes = width * height * 4;
   if (static_cast<uint64_t>(st.st_size) != HEADER_SIZE + identityLength + bytes) return damaged("wrong length");
@@ -176,8 +176,8 @@ std::shared_ptr<Texture2D> RasterCache::Load(const Key& key, const IdentityCheck
 
 void RasterCache::Store(const Key& key, const std::string& identity, const Texture2D& texture) {
   if (texture.pixelsReleased() || texture.width() <= 0 || texture.height() <= 0 ||
-      static_cast<uint64_t>(texture.width()) > MAX_SIDE || static_cast<uint64_t>(texture.height()) > MAX_SIDE ||
-      identity.size() > MAX_IDENTITY)
+      static_cast<uint64_t>(texture.width()) > MAX_CACHED_SIDE ||
+      static_cast<uint64_t>(texture.height()) > MAX_CACHED_SIDE || identity.size() > MAX_IDENTITY)
     return;
   auto fail = [&](const std::string& what) {
     if (!_warnedWrite)
