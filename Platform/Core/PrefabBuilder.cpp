@@ -66,7 +66,10 @@ Component* FindComponentOfType(GameObject* go, std::string_view typeName) {
 
 }  // namespace
 
-PrefabBuilder::PrefabBuilder() : _reader(std::make_unique<JsonReader>()) { _pending.reserve(64); }
+// Room for a small template's components: most clones (hit texts, dots,
+// coins) need no more, and a first block above a kilobyte would make the
+// allocator sweep its fast lists on every clone.
+PrefabBuilder::PrefabBuilder() : _reader(std::make_unique<JsonReader>()) { _pending.reserve(8); }
 PrefabBuilder::~PrefabBuilder() = default;
 
 std::string_view PrefabBuilder::Keep(std::string_view file) {
