@@ -67,9 +67,10 @@ class AnimationBindings {
   }
 
   // A colour of component T as four keyable channels: property.r, .g, .b, .a.
-  template <class T>
-  void RegisterColor(const std::string& type, const std::string& property, std::function<Color(T&)> get,
-                     std::function<void(T&, Color)> set) {
+  // `get` (T&) -> Color and `set` (T&, Color) are kept as they are, not as
+  // stored functions, so a bound channel writes the field directly.
+  template <class T, class Get, class Set>
+  void RegisterColor(const std::string& type, const std::string& property, Get get, Set set) {
     static constexpr float Color::*CHANNELS[] = {&Color::r, &Color::g, &Color::b, &Color::a};
     static constexpr const char* SUFFIX[] = {".r", ".g", ".b", ".a"};
     // Bound straight to the colour's accessors: hurt flashes key two channels

@@ -94,37 +94,38 @@ float AnimationCurve::WrapTime(float time) const {
   return first + (m > span ? 2 * span - m : m);
 }
 
-namespace {
-// The segment's cubic, here so that Evaluate gets it inline.
-inline float Hermite(const Keyframe& k0, const Keyframe& k1, float time) {
-  float dt = k1.time - k0.time;
-  if (dt <= 0) return k1.value;
-  if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;
-  float s = (time - k0.time) / dt;
-  float s2 = s * s;
-  float s3 = s2 * s;
-  float h00 = 2 * s3 - 3 * s2 + 1;
-  float h10 = s3 - 2 * s2 + s;
-  float h01 = s2 * (3 - 2 * s);
-  float h11 = s3 - s2;
-  return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
-}
-}  // namespace
-
-float AnimationCurve::Segment(const Keyframe& k0, const Keyframe& k1, float time) { return Hermite(k0, k1, time); }
-
 float AnimationCurve::Evaluate(float time) const {
-  if (_keys.empty()) return 0;
-  if (_keys.size() == 1) return _keys.front().value;
-  const Keyframe& first = _keys.front();
-  const Keyframe& last = _keys.back();
+  int segment = 0;
+  return Evaluate(time, segment);
+}
+
+float AnimationCurve::EvaluateSearched(float time, int& segment) const {
+  const size_t n = _keys.size();
+  if (n == 0) return 0;
+  if (n == 1) return _keys.front().value;
+  const Keyframe* k = _keys.data();
+  const Keyframe& first = k[0];
+  const Keyframe& last = k[n - 1];
   // Inside the keys (nearly every call: clips sample their own span) there
   // is nothing to wrap.
   const float t = time >= first.time && time <= last.time ? time : WrapTime(time);
   if (t <= first.time) return first.value;
   if (t >= last.time) return last.value;
-  auto hi = std::upper_bound(_keys.begin(), _keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
-  return Hermite(*(hi - 1), *hi, t);
+  // The segment is the last key at or before t and the one after it, the
+  // same one a search finds; a clip's time moves forward a frame at a time,
+  // so the segment of the previous call, or the next one, nearly always is it.
+  size_t i = static_cast<size_t>(segment);
+  if (!(i + 1 < n && k[i].time <= t && t < k[i + 1].time)) {
+    if (i + 2 < n && k[i + 1].time <= t && t < k[i + 2].time) {
+      ++i;
+    } else {
+      const Keyframe* hi = std::upper_bound(k, k + n, t, [](float v, const Keyframe& key) { return v < key.time; });
+      if (hi == k + n) return t;  // not a number: no key comes after it
+      i = static_cast<size_t>(hi - k) - 1;
+    }
+    segment = static_cast<int>(i);
+  }
+  return Hermite(k[i], k[i + 1], t);
 }
 
 const char* AnimationCurve::WrapModeName(WrapMode mode) {

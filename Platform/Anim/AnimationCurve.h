@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,20 @@ class AnimationCurve {
 
   // No keys: 0. One key: its value everywhere.
   float Evaluate(float time) const;
+  // The same value, for a caller that samples one curve again and again at
+  // nearby times: `segment` holds the segment found last time (start it at
+  // 0) and is checked before any search. Inline: animators sample every
+  // bone's curve every frame, and most samples fall in the last segment.
+  float Evaluate(float time, int& segment) const {
+    const size_t i = static_cast<size_t>(segment);
+    if (i + 1 < _keys.size()) {
+      const Keyframe* k = _keys.data();
+      // Strictly after the first key (at it, the key's own value is the
+      // answer), at or after the segment's start and before its end.
+      if (time > k[0].time && k[i].time <= time && time < k[i + 1].time) return Hermite(k[i], k[i + 1], time);
+    }
+    return EvaluateSearched(time, segment);
+  }
 
   const std::vector<Keyframe>& keys() const { return _keys; }
   int length() const { return static_cast<int>(_keys.size()); }
@@ -73,7 +89,21 @@ class AnimationCurve {
 
  private:
   float WrapTime(float time) const;
-  static float Segment(const Keyframe& k0, const Keyframe& k1, float time);
+  float EvaluateSearched(float time, int& segment) const;
+  // The segment's cubic (see above).
+  static float Hermite(const Keyframe& k0, const Keyframe& k1, float time) {
+    float dt = k1.time - k0.time;
+    if (dt <= 0) return k1.value;
+    if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;
+    float s = (time - k0.time) / dt;
+    float s2 = s * s;
+    float s3 = s2 * s;
+    float h00 = 2 * s3 - 3 * s2 + 1;
+    float h10 = s3 - 2 * s2 + s;
+    float h01 = s2 * (3 - 2 * s);
+    float h11 = s3 - s2;
+    return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
+  }
   void Sort();
 
   std::vector<Keyframe> _keys;

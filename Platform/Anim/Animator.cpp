@@ -208,7 +208,10 @@ void Animator::Fire(const AnimatorController::Transition& t) {
 void Animator::Advance(int64_t dtUs) {
   if (!EnsureReady()) return;
   double rate = static_cast<double>(speed) * _active->states[_state].speed;
-  _stateUs += std::max<int64_t>(0, std::llround(static_cast<double>(dtUs) * rate));
+  // At the usual rate of 1 the product is dtUs itself (below 2^53 the trip
+  // through a double is exact), without the rounding call.
+  const bool whole = rate == 1 && dtUs < (int64_t{1} << 53);
+  _stateUs += std::max<int64_t>(0, whole ? dtUs : std::llround(static_cast<double>(dtUs) * rate));
   const AnimatorController::Transition* fire = nullptr;
   for (const auto& t : _active->anyStateTransitions)
     if (Passes(t, true)) {
@@ -274,7 +277,7 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
     std::string key = DefaultKey(*go, track.type, track.property);
     if (auto [entry, added] = _defaults.try_emplace(key); added) entry->second = {*b, b->get(), nullptr};
     slot->keys.insert(std::move(key));
-    slot->floats.push_back({std::move(*b), &track.curve});
+    slot->floats.push_back({std::move(*b), &track.curve, 0});
   }
   for (const auto& track : clip.references) {
     const auto* binder = registry.FindReference(track.type, track.property);
@@ -326,9 +329,10 @@ void Animator::Apply() {
   int clipIndex = _active->states[_state].clip;
   if (clipIndex < 0) return;
   const AnimationClip& clip = _active->clips[clipIndex];
-  BoundClip& bound = Bind(clipIndex);
+  auto& slot = _bound[clipIndex];
+  BoundClip& bound = slot ? *slot : Bind(clipIndex);
   float t = clip.LocalTime(stateTime());
-  for (auto& f : bound.floats) f.binding.set(f.curve->Evaluate(t));
+  for (auto& f : bound.floats) f.binding.set(f.curve->Evaluate(t, f.segment));
   for (auto& r : bound.references) {
     int k = r.track->KeyAt(t);
     if (k == r.last) continue;

@@ -89,6 +89,7 @@ class Animator : public Behaviour {
   struct BoundFloat {
     FloatBinding binding;
     const AnimationCurve* curve;
+    int segment = 0;  // the curve's segment at the last sample
   };
   struct BoundReference {
     ReferenceBinding binding;

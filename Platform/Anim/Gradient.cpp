@@ -11,15 +11,30 @@
 namespace Engine {
 
 namespace {
+// The segment of sorted keys that holds t, strictly inside the first and
+// last key's times: the last key at or before t and the one after it, the
+// same one a search finds. `hint`, the segment of the previous call, is
+// tried first (a particle's age only grows).
+template <class Key>
+size_t SegmentAt(const std::vector<Key>& keys, float t, int& hint) {
+  const size_t i = static_cast<size_t>(hint);
+  if (i + 1 < keys.size() && keys[i].time <= t && t < keys[i + 1].time) return i;
+  auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+  if (hi == keys.end()) --hi;  // t is not a number: no key comes after it
+  hint = static_cast<int>(hi - keys.begin()) - 1;
+  return static_cast<size_t>(hint);
+}
+
 // One channel of the keys at `t`; keys are sorted by time.
 template <class Key>
-float Sample(const std::vector<Key>& keys, float t, Gradient::Mode mode, float fallback, float (*value)(const Key&)) {
+float Sample(const std::vector<Key>& keys, float t, Gradient::Mode mode, float fallback, float (*value)(const Key&),
+             int& hint) {
   if (keys.empty()) return fallback;
   if (t <= keys.front().time) return value(keys.front());
   if (t >= keys.back().time) return value(keys.back());
-  auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
-  const Key& a = *(hi - 1);
-  const Key& b = *hi;
+  const size_t i = SegmentAt(keys, t, hint);
+  const Key& a = keys[i];
+  const Key& b = keys[i + 1];
   if (mode == Gradient::Mode::Fixed || b.time <= a.time) return value(a);
   float s = (t - a.time) / (b.time - a.time);
   return value(a) + (value(b) - value(a)) * s;
@@ -27,15 +42,14 @@ float Sample(const std::vector<Key>& keys, float t, Gradient::Mode mode, float f
 
 // The three colour channels at `t`, from one search of the keys: the same
 // values, to the bit, as Sample channel by channel.
-Color SampleColor(const std::vector<Gradient::ColorKey>& keys, float t, Gradient::Mode mode) {
+Color SampleColor(const std::vector<Gradient::ColorKey>& keys, float t, Gradient::Mode mode, int& hint) {
   if (keys.empty()) return {1, 1, 1, 0};
   auto pick = [](const Color& c) { return Color{c.r, c.g, c.b, 0}; };
   if (t <= keys.front().time) return pick(keys.front().color);
   if (t >= keys.back().time) return pick(keys.back().color);
-  auto hi =
-      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Gradient::ColorKey& k) { return v < k.time; });
-  const Gradient::ColorKey& a = *(hi - 1);
-  const Gradient::ColorKey& b = *hi;
+  const size_t i = SegmentAt(keys, t, hint);
+  const Gradient::ColorKey& a = keys[i];
+  const Gradient::ColorKey& b = keys[i + 1];
   if (mode == Gradient::Mode::Fixed || b.time <= a.time) return pick(a.color);
   float s = (t - a.time) / (b.time - a.time);
   return {a.color.r + (b.color.r - a.color.r) * s, a.color.g + (b.color.g - a.color.g) * s,
@@ -67,9 +81,15 @@ void Gradient::SetKeys(std::vector<ColorKey> colorKeys, std::vector<AlphaKey> al
 }
 
 Color Gradient::Evaluate(float time) const {
+  int colorSegment = 0, alphaSegment = 0;
+  return Evaluate(time, colorSegment, alphaSegment);
+}
+
+Color Gradient::Evaluate(float time, int& colorSegment, int& alphaSegment) const {
   float t = std::clamp(time, 0.0f, 1.0f);
-  Color c = SampleColor(_colorKeys, t, mode);
-  c.a = Sample<AlphaKey>(_alphaKeys, t, mode, 1, [](const AlphaKey& k) { return k.alpha; });
+  Color c = SampleColor(_colorKeys, t, mode, colorSegment);
+  c.a = Sample<AlphaKey>(
+      _alphaKeys, t, mode, 1, [](const AlphaKey& k) { return k.alpha; }, alphaSegment);
   return c;
 }
 

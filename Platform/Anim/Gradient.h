@@ -36,6 +36,9 @@ class Gradient {
   static Gradient Between(Color from, Color to);
 
   Color Evaluate(float time) const;
+  // The same colour, for a caller that samples again at nearby positions:
+  // the segments found last time (start them at 0) are tried first.
+  Color Evaluate(float time, int& colorSegment, int& alphaSegment) const;
 
   const std::vector<ColorKey>& colorKeys() const { return _colorKeys; }
   const std::vector<AlphaKey>& alphaKeys() const { return _alphaKeys; }

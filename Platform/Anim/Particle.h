@@ -21,6 +21,8 @@ struct Particle {
   Color startColor;
   int64_t lifetimeUs = 0;
   int64_t ageUs = 0;
+  // Where on the over-lifetime curve and gradient the last step sampled.
+  int sizeSegment = 0, colorSegment = 0, alphaSegment = 0;
 
   float startLifetime() const { return static_cast<float>(Clock::ToSeconds(lifetimeUs)); }
   float remainingLifetime() const { return static_cast<float>(Clock::ToSeconds(lifetimeUs - ageUs)); }

@@ -151,8 +151,9 @@ void ParticleSystem::Simulate(int64_t dtUs) {
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
     float age = p.NormalizedAge();
-    p.size = sizeOverLifetimeEnabled ? p.startSize * sizeOverLifetime.Evaluate(age) : p.startSize;
-    p.color = colorOverLifetimeEnabled ? p.startColor * colorOverLifetime.Evaluate(age) : p.startColor;
+    p.size = sizeOverLifetimeEnabled ? p.startSize * sizeOverLifetime.Evaluate(age, p.sizeSegment) : p.startSize;
+    p.color = colorOverLifetimeEnabled ? p.startColor * colorOverLifetime.Evaluate(age, p.colorSegment, p.alphaSegment)
+                                       : p.startColor;
   }
 }
 

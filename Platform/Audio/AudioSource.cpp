@@ -158,8 +158,11 @@ void AudioSource::OnDisable() { StopVoices(); }
 void AudioSource::OnDestroy() { StopVoices(); }
 
 void AudioSource::LateUpdate() {
-  AudioSystem::Current().FrameUpdate();
-  AudioBackend& backend = Backend();
+  AudioSystem& audio = AudioSystem::Current();
+  audio.FrameUpdate();
+  // Most sources of a scene are silent most of the time: nothing to look at.
+  if (!_voice && _oneShots.empty()) return;
+  AudioBackend& backend = audio.backend();
   // Taking the clip away silences the source.
   if (_voice && (!clip || clip->GetInstanceID() != _voiceClipId)) {
     backend.Stop(_voice);

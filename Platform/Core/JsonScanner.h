@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -85,7 +86,7 @@ class JsonScanner {
   bool Utf8Sequence() {
     auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
     const auto* u = reinterpret_cast<const unsigned char*>(_p);
-    const ptrdiff_t left = _end - _p;
+    const std::ptrdiff_t left = _end - _p;
     unsigned char c = u[0];
     int n = 0;
     unsigned lo = 0x80, hi = 0xBF;

@@ -66,13 +66,31 @@ Vector3 Quaternion::EulerAnglesWith(int axis, float degrees) const {
 }
 
 Quaternion Quaternion::WithEulerZ(float degrees) const {
-  if (x != 0 || y != 0) return Euler(EulerAnglesWith(2, degrees));
+  if (x != 0 || y != 0 || !std::isfinite(z) || !std::isfinite(w) || !std::isfinite(degrees))
+    return Euler(EulerAnglesWith(2, degrees));
   // A turn about z alone: x and y are (signed) zeros, so the decomposition's
   // asin and atan2 return their zero arguments and normalising keeps them;
   // only those products are left to make, with their signs.
   const float ex = 2.0f * (w * x - y * z) * RAD2DEG;
   const float ey = 2.0f * (x * z + w * y) * RAD2DEG;
-  return Euler({ex, ey, degrees});
+  // Euler({ex, ey, degrees}) = qy * qx * qz with the inputs known: qy and qx
+  // are turns of a signed zero, (h, h, h, 1), and qz is (0 s, 0 s, s, c).
+  // Below are the products' own sums in their own order with the factors of
+  // exactly 1 left out, so every bit (zeros' signs included) is the same as
+  // through the two general products, for a third of the work.
+  const float hx = ex * DEG2RAD * 0.5f;
+  const float hy = ey * DEG2RAD * 0.5f;
+  const float half = degrees * DEG2RAD * 0.5f;
+  float s = half, c = 1.0f;
+  if (half != 0) {
+    s = std::sin(half);
+    c = std::cos(half);
+  }
+  const float z0 = 0.0f * s;
+  const float m = hy * hx;
+  const float p = ((hx + hy) + m) - m;  // x, y and z of qy * qx; its w is exactly 1
+  const float pc = p * c, ps = p * s, pz = p * z0;
+  return {((z0 + pc) + ps) - pz, ((z0 + pc) + pz) - ps, ((s + pc) + pz) - pz, ((c - pz) - pz) - ps};
 }
 
 Quaternion Quaternion::operator*(const Quaternion& q) const {

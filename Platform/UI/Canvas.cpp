@@ -23,14 +23,12 @@ bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 namespace {
 // Every canvas asks for its root twice a frame, which walks the components
-// of all its ancestors, and the draw pass looks for canvases in the whole
-// scene. A canvas's hook order is fixed (final), so one virtual call rules
-// out nearly every other component, where a failed dynamic_cast costs a
-// string comparison per level of the class tree.
-Canvas* AsCanvas(Component* c) {
-  if (c->HookOrder() != HookOrder::UI_CANVAS) return nullptr;
-  return dynamic_cast<Canvas*>(c);
-}
+// of all its ancestors (the service hub's object alone holds sixteen), and
+// the draw pass looks for canvases in the whole scene. Canvas is final, so
+// its exact type is the whole test: no call and no cast per component,
+// where a failed dynamic_cast costs a string comparison per level of the
+// class tree.
+Canvas* AsCanvas(Component* c) { return &typeid(*c) == &typeid(Canvas) ? static_cast<Canvas*>(c) : nullptr; }
 }  // namespace
 
 Canvas* Canvas::rootCanvas() const {

@@ -22,7 +22,7 @@ class RectTransform;
 //
 // The draw pass: for each of OverlayCanvases(), call Refresh() and then draw
 // CollectGraphics() in order (later entries on top).
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
  public:
   enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -49,8 +49,7 @@ class Canvas : public Behaviour {
   static std::vector<Canvas*> OverlayCanvases();
 
   // Before every other component, so layouts are current when game code runs.
-  // Final: the canvas walks tell a canvas by this order before any cast.
-  int HookOrder() const final { return HookOrder::UI_CANVAS; }
+  int HookOrder() const override { return HookOrder::UI_CANVAS; }
   std::string TypeName() const override { return "Canvas"; }
   void Reflect(Reflector& r) override;
 

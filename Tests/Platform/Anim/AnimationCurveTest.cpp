@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -103,6 +107,31 @@ TEST(AnimationCurve, JsonRoundTripAndFaultyKeys) {
       Engine::LogLevel::Error, "f.json:c.postWrapMode: unknown wrap mode \"Bounce\" (Clamp, Loop or PingPong)"));
 }
 
+// A sampler that keeps the last segment found must give what a fresh search
+// gives, to the bit, however the times move: forward a frame at a time,
+// backwards, across keys that share a time, past both ends, onto the first
+// key (whose -0 a cubic would turn into +0), from a stale or nonsense hint,
+// through a wrap.
+TEST(AnimationCurve, SegmentHintGivesTheSearchedValueToTheBit) {
+  AnimationCurve c({Keyframe(0, -0.0f), Keyframe(0.08f, 0.97f, 2, -1), Keyframe(0.17f, 0.92f), Keyframe(0.17f, 0.5f),
+                    Keyframe(0.27f, 0.92f, 0, std::numeric_limits<float>::infinity()), Keyframe(0.45f, 1)});
+  c.postWrapMode = WrapMode::PingPong;
+  std::vector<float> times;
+  for (float t = -0.1f; t < 1.2f; t += 1.0f / 60) times.push_back(t);  // forward, wrapping past the end
+  for (float t = 0.5f; t > -0.05f; t -= 0.013f) times.push_back(t);    // backward
+  for (float t : {0.17f, 0.08f, 0.44f, 0.0f, 0.45f, 0.2f, 0.1f, 0.3f}) times.push_back(t);  // jumps and keys
+  for (int start : {0, 3, 4, -7, 1000}) {
+    int segment = start;
+    for (float t : times) {
+      const float searched = c.Evaluate(t);
+      EXPECT_EQ(std::bit_cast<uint32_t>(c.Evaluate(t, segment)), std::bit_cast<uint32_t>(searched))
+          << "t " << t << " from hint " << start;
+    }
+  }
+  int segment = 2;
+  EXPECT_TRUE(std::isnan(c.Evaluate(std::numeric_limits<float>::quiet_NaN(), segment)));
+}
+
 TEST(Gradient, BlendsColourAndAlphaKeysApart) {
   Engine::Gradient g({{0, Engine::Color(1, 0, 0)}, {1, Engine::Color(0, 0, 1)}}, {{0, 1}, {0.5f, 0}});
   Engine::Color mid = g.Evaluate(0.25f);
@@ -116,4 +145,25 @@ TEST(Gradient, BlendsColourAndAlphaKeysApart) {
 
   auto j = nlohmann::json::parse(R"({"keys": [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]]})");
   EXPECT_FLOAT_EQ(Engine::Gradient::FromJson(j, "p").Evaluate(0.5f).a, 0.5f);
+}
+
+// Particles sample their gradient from where the last step left off: the
+// colour must be what a fresh search gives, to the bit, for any hint.
+TEST(Gradient, SegmentHintsGiveTheSearchedColourToTheBit) {
+  Engine::Gradient g({{0, Engine::Color(1, 0, 0)},
+                      {0.3f, Engine::Color(0, 1, 0)},
+                      {0.3f, Engine::Color(0, 0, 1)},
+                      {0.8f, Engine::Color(0.2f, 0.4f, 0.6f)}},
+                     {{0.1f, 1}, {0.5f, 0.25f}, {1, 0}});
+  auto bits = [](Engine::Color c) {
+    return std::vector<uint32_t>{std::bit_cast<uint32_t>(c.r), std::bit_cast<uint32_t>(c.g),
+                                 std::bit_cast<uint32_t>(c.b), std::bit_cast<uint32_t>(c.a)};
+  };
+  for (auto mode : {Engine::Gradient::Mode::Blend, Engine::Gradient::Mode::Fixed})
+    for (int start : {0, 2, -3, 99}) {
+      g.mode = mode;
+      int colorSegment = start, alphaSegment = start;
+      for (float t : {-0.5f, 0.0f, 0.05f, 0.1f, 0.2f, 0.3f, 0.31f, 0.45f, 0.7f, 0.8f, 0.9f, 1.0f, 0.4f, 0.15f, 2.0f})
+        EXPECT_EQ(bits(g.Evaluate(t, colorSegment, alphaSegment)), bits(g.Evaluate(t))) << t << " from " << start;
+    }
 }

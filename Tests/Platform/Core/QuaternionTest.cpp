@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -82,6 +83,36 @@ TEST(QuaternionTest, ShortcutsGiveTheFullFormulasResultsToTheBit) {
       const Quaternion fast = q.WithEulerZ(degrees);
       ExpectSameBits({fast.x, fast.y, fast.z}, {slow.x, slow.y, slow.z});
       EXPECT_EQ(Bits(fast.w), Bits(slow.w));
+    }
+  // The same over a dense sweep of a bone's angles, from rotations about z
+  // alone with zeros of both signs and either sign of w, and through angles
+  // that are not numbers at all.
+  std::vector<Quaternion> zTurns;
+  for (float from = -725.0f; from <= 725.0f; from += 17.3f) {
+    const Quaternion q = Quaternion::Euler(0, 0, from);
+    for (float sx : {0.0f, -0.0f})
+      for (float sy : {0.0f, -0.0f}) {
+        zTurns.push_back({sx, sy, q.z, q.w});
+        zTurns.push_back({sx, sy, -q.z, -q.w});
+      }
+  }
+  std::vector<float> angles = {std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN(),
+                               1e-40f,
+                               -1e-40f,
+                               1e30f};
+  for (float a = -1080.0f; a <= 1080.0f; a += 0.731f) angles.push_back(a);
+  int mismatches = 0;
+  for (const Quaternion& q : zTurns)
+    for (float degrees : angles) {
+      const Quaternion slow = Quaternion::Euler(q.EulerAnglesWith(2, degrees));
+      const Quaternion fast = q.WithEulerZ(degrees);
+      if (Bits(fast.x) != Bits(slow.x) || Bits(fast.y) != Bits(slow.y) || Bits(fast.z) != Bits(slow.z) ||
+          Bits(fast.w) != Bits(slow.w))
+        ADD_FAILURE() << "turning " << q.x << " " << q.y << " " << q.z << " " << q.w << " to " << degrees
+                      << (++mismatches > 10 ? " (and more)" : "");
+      if (mismatches > 10) return;
     }
   // A turn of (signed) zero about any axis, against sin and cos themselves.
   for (float zero : {0.0f, -0.0f})
