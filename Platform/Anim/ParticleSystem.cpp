@@ -83,7 +83,10 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+  _particles.clear();
+  _staleLooks = 0;
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) EmitOne();
@@ -150,11 +153,19 @@ void ParticleSystem::Simulate(int64_t dtUs) {
     p.velocity.y -= gravityModifier * GRAVITY * dt;
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
+  }
+  _staleLooks = _particles.size();
+}
+
+void ParticleSystem::SettleLooks() const {
+  for (size_t i = 0; i < _staleLooks; ++i) {
+    Particle& p = _particles[i];
     float age = p.NormalizedAge();
     p.size = sizeOverLifetimeEnabled ? p.startSize * sizeOverLifetime.Evaluate(age, p.sizeSegment) : p.startSize;
     p.color = colorOverLifetimeEnabled ? p.startColor * colorOverLifetime.Evaluate(age, p.colorSegment, p.alphaSegment)
                                        : p.startColor;
   }
+  _staleLooks = 0;
 }
 
 void ParticleSystem::EmitWindow(int64_t fromUs, int64_t toUs, bool withStart) {

@@ -91,7 +91,10 @@ class ParticleSystem : public Behaviour {
   bool IsAlive() const { return !_particles.empty(); }
   float time() const { return static_cast<float>(Clock::ToSeconds(_cycleUs)); }
 
-  const std::vector<Particle>& particles() const { return _particles; }
+  const std::vector<Particle>& particles() const {
+    SettleLooks();
+    return _particles;
+  }
   int particleCount() const { return static_cast<int>(_particles.size()); }
   Vector3 WorldPosition(const Particle& p) const;
 
@@ -111,8 +114,17 @@ class ParticleSystem : public Behaviour {
   // Emits for the cycle window (fromUs, toUs], or [fromUs, toUs] when `withStart`.
   void EmitWindow(int64_t fromUs, int64_t toUs, bool withStart);
   void EmitOne();
+  // Size and colour over lifetime for the particles aged since they were
+  // last worked out. Only what reads particles() sees a particle's look, and
+  // a headless run reads none, so the look is worked out on the first read
+  // after a step rather than at every step: the same formula at the same
+  // age, so the same values.
+  void SettleLooks() const;
 
-  std::vector<Particle> _particles;
+  mutable std::vector<Particle> _particles;
+  // The first _staleLooks particles have aged since their look was set (the
+  // ones emitted since the last step come after them, looked at age 0).
+  mutable size_t _staleLooks = 0;
   int64_t _cycleUs = 0;
   bool _cycleStart = true;  // the next window includes its start
   bool _playing = false;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "Core/GameObject.h"
 #include "Core/Transform.h"
 #include "Support/EngineTest.h"
@@ -124,6 +128,40 @@ TEST_F(ParticleSystemTest, GravitySizeAndColourOverLifetime) {
   EXPECT_NEAR(p.size, 0.5f, 1e-5f);
   EXPECT_NEAR(p.color.a, 0.5f, 1e-5f);
   EXPECT_FLOAT_EQ(p.color.g, 0.5f);
+}
+
+// The look (size and colour over lifetime) is worked out when someone reads
+// the particles: read once after many steps, it must be the look read at
+// every step, to the bit, for particles old and newly emitted alike.
+TEST_F(ParticleSystemTest, TheLookIsTheSameHoweverSeldomItIsRead) {
+  auto run = [&](bool readEveryFrame) {
+    engine->random().InitState(11);
+    auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 40;
+    ps->startLifetime = Engine::MinMaxFloat::Between(0.2f, 0.6f);
+    ps->startSize = Engine::MinMaxFloat::Between(1, 2);
+    ps->colorOverLifetimeEnabled = true;
+    ps->colorOverLifetime = Engine::Gradient::Between(Engine::Color(1, 0, 0, 1), Engine::Color(0, 0, 1, 0));
+    ps->sizeOverLifetimeEnabled = true;
+    for (int f = 0; f < 45; ++f) {
+      Frames(1);
+      if (readEveryFrame) (void)ps->particles();
+    }
+    ps->Emit(3);  // after the last step: looked at age 0
+    std::vector<Engine::Particle> out = ps->particles();
+    Engine::Object::DestroyImmediate(ps->gameObject());
+    return out;
+  };
+  const auto everyFrame = run(true), once = run(false);
+  ASSERT_EQ(everyFrame.size(), once.size());
+  ASSERT_GT(once.size(), 10u);
+  for (size_t i = 0; i < once.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::bit_cast<uint32_t>(everyFrame[i].size), std::bit_cast<uint32_t>(once[i].size));
+    EXPECT_EQ(everyFrame[i].color, once[i].color);
+    EXPECT_LT(once[i].size, 2.0f);
+  }
+  EXPECT_FLOAT_EQ(once.back().color.a, 1.0f);
 }
 
 TEST_F(ParticleSystemTest, LocalParticlesFollowTheirSystemWorldOnesStay) {
