@@ -32,6 +32,30 @@ bool PrivateFile::CreateDirectories(const std::string& path, std::string* why) {
   return false;
 }
 
+bool PrivateFile::WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool PrivateFile::ReadAll(int fd, void* data, std::size_t size) {
+  auto* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::read(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool PrivateFile::WriteAtomically(const std::string& path, std::string_view bytes, std::string* why) {
   fs::path target(path);
   if (target.has_parent_path() && !CreateDirectories(target.parent_path().string(), why)) return false;
@@ -42,19 +66,7 @@ bool PrivateFile::WriteAtomically(const std::string& path, std::string_view byte
     Say(why, fmt::format("cannot write {}: {}", temp, std::strerror(errno)));
     return false;
   }
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
   int error = ok ? 0 : errno;
   if (ok && ::fsync(fd) != 0) ok = false, error = errno;
   if (::close(fd) != 0 && ok) ok = false, error = errno;

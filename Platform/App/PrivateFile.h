@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ class PrivateFile {
   // Narrows an existing file to FILE_MODE; nothing happens to a missing
   // path, a link or anything that is no plain file.
   static void Restrict(const std::string& path);
+
+  // Exactly `size` bytes to or from an open descriptor, going on after
+  // interrupted and short calls; false at an error or an early end.
+  static bool WriteAll(int fd, const void* data, std::size_t size);
+  static bool ReadAll(int fd, void* data, std::size_t size);
 };
 
 }  // namespace Engine

@@ -41,31 +41,6 @@ uint64_t GetLe(const unsigned char* p, int bytes) {
   return v;
 }
 
-// Reads exactly `size` bytes; false at an early end or an error.
-bool ReadAll(int fd, void* data, size_t size) {
-  auto* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 struct FileDescriptor {
   int fd;
   ~FileDescriptor() {
@@ -134,7 +109,8 @@ std::shared_ptr<Texture2D> RasterCache::Load(const Key& key, const IdentityCheck
   };
   struct stat st {};
   std::array<unsigned char, HEADER_SIZE> header{};
-  if (::fstat(file.fd, &st) != 0 || !ReadAll(file.fd, header.data(), header.size())) return damaged("too short");
+  if (::fstat(file.fd, &st) != 0 || !PrivateFile::ReadAll(file.fd, header.data(), header.size()))
+    return damaged("too short");
   if (std::memcmp(header.data(), MAGIC, sizeof MAGIC) != 0) return damaged("not a raster file");
   const unsigned char* h = header.data() + sizeof MAGIC;
   if (GetLe(h, 4) != FORMAT_VERSION) return nullptr;  // another version's file: a miss, written over
@@ -149,7 +125,7 @@ std::shared_ptr<Texture2D> RasterCache::Load(const Key& key, const IdentityCheck
   const uint64_t bytes = width * height * 4;
   if (static_cast<uint64_t>(st.st_size) != HEADER_SIZE + identityLength + bytes) return damaged("wrong length");
   std::string identity(identityLength, '\0');
-  if (!ReadAll(file.fd, identity.data(), identity.size())) return damaged("too short");
+  if (!PrivateFile::ReadAll(file.fd, identity.data(), identity.size())) return damaged("too short");
   if (!accepts || !accepts(identity)) return nullptr;  // another rasteriser's: a miss, written over
   // The pixels are uploaded straight from the file's pages: a copy on the
   // heap cost its allocation and a page fault every 4 kB, megabytes a
@@ -166,7 +142,7 @@ std::shared_ptr<Texture2D> RasterCache::Load(const Key& key, const IdentityCheck
     texture = Texture2D::Borrowing(static_cast<int>(width), static_cast<int>(height), std::move(mapped));
   } else {
     texture = std::make_shared<Texture2D>(static_cast<int>(width), static_cast<int>(height));
-    if (!ReadAll(file.fd, texture->raw().data(), bytes)) return damaged("too short");
+    if (!PrivateFile::ReadAll(file.fd, texture->raw().data(), bytes)) return damaged("too short");
     pixels = reinterpret_cast<const unsigned char*>(texture->raw().data());
   }
   if (Hash(pixels, bytes) != checksum) return damaged("its pixels do not match their checksum");
@@ -208,7 +184,8 @@ void RasterCache::Store(const Key& key, const std::string& identity, const Textu
       _folder / fmt::format("{}{}-{}", TEMPORARY_PREFIX, static_cast<long>(::getpid()), _temporaries++);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, PrivateFile::FILE_MODE);
   if (fd < 0) return fail(temporary.string());
-  const bool written = WriteAll(fd, header.data(), header.size()) && WriteAll(fd, texture.raw().data(), bytes);
+  const bool written =
+      PrivateFile::WriteAll(fd, header.data(), header.size()) && PrivateFile::WriteAll(fd, texture.raw().data(), bytes);
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
     fail(path.string());
