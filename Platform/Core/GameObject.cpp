@@ -109,6 +109,16 @@ void CountSubtree(const GameObject* go, size_t& objects, size_t& components) {
   components += go->Components().size();
   for (const auto& child : go->Children()) CountSubtree(child.get(), objects, components);
 }
+
+// The heap for a big tree's lists. The standard heap resource takes the
+// aligned path of operator new, which is memalign here: slower, and it makes
+// the allocator sweep its fast lists; these lists need no more than the
+// alignment plain new gives.
+class PlainHeap final : public std::pmr::memory_resource {
+  void* do_allocate(size_t bytes, size_t) override { return ::operator new(bytes); }
+  void do_deallocate(void* p, size_t, size_t) override { ::operator delete(p); }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
 }  // namespace
 
 void GameObject::DestroyNow() {
@@ -120,9 +130,11 @@ void GameObject::DestroyNow() {
   size_t objectCount = 0, componentCount = 0;
   CountSubtree(this, objectCount, componentCount);
   alignas(std::max_align_t) std::byte buffer[1024];
-  std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
+  PlainHeap heap;
+  std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer, &heap);
   const size_t need = objectCount * sizeof(GameObject*) + componentCount * sizeof(Ref<Component>) + 64;
-  std::pmr::memory_resource* lists = need <= sizeof buffer ? &arena : std::pmr::new_delete_resource();
+  std::pmr::memory_resource* lists = &heap;
+  if (need <= sizeof buffer) lists = &arena;
   std::pmr::vector<GameObject*> subtree(lists);
   subtree.reserve(objectCount);
   CollectSubtree(this, subtree);

@@ -45,8 +45,8 @@ CanvasScaler* Canvas::FindScaler() const {
   // Read twice a frame per root canvas: the scaler beside it is found by its
   // exact type first, sparing the failed casts of the other components.
   if (GameObject* go = gameObject())
-    for (const auto& c : go->Components())
-      if (&typeid(*c) == &typeid(CanvasScaler)) return static_cast<CanvasScaler*>(c.get());
+    for (const auto& owned : go->Components())
+      if (Component* c = owned.get(); &typeid(*c) == &typeid(CanvasScaler)) return static_cast<CanvasScaler*>(c);
   return GetComponent<CanvasScaler>();
 }
 
