@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,10 +65,17 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::string& folder, std::s
     close(fd);
     return busy ? Result::Busy : Result::Unavailable;
   }
+  // Written over the last holder's id, then cut to its length: ids are
+  // mostly of one length, and emptying the file first made the file system
+  // free its block and take a new one at every start.
   const std::string id = std::to_string(getpid()) + "\n";
-  if (ftruncate(fd, 0) == 0) {
-    ssize_t written = pwrite(fd, id.data(), id.size(), 0);
-    (void)written;  // the id only improves another copy's message
+  const ssize_t written = pwrite(fd, id.data(), id.size(), 0);
+  struct stat st {};
+  const bool whole = written == static_cast<ssize_t>(id.size());
+  if (!whole || (fstat(fd, &st) == 0 && st.st_size > written)) {
+    // A part of an id would name the wrong process: none then.
+    const int cut = ftruncate(fd, whole ? written : 0);
+    (void)cut;  // the id only improves another copy's message
   }
   _fd = fd;
   return Result::Held;
