@@ -50,11 +50,11 @@ std::string Field(const std::string& text, const std::string& key, char sep) {
 // the end) the whole file is read.
 std::string ReadCpuInfo() {
   std::string text;
-  const int fd = open("/proc/cpuinfo", O_RDONLY | O_CLOEXEC);
+  const int fd = ::open("/proc/cpuinfo", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return text;
   char chunk[4096];
   for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     text.append(chunk, static_cast<size_t>(n));
@@ -66,7 +66,7 @@ std::string ReadCpuInfo() {
       break;
     }
   }
-  close(fd);
+  ::close(fd);
   return text;
 }
 }  // namespace

@@ -26,9 +26,9 @@ uint64_t U64(const unsigned char* p) { return U32(p) | (static_cast<uint64_t>(U3
 // dropped the buffer and each chunk header cost a fresh read of 8 kB.)
 class HeaderFile {
  public:
-  explicit HeaderFile(const std::string& path) : _fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  explicit HeaderFile(const std::string& path) : _fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
   ~HeaderFile() {
-    if (_fd >= 0) close(_fd);
+    if (_fd >= 0) ::close(_fd);
   }
   HeaderFile(const HeaderFile&) = delete;
   HeaderFile& operator=(const HeaderFile&) = delete;
@@ -36,7 +36,7 @@ class HeaderFile {
   // The size of a readable file; -1 when it cannot be opened.
   int64_t Size() const {
     struct stat st {};
-    return _fd >= 0 && fstat(_fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+    return _fd >= 0 && ::fstat(_fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
   }
 
   // Exactly `n` bytes at `offset`; false at an error or the end of the file.
@@ -56,7 +56,7 @@ class HeaderFile {
   size_t ReadFromFile(uint64_t offset, unsigned char* out, size_t n) const {
     size_t done = 0;
     while (done < n) {
-      const ssize_t got = pread(_fd, out + done, n - done, static_cast<off_t>(offset + done));
+      const ssize_t got = ::pread(_fd, out + done, n - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<size_t>(got);

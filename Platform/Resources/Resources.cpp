@@ -142,11 +142,11 @@ bool Resources::ReadFile(const std::string& fullPath, std::string& out) {
   // Content is read file by file at every start: straight into the string,
   // the size known from the open file, rather than through a stream (a
   // locale and an 8 kB buffer each) and a copy.
-  const int fd = open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
     return false;
   }
   std::string text;
@@ -157,7 +157,7 @@ bool Resources::ReadFile(const std::string& fullPath, std::string& out) {
   bool ok = true;
   for (;;) {
     if (got == text.size()) text.resize(text.size() * 2);
-    const ssize_t n = read(fd, text.data() + got, text.size() - got);
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ok = false;
@@ -168,7 +168,7 @@ bool Resources::ReadFile(const std::string& fullPath, std::string& out) {
     // A plain file's short read past its size is its end.
     if (st.st_size > 0 && got >= static_cast<size_t>(st.st_size) && got < text.size()) break;
   }
-  close(fd);
+  ::close(fd);
   if (!ok) return false;
   text.resize(got);
   out = std::move(text);
