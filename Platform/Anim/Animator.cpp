@@ -1,6 +1,8 @@
 #include "Anim/Animator.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
@@ -235,6 +237,12 @@ GameObject* Animator::Target(const std::string& path) const {
 }
 
 namespace {
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+  static_assert(sizeof(Quaternion) == 4 * sizeof(float));
+  return std::memcmp(&a, &b, sizeof(Quaternion)) == 0;
+}
+
 // "object id/type/property": the order of these names is the order defaults
 // are put back in.
 std::string DefaultKey(const GameObject& go, const std::string& type, const std::string& property) {
@@ -265,19 +273,44 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
     return go;
   };
   for (const auto& track : clip.curves) {
-    const auto* binder = registry.FindFloat(track.type, track.property);
-    GameObject* go = locate(track.path, track.type, track.property, binder != nullptr);
+    const AnimationBindings::FloatEntry* entry = registry.FindFloatEntry(track.type, track.property);
+    GameObject* go = locate(track.path, track.type, track.property, entry != nullptr);
     if (!go) continue;
-    std::optional<FloatBinding> b = (*binder)(*go);
+    if (entry->direct != TransformProperty::None) {
+      Transform* tr = go->transform();
+      if (!tr) {
+        WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
+                             track.path.empty() ? go->name : track.path));
+        continue;
+      }
+      std::string key = DefaultKey(*go, track.type, track.property);
+      if (auto [d, added] = _defaults.try_emplace(key); added) {
+        d->second.value = ReadTransformProperty(*tr, entry->direct);
+        d->second.direct = entry->direct;
+        d->second.target = tr;
+      }
+      slot->keys.insert(std::move(key));
+      BoundFloat& f = slot->floats.emplace_back();
+      f.curve = &track.curve;
+      f.direct = entry->direct;
+      f.target = tr;
+      continue;
+    }
+    std::optional<FloatBinding> b = entry->binder(*go);
     if (!b) {
       WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
                            track.path.empty() ? go->name : track.path));
       continue;
     }
     std::string key = DefaultKey(*go, track.type, track.property);
-    if (auto [entry, added] = _defaults.try_emplace(key); added) entry->second = {*b, b->get(), nullptr};
+    if (auto [d, added] = _defaults.try_emplace(key); added) {
+      d->second.floatBinding = *b;
+      d->second.value = b->get();
+    }
     slot->keys.insert(std::move(key));
-    slot->floats.push_back({std::move(*b), &track.curve, 0});
+    BoundFloat& f = slot->floats.emplace_back();
+    f.binding = std::move(*b);
+    f.curve = &track.curve;
   }
   for (const auto& track : clip.references) {
     const auto* binder = registry.FindReference(track.type, track.property);
@@ -290,18 +323,25 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
       continue;
     }
     std::string key = DefaultKey(*go, track.type, track.property);
-    if (auto [entry, added] = _defaults.try_emplace(key); added) entry->second = {{}, 0, b->restore};
+    if (auto [entry, added] = _defaults.try_emplace(key); added) entry->second.restoreReference = b->restore;
     slot->keys.insert(std::move(key));
     slot->references.push_back({std::move(*b), &track});
   }
   return *slot;
 }
 
+void Animator::PutBack(Default& d) {
+  if (d.direct != TransformProperty::None) {
+    if (Transform* t = d.target.Get()) WriteTransformProperty(*t, d.direct, d.value);
+  }
+  if (d.floatBinding.set) d.floatBinding.set(d.value);
+  if (d.restoreReference) d.restoreReference();
+}
+
 void Animator::RestoreDefaults(const std::set<std::string>* keep) {
   for (auto& [key, d] : _defaults) {
     if (keep && keep->contains(key)) continue;
-    if (d.floatBinding.set) d.floatBinding.set(d.value);
-    if (d.restoreReference) d.restoreReference();
+    PutBack(d);
   }
 }
 
@@ -320,8 +360,7 @@ void Animator::RestoreDefaultsExcept(BoundClip& bound) {
     const bool kept = _defaults.size() == bound.keepFor ? bound.keep[i] != 0 : bound.keys.contains(key);
     ++i;
     if (kept) continue;
-    if (d.floatBinding.set) d.floatBinding.set(d.value);
-    if (d.restoreReference) d.restoreReference();
+    PutBack(d);
   }
 }
 
@@ -332,7 +371,30 @@ void Animator::Apply() {
   auto& slot = _bound[clipIndex];
   BoundClip& bound = slot ? *slot : Bind(clipIndex);
   float t = clip.LocalTime(stateTime());
-  for (auto& f : bound.floats) f.binding.set(f.curve->Evaluate(t, f.segment));
+  for (auto& f : bound.floats) {
+    const float v = f.curve->Evaluate(t, f.segment);
+    if (f.direct == TransformProperty::None) {
+      f.binding.set(v);
+      continue;
+    }
+    Transform* tr = f.target.Get();
+    if (!tr) continue;
+    if (f.direct != TransformProperty::EulerZ) {
+      WriteTransformProperty(*tr, f.direct, v);
+      continue;
+    }
+    // WithEulerZ is a function of the rotation's and the angle's bits alone.
+    Quaternion& q = tr->localRotation;
+    if (f.turned && SameBits(v, f.turnAngle) && SameBits(q, f.turnFrom)) {
+      q = f.turnTo;
+      continue;
+    }
+    f.turnFrom = q;
+    f.turnAngle = v;
+    q = q.WithEulerZ(v);
+    f.turnTo = q;
+    f.turned = true;
+  }
   for (auto& r : bound.references) {
     int k = r.track->KeyAt(t);
     if (k == r.last) continue;

@@ -87,9 +87,17 @@ class Animator : public Behaviour {
     bool b = false;
   };
   struct BoundFloat {
-    FloatBinding binding;
+    FloatBinding binding;  // empty for a built-in transform property
     const AnimationCurve* curve;
     int segment = 0;  // the curve's segment at the last sample
+    TransformProperty direct = TransformProperty::None;
+    Ref<Transform> target;  // with `direct`
+    // The last z turn made: a rotation and an angle, and what they gave. A
+    // held pose turns a bone to the same angle from the rotation it left,
+    // so the result is known without its sine and cosine.
+    bool turned = false;
+    float turnAngle = 0;
+    Quaternion turnFrom, turnTo;
   };
   struct BoundReference {
     ReferenceBinding binding;
@@ -109,6 +117,8 @@ class Animator : public Behaviour {
     FloatBinding floatBinding;
     float value = 0;
     std::function<void()> restoreReference;
+    TransformProperty direct = TransformProperty::None;
+    Ref<Transform> target;  // with `direct`
   };
 
   void SetTrigger(int id, std::string_view name);
@@ -126,6 +136,7 @@ class Animator : public Behaviour {
   int64_t LengthUs(int state) const;
   BoundClip& Bind(int clip);
   void Apply();
+  void PutBack(Default& d);
   void RestoreDefaults(const std::set<std::string>* keep);
   void RestoreDefaultsExcept(BoundClip& bound);
   void WarnOnce(const std::string& message);
