@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,9 @@ class Probe : public Engine::Behaviour {
  public:
   std::vector<std::string>* log = nullptr;
   float value = 0;
+  // Run once, after the next write of `hookOn`.
+  std::string hookOn;
+  std::function<void()> hook;
 };
 
 void RegisterProbe(const std::string& type, const std::string& property) {
@@ -287,6 +292,7 @@ void RegisterProbe(const std::string& type, const std::string& property) {
                                       if (!ref) return;
                                       ref->value = v;
                                       if (ref->log) ref->log->push_back(ref->gameObject()->name + "." + property);
+                                      if (ref->hook && ref->hookOn == property) std::exchange(ref->hook, nullptr)();
                                     },
                                     [ref] { return ref ? ref->value : 0.0f; }};
       });
@@ -313,7 +319,7 @@ class AnimatorDefaultsTest : public EngineTesting::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    for (const char* p : {"a", "b", "c"}) RegisterProbe("Probe", p);
+    for (const char* p : {"a", "b", "c", "d", "e"}) RegisterProbe("Probe", p);
     root = GameObject::Create("Rig");
     a = GameObject::Create("A", root->transform());
     b = GameObject::Create("B", root->transform());
@@ -343,6 +349,40 @@ TEST_F(AnimatorDefaultsTest, DefaultsArePutBackInTheOrderOfTheirNames) {
   for (const auto& n : names) expected.push_back(n.second);
   EXPECT_EQ(log, expected);
   EXPECT_EQ(a->GetComponent<Probe>()->value, 0.0f);
+}
+
+TEST_F(AnimatorDefaultsTest, ARestoreWhoseHookBindsAClipGoesOnAfterTheDefaultItPutBack) {
+  GameObject* rig = GameObject::Create("Nested");
+  GameObject* part = GameObject::Create("A", rig->transform());
+  std::vector<std::string> writes;
+  Probe* p = part->AddComponent<Probe>();
+  p->log = &writes;
+  Animator* nested = rig->AddComponent<Animator>();
+  nested->controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
+    "parameters": [ {"name": "Go", "type": "Trigger"} ],
+    "clips": {
+      "Outer": { "length": 1, "curves": [ {"path": "A", "type": "Probe", "property": "d", "keys": [[0, 1]]},
+                                          {"path": "A", "type": "Probe", "property": "a", "keys": [[0, 1]]} ] },
+      "Inner": { "length": 1, "curves": [ {"path": "A", "type": "Probe", "property": "e", "keys": [[0, 2]]},
+                                          {"path": "A", "type": "Probe", "property": "b", "keys": [[0, 2]]} ] } },
+    "defaultState": "Outer",
+    "states": [ { "name": "Outer", "clip": "Outer", "transitions": [ { "to": "Empty", "conditions": [ {"parameter": "Go"} ] } ] },
+                { "name": "Empty" }, { "name": "Inner", "clip": "Inner" } ] })"),
+                                                    "Nested", "Nested.json");
+  Frames(1);
+  writes.clear();
+  // Putting A.d back enters Inner, which binds A.b and A.e and puts back all
+  // but its own; the first walk then goes on after A.d: A.e, added behind
+  // it, is put back too, A.b, added before it, is not.
+  p->hookOn = "d";
+  p->hook = [nested] { nested->Play("Inner"); };
+  nested->SetTrigger("Go");
+  Frames(1);
+  EXPECT_TRUE(nested->IsInState("Inner"));
+  const std::vector<std::string> expected = {"A.a", "A.d", "A.a", "A.d", "A.e",
+                                             // then Inner's pose, in its tracks' order
+                                             "A.e", "A.b"};
+  EXPECT_EQ(writes, expected);
 }
 
 TEST_F(AnimatorDefaultsTest, AHeldTurnStartsFromTheRotationItFinds) {
