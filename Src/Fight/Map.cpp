@@ -14,6 +14,7 @@
 #include "Frame/DataManager.h"
 #include "Frame/Game.h"
 #include "Frame/MenuGame.h"
+#include "Frame/ResourcesManager.h"
 #include "Progression/MenuUpgrade.h"
 
 namespace InkDojo {
@@ -52,8 +53,13 @@ void Map::Awake() {
           fmt::format("Map: '{}': the last wave has no enemy templates; the boss marker stays hidden",
                       gameObject()->name),
           this);
-    else
-      boss = IsBossTemplate(last.enemyPrefabs.front());
+    else {
+      const std::shared_ptr<Engine::Prefab>& enemy = last.enemyPrefabs.front();
+      ResourcesManager* resources = resourcesManager().Get();
+      std::optional<bool> known = resources ? resources->KnownBoss(enemy) : std::nullopt;
+      boss = known ? *known : IsBossTemplate(enemy);
+      if (resources && !known) resources->RememberBoss(enemy, boss);
+    }
   }
   if (menu->iBoss) menu->iBoss->gameObject()->SetActive(boss);
 }

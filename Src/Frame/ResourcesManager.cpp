@@ -64,6 +64,20 @@ std::shared_ptr<Engine::Prefab> ResourcesManager::GetMap() {
   return mapLast;
 }
 
+std::optional<bool> ResourcesManager::KnownBoss(const std::shared_ptr<Engine::Prefab>& enemy) const {
+  auto it = _bossAnswers.find(enemy.get());
+  if (it == _bossAnswers.end() || it->second.enemy.lock() != enemy) return std::nullopt;
+  return it->second.boss;
+}
+
+void ResourcesManager::RememberBoss(const std::shared_ptr<Engine::Prefab>& enemy, bool boss) {
+  if (!enemy) return;
+  // Answers about templates gone since are dropped here, so the list stays
+  // as short as the set of templates loaded.
+  std::erase_if(_bossAnswers, [](const auto& entry) { return entry.second.enemy.expired(); });
+  _bossAnswers[enemy.get()] = {enemy, boss};
+}
+
 std::shared_ptr<Engine::Prefab> ResourcesManager::LoadTemplate(const std::string& path) {
   if (auto kept = _templates.find(path); kept != _templates.end()) return kept->second;
   std::shared_ptr<Engine::Prefab> stage = AResourcesManager::Load<Engine::Prefab>(path);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Core/Prefab.h"
@@ -36,6 +37,13 @@ class ResourcesManager : public TrelvoBehaviour {
 
   static std::string MapPath(int index);
 
+  // Whether an enemy template makes a boss takes a clone to find out, and
+  // every stage of the cycle asks it of the same few templates again. The
+  // answer is kept while the template stays loaded; a template freed and
+  // loaded again is asked anew.
+  std::optional<bool> KnownBoss(const std::shared_ptr<Engine::Prefab>& enemy) const;
+  void RememberBoss(const std::shared_ptr<Engine::Prefab>& enemy, bool boss);
+
   int HookOrder() const override { return HOOK_ORDER; }
   void Reflect(Engine::Reflector& r) override;
 
@@ -51,6 +59,12 @@ class ResourcesManager : public TrelvoBehaviour {
   // controllers, sprites) loaded across stage resets, so the next stage
   // parses nothing again.
   std::map<std::string, std::shared_ptr<Engine::Prefab>> _templates;
+
+  struct BossAnswer {
+    std::weak_ptr<Engine::Prefab> enemy;  // tells a template from a later one at the same address
+    bool boss = false;
+  };
+  std::map<const Engine::Prefab*, BossAnswer> _bossAnswers;
 };
 
 }  // namespace InkDojo

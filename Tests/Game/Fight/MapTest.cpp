@@ -38,6 +38,25 @@ TEST_F(MapTest, CreationSetsTheGaugeAndTheBossMarkerFromTheLastWave) {
   EXPECT_EQ(map->transform()->childCount(), 4);
 }
 
+TEST_F(MapTest, TheBossCheckIsAnsweredOncePerLoadedTemplate) {
+  auto boss = EnemyTemplate({.name = "Boss", .boss = true});
+  PlaceMap({Wave({grunt}, 1, 1), Wave({boss}, 1, 1)});
+  EXPECT_EQ(resources->KnownBoss(boss), std::optional<bool>(true));
+  PlaceMap({Wave({grunt}, 1, 1)});
+  EXPECT_EQ(resources->KnownBoss(grunt), std::optional<bool>(false));
+  EXPECT_FALSE(menuGame->iBoss->gameObject()->activeSelf());
+  PlaceMap({Wave({boss}, 1, 1)});
+  EXPECT_TRUE(menuGame->iBoss->gameObject()->activeSelf()) << "from the kept answer";
+
+  // A template freed is forgotten, even when the next one takes its memory.
+  std::shared_ptr<Engine::Prefab> freed(new Engine::Prefab());
+  resources->RememberBoss(freed, true);
+  const Engine::Prefab* where = freed.get();
+  freed.reset();
+  std::shared_ptr<Engine::Prefab> next(new Engine::Prefab());
+  EXPECT_EQ(resources->KnownBoss(next), std::nullopt) << (next.get() == where ? "same address" : "");
+}
+
 TEST_F(MapTest, WavesAdvanceAndTheCallAfterTheLastWinsTheStage) {
   InkDojo::Map* map = PlaceMap({Wave({grunt}, 1, 1), Wave({grunt}, 2, 2), Wave({grunt}, 1, 1)});
   machine->SetState(States::Playing, false);
