@@ -120,8 +120,9 @@ window_part() {
   game_kb=$(peak_kb "$GAME" --frames 1 --data-dir "$WORK/window")
   floor_kb=$(peak_kb "$FLOOR_WINDOW")
   # The bare window again, drawing the pictures of the game's first frame
-  # (the rasters the game's runs left in its data folder and its two text
-  # pages): what the display driver alone holds and compiles for them.
+  # (the rasters its one-frame runs above left in the data folder, and its
+  # two text pages): what the display driver alone holds and compiles for
+  # them, whatever the game does besides.
   printf '%s\n' "$FLOOR_WINDOW_DRAWN" "$WORK/window" 512x512 512x512 >"$WORK/cmd-a"
   local drawn drawn_floor drawn_kb
   read -r drawn drawn_floor < <(side_by_side)
