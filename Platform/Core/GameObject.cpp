@@ -1,6 +1,8 @@
 #include "Core/GameObject.h"
 
+#include <cstddef>
 #include <iterator>
+#include <memory_resource>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
@@ -15,6 +17,10 @@ namespace Engine {
 GameObject::GameObject(std::string name_, std::unique_ptr<Transform> transform) : Object(std::move(name_)) {
   _transform = transform.get();
   _transform->_gameObject = this;
+  // Room for the transform and the few components most objects get (a dab
+  // its image, a dot its image and target): the list is made once instead of
+  // growing at each of them.
+  _components.reserve(4);
   _components.push_back(std::move(transform));
 }
 
@@ -93,22 +99,51 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 std::string GameObject::Path() const { return _parent ? _parent->Path() + "/" + name : name; }
 
 namespace {
-void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+void CollectSubtree(GameObject* go, std::pmr::vector<GameObject*>& out) {
   out.push_back(go);
   for (const auto& child : go->Children()) CollectSubtree(child.get(), out);
 }
+
+void CountSubtree(const GameObject* go, size_t& objects, size_t& components) {
+  ++objects;
+  components += go->Components().size();
+  for (const auto& child : go->Children()) CountSubtree(child.get(), objects, components);
+}
+
+// The heap for a big tree's lists. The standard heap resource takes the
+// aligned path of operator new, which is memalign here: slower, and it makes
+// the allocator sweep its fast lists; these lists need no more than the
+// alignment plain new gives.
+class PlainHeap final : public std::pmr::memory_resource {
+  void* do_allocate(size_t bytes, size_t) override { return ::operator new(bytes); }
+  void do_deallocate(void* p, size_t, size_t) override { ::operator delete(p); }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
 }  // namespace
 
 void GameObject::DestroyNow() {
   if (_destroying || !IsAlive()) return;
   _destroying = true;
-  std::vector<GameObject*> subtree;
+  // Most destroys take one small object (a brush dab, a hit text, a coin):
+  // their lists fit in this buffer; a bigger tree gets lists of its exact
+  // size from the heap.
+  size_t objectCount = 0, componentCount = 0;
+  CountSubtree(this, objectCount, componentCount);
+  alignas(std::max_align_t) std::byte buffer[1024];
+  PlainHeap heap;
+  std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer, &heap);
+  const size_t need = objectCount * sizeof(GameObject*) + componentCount * sizeof(Ref<Component>) + 64;
+  std::pmr::memory_resource* lists = &heap;
+  if (need <= sizeof buffer) lists = &arena;
+  std::pmr::vector<GameObject*> subtree(lists);
+  subtree.reserve(objectCount);
   CollectSubtree(this, subtree);
   for (GameObject* g : subtree) g->_destroying = true;
 
   // Hooks first, while the whole tree is still intact: OnDisable of what is
   // enabled, then OnDestroy of everything that was awake.
-  std::vector<Ref<Component>> comps;
+  std::pmr::vector<Ref<Component>> comps(lists);
+  comps.reserve(componentCount);
   for (GameObject* g : subtree)
     for (auto& c : g->_components) comps.emplace_back(c.get());
   for (auto& ref : comps)

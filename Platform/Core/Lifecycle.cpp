@@ -55,6 +55,9 @@ bool Lifecycle::Before(const Component* a, const Component* b) {
 // ---------------------------------------------------------------- creation
 
 Lifecycle::CreationScope::CreationScope() {
+  // Room for a typical clone's objects (a dot, a hit text, a coin), made
+  // once instead of growing object by object.
+  _created.reserve(16);
   if (State* s = Current()) s->creationScopes.push_back(&_created);
 }
 
@@ -69,6 +72,7 @@ void Lifecycle::CreationScope::Finish() {
   std::vector<GameObject*> active;
   std::vector<Ref<GameObject>> refs;
   refs.swap(_created);
+  active.reserve(refs.size());
   for (auto& ref : refs) {
     GameObject* go = ref.Get();
     if (!go) continue;
@@ -103,8 +107,17 @@ void Lifecycle::OnComponentAdded(Component* c) {
 
 // --------------------------------------------------------------- activation
 
+namespace {
+size_t ComponentCount(const std::vector<GameObject*>& objects) {
+  size_t n = 0;
+  for (const GameObject* go : objects) n += go->Components().size();
+  return n;
+}
+}  // namespace
+
 void Lifecycle::OnBecameActive(const std::vector<GameObject*>& objects) {
   std::vector<Component*> comps;
+  comps.reserve(ComponentCount(objects));
   for (GameObject* go : objects)
     for (auto& c : go->_components)
       if (c->HasLifecycle() && !c->_destroyed) comps.push_back(c.get());
@@ -122,6 +135,7 @@ void Lifecycle::OnBecameActive(const std::vector<GameObject*>& objects) {
 
 void Lifecycle::OnBecameInactive(const std::vector<GameObject*>& objects) {
   std::vector<Ref<Component>> refs;
+  refs.reserve(ComponentCount(objects));
   for (GameObject* go : objects)
     for (auto& c : go->_components)
       if (c->HasLifecycle()) refs.emplace_back(c.get());
@@ -193,22 +207,34 @@ void Lifecycle::JoinPendingTicks(State& s) {
   if (s.walking > 0) return;  // never reshape the list under a walk
   if (s.ticksDirty) Compact(s);
   if (s.pendingTicks.empty()) return;
-  std::vector<TickEntry> incoming;
+  // The newcomers and the merge work in lists the state keeps, so their room
+  // stays for the next frame: a brush trail adds hundreds of dabs a stroke,
+  // and fresh lists regrew from nothing every frame. Nothing here runs a
+  // hook, so no newcomer can queue meanwhile.
+  std::vector<TickEntry>& incoming = s.joining;
   incoming.swap(s.pendingTicks);
   std::erase_if(incoming, [](const TickEntry& e) { return e.component == nullptr; });
   for (auto& e : incoming) e.component->_pendingIndex = -1;
   auto less = [](const TickEntry& a, const TickEntry& b) {
     return a.order != b.order ? a.order < b.order : a.seq < b.seq;
   };
-  std::sort(incoming.begin(), incoming.end(), less);
-  size_t mid = s.ticks.size();
-  // Entries ahead of the first newcomer keep their places; only those from
-  // there on are numbered again (newcomers mostly land near the end).
-  const size_t from =
-      static_cast<size_t>(std::upper_bound(s.ticks.begin(), s.ticks.end(), incoming.front(), less) - s.ticks.begin());
-  s.ticks.insert(s.ticks.end(), incoming.begin(), incoming.end());
-  std::inplace_merge(s.ticks.begin(), s.ticks.begin() + static_cast<std::ptrdiff_t>(mid), s.ticks.end(), less);
-  IndexTicks(s, from);
+  if (!incoming.empty()) {
+    std::sort(incoming.begin(), incoming.end(), less);
+    // Entries ahead of the first newcomer keep their places; only those from
+    // there on are merged and numbered again (newcomers mostly land near the
+    // end). Every (order, seq) is distinct, so the merged order is the one
+    // sorted order of them all.
+    const size_t from =
+        static_cast<size_t>(std::upper_bound(s.ticks.begin(), s.ticks.end(), incoming.front(), less) - s.ticks.begin());
+    std::vector<TickEntry>& moved = s.merging;
+    moved.assign(s.ticks.begin() + static_cast<std::ptrdiff_t>(from), s.ticks.end());
+    s.ticks.resize(s.ticks.size() + incoming.size());
+    std::merge(moved.begin(), moved.end(), incoming.begin(), incoming.end(),
+               s.ticks.begin() + static_cast<std::ptrdiff_t>(from), less);
+    moved.clear();
+    IndexTicks(s, from);
+  }
+  incoming.clear();
 }
 
 void Lifecycle::Compact(State& s) {

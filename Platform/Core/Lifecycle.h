@@ -36,6 +36,8 @@ class Lifecycle {
     std::vector<uint32_t> updates;        // places in ticks of the entries with an Update, in order
     std::vector<uint32_t> lateUpdates;    // the same for LateUpdate
     std::vector<TickEntry> pendingTicks;  // joined at the start of the next Update pass
+    std::vector<TickEntry> joining;       // room for the join, kept between frames
+    std::vector<TickEntry> merging;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Object>> destroyQueue;
     struct Delayed {

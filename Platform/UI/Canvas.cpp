@@ -1,6 +1,7 @@
 #include "UI/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "App/EngineLoop.h"
@@ -40,23 +41,41 @@ Canvas* Canvas::rootCanvas() const {
   return const_cast<Canvas*>(root);
 }
 
-float Canvas::scaleFactor() const {
+CanvasScaler* Canvas::FindScaler() const {
   // Read twice a frame per root canvas: the scaler beside it is found by its
   // exact type first, sparing the failed casts of the other components.
-  CanvasScaler* scaler = nullptr;
   if (GameObject* go = gameObject())
-    for (const auto& c : go->Components())
-      if (&typeid(*c) == &typeid(CanvasScaler)) {
-        scaler = static_cast<CanvasScaler*>(c.get());
-        break;
-      }
-  if (!scaler) scaler = GetComponent<CanvasScaler>();
+    for (const auto& owned : go->Components())
+      if (Component* c = owned.get(); &typeid(*c) == &typeid(CanvasScaler)) return static_cast<CanvasScaler*>(c);
+  return GetComponent<CanvasScaler>();
+}
+
+namespace {
+float FactorOf(const CanvasScaler* scaler) {
   if (!scaler || !scaler->enabled()) return 1;
   return scaler->ComputeScaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
 }
 
+// Bit for bit: -0 differs from 0 and a NaN from itself only if its bits do,
+// which is what decides whether writing the value again would change it.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+float Canvas::scaleFactor() const { return FactorOf(FindScaler()); }
+
 void Canvas::Refresh() {
-  if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
+  if (renderMode != RenderMode::ScreenSpaceOverlay) return;
+  if (_remembered)
+    if (RectTransform* rt = rectTransform(); rt && Unchanged(*rt)) return;
+  RefreshNow();
+}
+
+void Canvas::RefreshNow() {
+  _remembered = false;
+  if (!isRootCanvas()) return;
   RectTransform* rt = rectTransform();
   if (!rt) return;
   float w = static_cast<float>(Screen::width());
@@ -68,6 +87,62 @@ void Canvas::Refresh() {
   rt->localScale = {s, s, 1};
   rt->localRotation = Quaternion();
   rt->SetPosition({w / 2, h / 2, 0});
+  Remember(*rt, s);
+}
+
+void Canvas::Remember(const RectTransform& rt, float factor) {
+  GameObject* go = gameObject();
+  if (!go) return;
+  _ancestors.clear();
+  for (GameObject* g = go->parent(); g; g = g->parent()) {
+    // A canvas above, even a disabled one, may make this one part of it
+    // later without anything else changing: such a canvas is not skipped.
+    for (const auto& c : g->Components())
+      if (AsCanvas(c.get())) {
+        _ancestors.clear();
+        return;
+      }
+    const Transform* t = g->transform();
+    _ancestors.push_back({Ref<GameObject>(g), g->componentsAttached(), g->Components().size(), t->localPosition,
+                          t->localRotation, t->localScale});
+  }
+  _width = Screen::width();
+  _height = Screen::height();
+  _factor = factor;
+  _scaler = FindScaler();
+  _ownAttached = go->componentsAttached();
+  _ownComponents = go->Components().size();
+  _anchorMin = rt.anchorMin();
+  _anchorMax = rt.anchorMax();
+  _pivot = rt.pivot();
+  _sizeDelta = rt.sizeDelta();
+  _position = rt.localPosition;
+  _scale = rt.localScale;
+  _rotation = rt.localRotation;
+  _remembered = true;
+}
+
+bool Canvas::Unchanged(const RectTransform& rt) const {
+  if (Screen::width() != _width || Screen::height() != _height) return false;
+  GameObject* go = gameObject();
+  // The same components beside it: the same scaler, if any, is found.
+  if (!go || go->componentsAttached() != _ownAttached || go->Components().size() != _ownComponents) return false;
+  if (!SameBits(FactorOf(_scaler.Get()), _factor)) return false;
+  if (!SameBits(rt.anchorMin(), _anchorMin) || !SameBits(rt.anchorMax(), _anchorMax) || !SameBits(rt.pivot(), _pivot) ||
+      !SameBits(rt.sizeDelta(), _sizeDelta) || !SameBits(rt.localPosition, _position) ||
+      !SameBits(rt.localScale, _scale) || !SameBits(rt.localRotation, _rotation))
+    return false;
+  size_t i = 0;
+  for (GameObject* g = go->parent(); g; g = g->parent(), ++i) {
+    if (i == _ancestors.size()) return false;
+    const Ancestor& a = _ancestors[i];
+    const Transform* t = g->transform();
+    if (a.object.RawSlot() != g->Slot() || a.attached != g->componentsAttached() ||
+        a.components != g->Components().size() || !SameBits(a.position, t->localPosition) ||
+        !SameBits(a.rotation, t->localRotation) || !SameBits(a.scale, t->localScale))
+      return false;
+  }
+  return i == _ancestors.size();
 }
 
 namespace {

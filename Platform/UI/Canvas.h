@@ -1,14 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Core/Behaviour.h"
+#include "Core/Quaternion.h"
+#include "Core/Ref.h"
 #include "Core/ReflectEnum.h"
+#include "Core/Vector2.h"
+#include "Core/Vector3.h"
 
 namespace Engine {
 
 class Reflector;
 
+class CanvasScaler;
+class GameObject;
 class Graphic;
 class RectTransform;
 
@@ -58,6 +65,39 @@ class Canvas final : public Behaviour {
   void OnEnable() override { Refresh(); }
   void Update() override { Refresh(); }
   void LateUpdate() override { Refresh(); }
+
+ private:
+  // A refresh whose inputs are all as the last one left them would write
+  // every value back unchanged, so it is skipped. The inputs: the screen
+  // size, the scaler found beside the canvas and its factor, this canvas's
+  // rectangle as the refresh left it (anchors, pivot, size, scale, rotation,
+  // position), and for each ancestor its identity, its set of components
+  // (whether any is a canvas, which would make this one no root) and its
+  // local placement (the world position goes through them). Values are
+  // compared bit for bit, so a sign of zero or a NaN counts as a change.
+  struct Ancestor {
+    Ref<GameObject> object;  // held, so its identity is never another object's
+    uint64_t attached = 0;
+    size_t components = 0;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  CanvasScaler* FindScaler() const;
+  void RefreshNow();
+  bool Unchanged(const RectTransform& rt) const;
+  void Remember(const RectTransform& rt, float factor);
+
+  bool _remembered = false;
+  int _width = 0, _height = 0;
+  float _factor = 0;
+  Ref<CanvasScaler> _scaler;
+  uint64_t _ownAttached = 0;
+  size_t _ownComponents = 0;
+  Vector2 _anchorMin, _anchorMax, _pivot, _sizeDelta;
+  Vector3 _position, _scale;
+  Quaternion _rotation;
+  std::vector<Ancestor> _ancestors;
 };
 
 }  // namespace Engine
