@@ -4,6 +4,7 @@
 
 #include "AResourcesManager.h"
 #include "App/Debug.h"
+#include "Core/JsonScanner.h"
 #include "Core/JsonText.h"
 #include "Data/TrelvoDataManager.h"
 #include "Render/Sprite.h"
@@ -12,7 +13,50 @@
 
 namespace Trelvo::Corvane {
 
+namespace {
+// The usual table, one flat object of texts, goes straight into the table:
+// the tables of every language are read at start. Anything else (a value
+// that is no text, nesting, bad syntax) is refused here and read again by
+// the general reader, whose messages stand.
+class FlatTextTable {
+ public:
+  explicit FlatTextTable(I18nResourcesManager::Table& out) : _out(out) {}
+  bool null() { return false; }
+  bool boolean(bool) { return false; }
+  bool number_integer(int64_t) { return false; }
+  bool number_unsigned(uint64_t) { return false; }
+  bool number_float(double, const std::string&) { return false; }
+  bool string(std::string& text) {
+    if (_depth != 1) return false;
+    _out[_key] = std::move(text);  // a repeated key keeps its last text, as the general reader does
+    return true;
+  }
+  bool start_object(std::size_t) { return ++_depth == 1; }
+  bool key(std::string& k) {
+    _key = std::move(k);
+    return true;
+  }
+  bool end_object() {
+    --_depth;
+    return true;
+  }
+  bool start_array(std::size_t) { return false; }
+  bool end_array() { return false; }
+
+ private:
+  I18nResourcesManager::Table& _out;
+  std::string _key;
+  int _depth = 0;
+};
+}  // namespace
+
 bool I18nResourcesManager::ParseTable(const std::string& text, const std::string& asset, Table& out) {
+  Table quick;
+  FlatTextTable reader(quick);
+  if (Engine::JsonScanner::Run(text, reader)) {
+    for (auto& [key, value] : quick) out[key] = std::move(value);
+    return true;
+  }
   nlohmann::json j;
   if (!Engine::JsonText::Parse(text, asset, j) || !j.is_object()) {
     Engine::Debug::LogError("[Corvane] I18n: " + asset + " is not a JSON object of texts; it is left out");

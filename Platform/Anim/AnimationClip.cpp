@@ -77,7 +77,9 @@ AnimationClip AnimationClip::FromJson(const nlohmann::json& j, std::string name,
       std::string here = fmt::format("{}.references[{}]", where, i);
       ReferenceTrack track;
       if (!ReadTarget(t, here, track.path, track.type, track.property)) continue;
-      const auto keys = t.value("keys", nlohmann::json::array());
+      static const nlohmann::json NO_KEYS = nlohmann::json::array();
+      const auto found = t.find("keys");
+      const nlohmann::json& keys = found != t.end() ? *found : NO_KEYS;
       for (size_t k = 0; k < keys.size(); ++k) {
         const auto& key = keys[k];
         if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_string()) {

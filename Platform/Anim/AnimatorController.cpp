@@ -1,14 +1,13 @@
 #include "Anim/AnimatorController.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "Anim/Animator.h"
 #include "App/Debug.h"
 #include "Core/JsonText.h"
+#include "Resources/Resources.h"
 
 namespace Engine {
 
@@ -40,6 +39,15 @@ bool ModeFits(AnimatorController::ParameterType type, AnimatorController::Condit
   return flag == (mode == M::If || mode == M::IfNot);
 }
 
+// The list under `key` of an object, or an empty one: what
+// value(key, json::array()) gives, without copying the list (a controller's
+// states hold most of its file).
+const nlohmann::json& ControllerList(const nlohmann::json& object, const char* key) {
+  static const nlohmann::json NONE = nlohmann::json::array();
+  auto it = object.find(key);
+  return it != object.end() ? *it : NONE;
+}
+
 // Reads one transition; false (logged) when it must be left out.
 bool ReadTransition(const AnimatorController& c, const nlohmann::json& j, std::string_view where,
                     AnimatorController::Transition& out) {
@@ -57,7 +65,7 @@ bool ReadTransition(const AnimatorController& c, const nlohmann::json& j, std::s
   out.exitTime = j.value("exitTime", 1.0f);
   out.duration = j.value("duration", 0.0f);
   out.canTransitionToSelf = j.value("canTransitionToSelf", true);
-  const auto conditions = j.value("conditions", nlohmann::json::array());
+  const nlohmann::json& conditions = ControllerList(j, "conditions");
   for (size_t i = 0; i < conditions.size(); ++i) {
     const auto& cj = conditions[i];
     std::string here = fmt::format("{}.conditions[{}]", where, i);
@@ -123,7 +131,7 @@ void AnimatorController::Read(AnimatorController& target, const nlohmann::json& 
     Debug::LogError(fmt::format("{}: an animator controller must be an object", where));
     return;
   }
-  const auto params = j.value("parameters", nlohmann::json::array());
+  const nlohmann::json& params = ControllerList(j, "parameters");
   for (size_t i = 0; i < params.size(); ++i) {
     const auto& pj = params[i];
     std::string here = fmt::format("{}.parameters[{}]", where, i);
@@ -151,7 +159,7 @@ void AnimatorController::Read(AnimatorController& target, const nlohmann::json& 
     }
   }
 
-  const auto states = j.value("states", nlohmann::json::array());
+  const nlohmann::json& states = ControllerList(j, "states");
   for (size_t i = 0; i < states.size(); ++i) {
     const auto& sj = states[i];
     State s;
@@ -182,14 +190,14 @@ void AnimatorController::Read(AnimatorController& target, const nlohmann::json& 
   // Transitions name states, so they are read once every state exists.
   for (size_t i = 0; i < states.size(); ++i) {
     if (!states[i].is_object()) continue;
-    const auto transitions = states[i].value("transitions", nlohmann::json::array());
+    const nlohmann::json& transitions = ControllerList(states[i], "transitions");
     for (size_t t = 0; t < transitions.size(); ++t) {
       Transition tr;
       if (ReadTransition(*c, transitions[t], fmt::format("{}.states[{}].transitions[{}]", where, i, t), tr))
         c->states[i].transitions.push_back(std::move(tr));
     }
   }
-  const auto any = j.value("anyStateTransitions", nlohmann::json::array());
+  const nlohmann::json& any = ControllerList(j, "anyStateTransitions");
   for (size_t t = 0; t < any.size(); ++t) {
     Transition tr;
     if (ReadTransition(*c, any[t], fmt::format("{}.anyStateTransitions[{}]", where, t), tr))
@@ -213,15 +221,11 @@ void AnimatorController::Read(AnimatorController& target, const nlohmann::json& 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string name,
                                                                  std::string where) {
   if (where.empty()) where = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!Resources::ReadFile(path, text)) {
     Debug::LogError(fmt::format("Animator controller {} could not be read", where));
     return nullptr;
   }
-  // In one go through the stream's buffer, not a character at a time.
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = std::move(buffer).str();
   if (name.empty()) {
     name = std::filesystem::path(path).filename().string();
     if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);

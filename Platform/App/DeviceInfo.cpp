@@ -1,8 +1,10 @@
 #include "App/DeviceInfo.h"
 
+#include <fcntl.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -37,6 +39,35 @@ std::string Field(const std::string& text, const std::string& key, char sep) {
     return Trim(line.substr(at + 1));
   }
   return {};
+}
+
+// The head of /proc/cpuinfo, as far as the lines the facts come from. The
+// kernel writes the file a processor at a time as it is read, and all of it
+// on a machine with many cores cost more than every other fact together;
+// the facts are those of the first processor, whose lines come first, so
+// reading stops once the first "model name" and "cpu MHz" lines are in
+// (Field takes the first). Without them (some boards name the model only at
+// the end) the whole file is read.
+std::string ReadCpuInfo() {
+  std::string text;
+  const int fd = ::open("/proc/cpuinfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+    const size_t lastLine = text.rfind('\n');
+    if (lastLine == std::string::npos) continue;
+    std::string lines = text.substr(0, lastLine + 1);
+    if (!Field(lines, "model name", ':').empty() && !Field(lines, "cpu MHz", ':').empty()) {
+      text = std::move(lines);
+      break;
+    }
+  }
+  ::close(fd);
+  return text;
 }
 }  // namespace
 
@@ -75,7 +106,7 @@ const DeviceInfo::Facts& DeviceInfo::Get() {
     Facts f;
     utsname u{};
     bool haveUname = uname(&u) == 0;
-    std::string cpuinfo = ReadFile("/proc/cpuinfo");
+    std::string cpuinfo = ReadCpuInfo();
     f.model = Trim(ReadFile("/sys/devices/virtual/dmi/id/product_name"));
     if (f.model.empty() && haveUname) f.model = u.machine;
     std::string os = ParseOsName(ReadFile("/etc/os-release"));

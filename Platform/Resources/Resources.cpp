@@ -1,13 +1,14 @@
 #include "Resources/Resources.h"
 
 #include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "App/Debug.h"
@@ -138,13 +139,39 @@ const std::string& Resources::Root() {
 }
 
 bool Resources::ReadFile(const std::string& fullPath, std::string& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(fullPath, ec)) return false;
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = std::move(buffer).str();
+  // Content is read file by file at every start: straight into the string,
+  // the size known from the open file, rather than through a stream (a
+  // locale and an 8 kB buffer each) and a copy.
+  const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  std::string text;
+  // One byte more than the size, so that a file read whole comes in one
+  // short read; a file that reports no size (or grew) is read to its end.
+  text.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t got = 0;
+  bool ok = true;
+  for (;;) {
+    if (got == text.size()) text.resize(text.size() * 2);
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+    // A plain file's short read past its size is its end.
+    if (st.st_size > 0 && got >= static_cast<size_t>(st.st_size) && got < text.size()) break;
+  }
+  ::close(fd);
+  if (!ok) return false;
+  text.resize(got);
+  out = std::move(text);
   return true;
 }
 

@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "App/Debug.h"
 #include "Render/Sprite.h"
 #include "Render/Texture2D.h"
+#include "Resources/Resources.h"
 #include "Sdl/SdlImageLibrary.h"
 #include "Sdl/SdlSurfaces.h"
 #include "Sdl/SdlSvgImage.h"
@@ -16,6 +16,16 @@
 namespace Engine {
 
 namespace {
+// The file name without its last extension, as std::filesystem's stem() has
+// it, without taking the whole path apart for every sprite.
+std::string SpriteNameOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (file == "." || file == "..") return std::string(file);
+  const size_t dot = file.rfind('.');
+  return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+}
+
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -31,16 +41,14 @@ std::shared_ptr<Sprite> SdlSpriteLoader::SpriteFromSvgText(std::string svg, cons
 }
 
 std::shared_ptr<Sprite> SdlSpriteLoader::LoadSprite(const std::string& path, float pixelsPerUnit, Vector2 pivot) {
-  std::string name = std::filesystem::path(path).stem().string();
+  std::string name = SpriteNameOf(path);
   if (EndsWith(path, ".svg")) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!Resources::ReadFile(path, text)) {
       Debug::LogError(fmt::format("Sprite {}: file not found: {}", name, path));
       return Sprite::Empty(name);
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return SpriteFromSvgText(text.str(), name, pixelsPerUnit, pivot);
+    return SpriteFromSvgText(std::move(text), name, pixelsPerUnit, pivot);
   }
   auto tex = LoadTexture(path);
   if (!tex) return Sprite::Empty(name);

@@ -41,14 +41,36 @@ PrefsCheckpointer::~PrefsCheckpointer() {
   CloseConnections();
 }
 
-bool PrefsCheckpointer::Start(std::string* error) {
-  _db = OpenConnection(_path, error);
-  for (sqlite3*& reader : _readers)
-    if (_db && !(reader = OpenConnection(_path, error))) CloseConnections();
-  if (!_db) return false;
+void PrefsCheckpointer::Start() {
+  _started = true;
   _stop = false;
   _thread = std::thread([this] { Run(); });
-  return true;
+}
+
+bool PrefsCheckpointer::OpenConnections(std::string* error) {
+  _db = OpenConnection(_path, error);
+  for (sqlite3*& reader : _readers)
+    if (_db && !(reader = OpenConnection(_path, error))) {
+      // CloseConnections takes _dbMutex, which the caller holds.
+      for (sqlite3*& r : _readers) {
+        sqlite3_close_v2(r);
+        r = nullptr;
+      }
+      sqlite3_close_v2(_db);
+      _db = nullptr;
+    }
+  return _db != nullptr;
+}
+
+bool PrefsCheckpointer::WaitUntilOpen(std::string* error) {
+  if (!_started) {
+    if (error) *error = "not started";
+    return false;
+  }
+  std::unique_lock lock(_mutex);
+  _openDone.wait(lock, [this] { return _openTried; });
+  if (_openFailed && error) *error = _openError;
+  return !_openFailed;
 }
 
 void PrefsCheckpointer::Stop() {
@@ -62,6 +84,7 @@ void PrefsCheckpointer::Stop() {
 }
 
 bool PrefsCheckpointer::Finish(sqlite3* db, std::string* error) {
+  WaitUntilOpen(nullptr);
   std::lock_guard lock(_dbMutex);
   if (!_db) return true;
   ReleaseSnapshots();
@@ -95,6 +118,7 @@ void PrefsCheckpointer::Request() {
 }
 
 bool PrefsCheckpointer::CheckpointNow(sqlite3* db, std::string* error) {
+  WaitUntilOpen(nullptr);
   std::lock_guard lock(_dbMutex);
   return Round(db ? db : _db, false, error);
 }
@@ -106,6 +130,25 @@ std::string PrefsCheckpointer::TakeError() {
 }
 
 void PrefsCheckpointer::Run() {
+  {
+    std::string error;
+    bool opened;
+    {
+      std::lock_guard db(_dbMutex);
+      opened = OpenConnections(&error);
+    }
+    {
+      std::lock_guard lock(_mutex);
+      _openTried = true;
+      _openFailed = !opened;
+      if (!opened) {
+        _openError = std::move(error);
+        _hasError.store(true, std::memory_order_relaxed);
+      }
+    }
+    _openDone.notify_all();
+    if (!opened) return;
+  }
   std::unique_lock lock(_mutex);
   while (!_stop) {
     _wake.wait_for(lock, std::chrono::milliseconds(_periodMs), [this] { return _stop || _requested; });

@@ -38,9 +38,14 @@ class PrefsCheckpointer {
   PrefsCheckpointer(const PrefsCheckpointer&) = delete;
   PrefsCheckpointer& operator=(const PrefsCheckpointer&) = delete;
 
-  // Opens the connections and starts the thread; false with `error` filled
-  // when a connection cannot be opened.
-  bool Start(std::string* error);
+  // Starts the thread, which opens the connections first: three opens,
+  // each reading the file's header and mapping its index, kept off the
+  // main thread's start. Whether they opened is WaitUntilOpen's answer.
+  void Start();
+  // Waits for the thread to have opened its connections; false with `error`
+  // filled when one could not be opened (the thread has ended then, and
+  // HasError is set so that a writer notices).
+  bool WaitUntilOpen(std::string* error);
   // Ends the thread; the connections stay for Finish.
   void Stop();
   // After Stop: drops the snapshots and empties the log into the file
@@ -72,6 +77,7 @@ class PrefsCheckpointer {
   bool HoldNewSnapshot(std::string* error);
   void ReleaseSnapshots();
   void CloseConnections();
+  bool OpenConnections(std::string* error);
 
   const std::string _path;
   const int _periodMs;
@@ -81,10 +87,15 @@ class PrefsCheckpointer {
   sqlite3* _readers[2] = {nullptr, nullptr};  // hold the snapshot, in turn
   int _held = -1;                             // reader holding a snapshot, or -1
   std::thread _thread;
+  bool _started = false;  // main thread only
 
   std::mutex _dbMutex;  // one round at a time on the connections
-  std::mutex _mutex;    // guards _stop, _requested, _error
+  std::mutex _mutex;    // guards _stop, _requested, _error, _open*
   std::condition_variable _wake;
+  std::condition_variable _openDone;
+  bool _openTried = false;
+  bool _openFailed = false;
+  std::string _openError;
   bool _stop = false;
   bool _requested = false;
   std::string _error;

@@ -376,13 +376,20 @@ bool PrefsStore::MoveAside(std::string& movedTo) {
 void PrefsStore::StartCheckpointer() {
   _checkpointer = std::make_unique<PrefsCheckpointer>(_path, _options.checkpointPeriodMs,
                                                       _options.checkpointBurstWrites, _options.logFramesLimit);
+  _checkpointerOpen = false;
+  _checkpointer->Start();
+}
+
+void PrefsStore::ConfirmCheckpointer() {
+  if (!_checkpointer || _checkpointerOpen) return;
   std::string error;
-  if (!_checkpointer->Start(&error)) {
-    Debug::LogWarning(
-        fmt::format("Prefs: no background checkpoint connection for {} ({}); checkpoints run at pause and quit only",
-                    _path, error));
-    _checkpointer.reset();
+  if (_checkpointer->WaitUntilOpen(&error)) {
+    _checkpointerOpen = true;
+    return;
   }
+  Debug::LogWarning(fmt::format(
+      "Prefs: no background checkpoint connection for {} ({}); checkpoints run at pause and quit only", _path, error));
+  _checkpointer.reset();
 }
 
 void PrefsStore::CloseDatabase() {
@@ -561,6 +568,10 @@ void PrefsStore::ReportWriteFailure(int rc, const std::string& what) {
 }
 
 void PrefsStore::DrainCheckpointErrors() {
+  // Its connections open on its thread; before anything relies on them (a
+  // round asked for here, the checkpoint at pause and close) the store
+  // learns whether they did, and goes without it if not.
+  ConfirmCheckpointer();
   if (!_checkpointer || !_checkpointer->HasError()) return;
   Debug::LogWarning(fmt::format("Prefs: background checkpoint of {} failed ({})", _path, _checkpointer->TakeError()));
 }

@@ -105,6 +105,7 @@ class PrefsStore {
   OpenResult LoadRows(std::map<std::string, Value>& rows, std::string& reason);
   bool MoveAside(std::string& movedTo);
   void StartCheckpointer();
+  void ConfirmCheckpointer();
   void CloseDatabase();
 
   void Store(const std::string& key, Value value);
@@ -125,6 +126,7 @@ class PrefsStore {
   Statement _commit;
   Statement _rollback;
   std::unique_ptr<PrefsCheckpointer> _checkpointer;
+  bool _checkpointerOpen = false;  // its connections are known to have opened
 
   std::unordered_map<std::string, Value> _cache;
 

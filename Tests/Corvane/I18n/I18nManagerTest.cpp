@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "Core/GameObject.h"
 #include "Corvane/CorvaneTest.h"
 #include "Data/TrelvoDataManager.h"
@@ -197,6 +199,26 @@ TEST_F(I18nManagerTest, TablesThatDoNotParseAreLeftOutWithTheirName) {
   EXPECT_EQ(tables.at("IT").size(), 1u);
   EXPECT_TRUE(Engine::Debug::HasLoggedContaining(Engine::LogLevel::Error, "I18n/ES is not a JSON object of texts"));
   EXPECT_TRUE(Engine::Debug::HasLoggedContaining(Engine::LogLevel::Error, "the text of \"COUNT\" is not a string"));
+}
+
+// Flat tables of texts take a quicker reader than the rest: it must agree
+// with the library on what every text is.
+TEST(I18nTableTest, FlatTablesReadAsTheLibraryReadsThem) {
+  const char* tables[] = {
+      R"({})",
+      R"({"PLAY": "JOUER", "BACK": ""})",
+      R"({"A": "first", "B": "b", "A": "last"})",
+      R"( { "Q" : "\"quoted\" \\ \/ \n\t\u00e9\ud83d\ude00" } )",
+      "{\"CAFE\": \"caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\"}",
+  };
+  for (const char* text : tables) {
+    I18nResourcesManager::Table read;
+    ASSERT_TRUE(I18nResourcesManager::ParseTable(text, "I18n/T", read)) << text;
+    I18nResourcesManager::Table expected;
+    const nlohmann::json library = nlohmann::json::parse(text);
+    for (const auto& [key, value] : library.items()) expected[key] = value.get<std::string>();
+    EXPECT_EQ(read, expected) << text;
+  }
 }
 
 }  // namespace

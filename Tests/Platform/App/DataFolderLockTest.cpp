@@ -54,6 +54,19 @@ TEST_F(DataFolderLockTest, OneHolderAtATimeNamedInTheMessageUntilItLetsGo) {
   EXPECT_EQ(second.Acquire(dir.string(), error), Result::Held) << error;
 }
 
+// The id is written over the last holder's, so a longer one must not leave
+// its tail behind, nor a shorter one lose its own.
+TEST_F(DataFolderLockTest, TheLastHoldersIdIsReplacedWhateverItsLength) {
+  const std::string mine = fmt::format("{}\n", getpid());
+  for (const std::string& old : {std::string("12345678901234567890\n"), std::string("7\n"), std::string()}) {
+    std::ofstream(dir / DataFolderLock::FILE_NAME, std::ios::trunc) << old;
+    std::string error;
+    DataFolderLock lock;
+    ASSERT_EQ(lock.Acquire(dir.string(), error), Result::Held) << error;
+    EXPECT_EQ(LockFileText(), mine) << "over '" << old << "'";
+  }
+}
+
 TEST_F(DataFolderLockTest, AFolderWhereNoLockCanBeMadeIsUnavailableNotBusy) {
   std::string error;
   DataFolderLock lock;

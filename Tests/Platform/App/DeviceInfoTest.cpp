@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 using Engine::DeviceInfo;
 
 namespace {
@@ -25,6 +28,11 @@ TEST(DeviceInfoTest, ThisMachineHasCoresAndMemory) {
   EXPECT_FALSE(f.osVersion.empty());
   EXPECT_FALSE(f.model.empty());
   EXPECT_EQ(&f, &DeviceInfo::Get());
+  // Only the head of the processor table is read: the model is still the
+  // first one of the whole table.
+  std::stringstream cpuinfo;
+  if (std::ifstream in("/proc/cpuinfo"); in) cpuinfo << in.rdbuf();
+  EXPECT_EQ(f.processorType, DeviceInfo::ParseCpuModel(cpuinfo.str()));
 }
 
 }  // namespace

@@ -221,4 +221,22 @@ TEST_F(ResourcesTest, EveryJsonLoaderReportsUnreadableContentAndGoesOn) {
   Frames(2);  // and the engine goes on
 }
 
+// Files are read with the size the open file reports, in one read where it
+// can: the whole text must come back whatever that size, and only a plain
+// file is text.
+TEST_F(ResourcesTest, ReadFileGivesTheWholeTextOfPlainFilesOnly) {
+  std::string big(200000, 'x');
+  for (size_t i = 0; i < big.size(); i += 97) big[i] = static_cast<char>('a' + i % 26);
+  for (const std::string& text : {std::string(), std::string("a"), std::string(4096, 'y'), big}) {
+    Write("Texts/Sized.txt", text);
+    std::string read = "before";
+    ASSERT_TRUE(Resources::ReadFile(Resources::Root() + "/Texts/Sized.txt", read)) << text.size();
+    EXPECT_EQ(read, text) << text.size();
+  }
+  std::string untouched = "before";
+  EXPECT_FALSE(Resources::ReadFile(Resources::Root() + "/Texts", untouched)) << "a folder";
+  EXPECT_FALSE(Resources::ReadFile(Resources::Root() + "/Texts/Missing.txt", untouched));
+  EXPECT_EQ(untouched, "before");
+}
+
 }  // namespace
