@@ -5,26 +5,20 @@
 namespace Engine {
 
 namespace {
-using AxisMember = float Vector3::*;
-constexpr std::pair<const char*, AxisMember> AXES[] = {{".x", &Vector3::x}, {".y", &Vector3::y}, {".z", &Vector3::z}};
-
-int IndexOf(AxisMember axis) { return axis == &Vector3::x ? 0 : axis == &Vector3::y ? 1 : 2; }
-
 // A transform property written straight from the bound setter: rigs write
 // these for every bone every frame, so no second call through a stored
 // function sits between the animator and the field.
-template <class Set, class Get>
-AnimationBindings::FloatBinder TransformBinder(Set set, Get get) {
-  return [set, get](GameObject& go) -> std::optional<FloatBinding> {
+AnimationBindings::FloatBinder TransformBinder(TransformProperty p) {
+  return [p](GameObject& go) -> std::optional<FloatBinding> {
     Transform* c = go.transform();
     if (!c) return std::nullopt;
     Ref<Transform> ref(c);
-    return FloatBinding{[ref, set](float v) {
-                          if (Transform* t = ref.Get()) set(*t, v);
+    return FloatBinding{[ref, p](float v) {
+                          if (Transform* t = ref.Get()) WriteTransformProperty(*t, p, v);
                         },
-                        [ref, get]() {
+                        [ref, p]() {
                           Transform* t = ref.Get();
-                          return t ? get(*t) : 0.0f;
+                          return t ? ReadTransformProperty(*t, p) : 0.0f;
                         }};
   };
 }
@@ -36,22 +30,15 @@ AnimationBindings& AnimationBindings::Instance() {
 }
 
 AnimationBindings::AnimationBindings() {
-  for (auto [suffix, axis] : AXES) {
-    RegisterFloat("Transform", std::string("localPosition") + suffix,
-                  TransformBinder([axis](Transform& t, float v) { t.localPosition.*axis = v; },
-                                  [axis](Transform& t) { return t.localPosition.*axis; }));
-    RegisterFloat("Transform", std::string("localScale") + suffix,
-                  TransformBinder([axis](Transform& t, float v) { t.localScale.*axis = v; },
-                                  [axis](Transform& t) { return t.localScale.*axis; }));
-    RegisterFloat("Transform", std::string("localEulerAngles") + suffix,
-                  TransformBinder(
-                      [index = IndexOf(axis)](Transform& t, float v) {
-                        if (index == 2)
-                          t.localRotation = t.localRotation.WithEulerZ(v);
-                        else
-                          t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(index, v));
-                      },
-                      [axis](Transform& t) { return t.localEulerAngles().*axis; }));
+  using P = TransformProperty;
+  const std::pair<const char*, P> BUILT_IN[] = {
+      {"localPosition.x", P::PositionX}, {"localScale.x", P::ScaleX}, {"localEulerAngles.x", P::EulerX},
+      {"localPosition.y", P::PositionY}, {"localScale.y", P::ScaleY}, {"localEulerAngles.y", P::EulerY},
+      {"localPosition.z", P::PositionZ}, {"localScale.z", P::ScaleZ}, {"localEulerAngles.z", P::EulerZ},
+  };
+  for (auto [property, p] : BUILT_IN) {
+    RegisterFloat("Transform", property, TransformBinder(p));
+    _floats[{"Transform", property}].direct = p;
   }
   RegisterFloat("GameObject", "active", [](GameObject& go) -> std::optional<FloatBinding> {
     Ref<GameObject> ref(&go);
@@ -66,15 +53,23 @@ AnimationBindings::AnimationBindings() {
 }
 
 void AnimationBindings::RegisterFloat(std::string type, std::string property, FloatBinder binder) {
-  _floats[{std::move(type), std::move(property)}] = std::move(binder);
+  _floats[{std::move(type), std::move(property)}] = {std::move(binder), TransformProperty::None};
+  ++_generation;
 }
 
 void AnimationBindings::RegisterReference(std::string type, std::string property, ReferenceBinder binder) {
   _references[{std::move(type), std::move(property)}] = std::move(binder);
+  ++_generation;
 }
 
 const AnimationBindings::FloatBinder* AnimationBindings::FindFloat(std::string_view type,
                                                                    std::string_view property) const {
+  const FloatEntry* e = FindFloatEntry(type, property);
+  return e ? &e->binder : nullptr;
+}
+
+const AnimationBindings::FloatEntry* AnimationBindings::FindFloatEntry(std::string_view type,
+                                                                       std::string_view property) const {
   auto it = _floats.find(Key(type, property));
   return it == _floats.end() ? nullptr : &it->second;
 }

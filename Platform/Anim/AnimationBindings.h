@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "Core/Color.h"
 #include "Core/GameObject.h"
 #include "Core/Ref.h"
+#include "Core/Transform.h"
 
 namespace Engine {
 
@@ -19,6 +21,53 @@ struct FloatBinding {
   std::function<void(float)> set;
   std::function<float()> get;
 };
+
+// The built-in transform properties. The animator writes these itself
+// instead of through a bound function: rigs key them on every bone, every
+// frame. Each is written and read exactly as its registered binding does.
+enum class TransformProperty : uint8_t {
+  None,
+  PositionX,
+  PositionY,
+  PositionZ,
+  ScaleX,
+  ScaleY,
+  ScaleZ,
+  EulerX,
+  EulerY,
+  EulerZ,
+};
+
+inline void WriteTransformProperty(Transform& t, TransformProperty p, float v) {
+  switch (p) {
+    case TransformProperty::PositionX: t.localPosition.x = v; break;
+    case TransformProperty::PositionY: t.localPosition.y = v; break;
+    case TransformProperty::PositionZ: t.localPosition.z = v; break;
+    case TransformProperty::ScaleX: t.localScale.x = v; break;
+    case TransformProperty::ScaleY: t.localScale.y = v; break;
+    case TransformProperty::ScaleZ: t.localScale.z = v; break;
+    case TransformProperty::EulerX: t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(0, v)); break;
+    case TransformProperty::EulerY: t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(1, v)); break;
+    case TransformProperty::EulerZ: t.localRotation = t.localRotation.WithEulerZ(v); break;
+    case TransformProperty::None: break;
+  }
+}
+
+inline float ReadTransformProperty(const Transform& t, TransformProperty p) {
+  switch (p) {
+    case TransformProperty::PositionX: return t.localPosition.x;
+    case TransformProperty::PositionY: return t.localPosition.y;
+    case TransformProperty::PositionZ: return t.localPosition.z;
+    case TransformProperty::ScaleX: return t.localScale.x;
+    case TransformProperty::ScaleY: return t.localScale.y;
+    case TransformProperty::ScaleZ: return t.localScale.z;
+    case TransformProperty::EulerX: return t.localEulerAngles().x;
+    case TransformProperty::EulerY: return t.localEulerAngles().y;
+    case TransformProperty::EulerZ: return t.localEulerAngles().z;
+    case TransformProperty::None: break;
+  }
+  return 0;
+}
 
 // A property that takes an asset by path (a sprite swap): how to switch it and
 // how to put back what was there before the animator touched it.
@@ -96,14 +145,25 @@ class AnimationBindings {
     }
   }
 
+  struct FloatEntry {
+    FloatBinder binder;
+    // Which built-in transform property the binder writes; None for any
+    // other binder, including one registered over a built-in name.
+    TransformProperty direct = TransformProperty::None;
+  };
+
   const FloatBinder* FindFloat(std::string_view type, std::string_view property) const;
+  const FloatEntry* FindFloatEntry(std::string_view type, std::string_view property) const;
   const ReferenceBinder* FindReference(std::string_view type, std::string_view property) const;
+  // Grows with every registration: what was looked up before may have changed.
+  uint64_t generation() const { return _generation; }
 
  private:
   AnimationBindings();
   using Key = std::pair<std::string, std::string>;
-  std::map<Key, FloatBinder, std::less<>> _floats;
+  std::map<Key, FloatEntry, std::less<>> _floats;
   std::map<Key, ReferenceBinder, std::less<>> _references;
+  uint64_t _generation = 0;
 };
 
 }  // namespace Engine

@@ -41,12 +41,6 @@ int AnimationClip::ReferenceTrack::KeyAt(float time) const {
   return it == keys.begin() ? 0 : static_cast<int>(it - keys.begin()) - 1;
 }
 
-float AnimationClip::LocalTime(float time) const {
-  if (length <= 0) return 0;
-  if (loop) return std::fmod(std::max(0.0f, time), length);
-  return std::clamp(time, 0.0f, length);
-}
-
 AnimationClip AnimationClip::FromJson(const nlohmann::json& j, std::string name, std::string_view where) {
   AnimationClip clip;
   clip.name = std::move(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +50,12 @@ class AnimationClip {
   std::vector<ReferenceTrack> references;
 
   // Time inside the clip for a time since the state began: wrapped when
-  // looping, held at the end otherwise.
-  float LocalTime(float time) const;
+  // looping, held at the end otherwise. Inline: every animator asks once a frame.
+  float LocalTime(float time) const {
+    if (length <= 0) return 0;
+    if (loop) return std::fmod(std::max(0.0f, time), length);
+    return std::clamp(time, 0.0f, length);
+  }
 
   // Faults are logged with `where` and the faulty track or key is skipped.
   static AnimationClip FromJson(const nlohmann::json& j, std::string name, std::string_view where);

@@ -1,6 +1,8 @@
 #include "Anim/Animator.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
@@ -134,13 +136,7 @@ void Animator::Enter(int state, float normalizedTime) {
   BoundClip* bound = clip >= 0 ? &Bind(clip) : nullptr;
   if (bound)
     for (auto& r : bound->references) r.last = -1;
-  if (changed) {
-    static const std::set<std::string> NONE;
-    if (bound)
-      RestoreDefaultsExcept(*bound);
-    else
-      RestoreDefaults(&NONE);
-  }
+  if (changed) RestoreDefaults(bound);
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
@@ -183,6 +179,11 @@ bool Animator::Passes(const AnimatorController::Transition& t, bool fromAnyState
   if (t.hasExitTime && _stateUs < std::llround(static_cast<double>(t.exitTime) * LengthUs(_state))) return false;
   for (const auto& c : t.conditions) {
     const Value& v = _values[c.parameter];
+    // Most conditions test a trigger, which needs no number.
+    if (c.mode == ConditionMode::If) {
+      if (!v.b) return false;
+      continue;
+    }
     bool isInt = _active->parameters[c.parameter].type == ParameterType::Int;
     float x = isInt ? static_cast<float>(v.i) : v.f;
     bool ok = false;
@@ -235,18 +236,72 @@ GameObject* Animator::Target(const std::string& path) const {
 }
 
 namespace {
-// "object id/type/property": the order of these names is the order defaults
-// are put back in.
-std::string DefaultKey(const GameObject& go, const std::string& type, const std::string& property) {
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+  static_assert(sizeof(Quaternion) == 4 * sizeof(float));
+  return std::memcmp(&a, &b, sizeof(Quaternion)) == 0;
+}
+}  // namespace
+
+// Per clip, per float track: the registry's entry for its type and property
+// and the tail of its defaults' names, "type/property".
+struct AnimatorTrackCache {
+  struct Track {
+    std::string type, property;
+    uint64_t generation = 0;
+    const AnimationBindings::FloatEntry* entry = nullptr;
+    std::string suffix;
+  };
+  std::vector<std::vector<Track>> clips;
+};
+
+namespace {
+const AnimatorTrackCache::Track& CachedTrack(const AnimatorController& c, size_t clip, size_t track) {
+  if (!c.trackCache) c.trackCache = std::make_shared<AnimatorTrackCache>();
+  auto& clips = c.trackCache->clips;
+  if (clips.size() < c.clips.size()) clips.resize(c.clips.size());
+  auto& tracks = clips[clip];
+  const auto& source = c.clips[clip].curves;
+  if (tracks.size() < source.size()) tracks.resize(source.size());
+  auto& t = tracks[track];
+  const AnimationBindings& registry = AnimationBindings::Instance();
+  const auto& s = source[track];
+  if (t.generation != registry.generation() + 1 || t.type != s.type || t.property != s.property) {
+    t.type = s.type;
+    t.property = s.property;
+    t.generation = registry.generation() + 1;
+    t.entry = registry.FindFloatEntry(s.type, s.property);
+    t.suffix = s.type + '/' + s.property;
+  }
+  return t;
+}
+
+// "object id/" + "type/property".
+std::string DefaultKey(const GameObject& go, std::string_view suffix) {
   std::string key = std::to_string(go.GetInstanceID());
-  key.reserve(key.size() + type.size() + property.size() + 2);
+  key.reserve(key.size() + suffix.size() + 1);
   key += '/';
-  key += type;
-  key += '/';
-  key += property;
+  key += suffix;
   return key;
 }
 }  // namespace
+
+Animator::Default& Animator::DefaultFor(std::string key, BoundClip& bound, bool& added) {
+  auto it = std::lower_bound(_defaults.begin(), _defaults.end(), key,
+                             [](const std::unique_ptr<Default>& d, const std::string& k) { return d->key < k; });
+  added = it == _defaults.end() || (*it)->key != key;
+  if (added) {
+    auto d = std::make_unique<Default>();
+    d->key = std::move(key);
+    d->slot = _defaults.size();  // unique: the list only grows until it is cleared
+    ++_defaultsAdded;
+    it = _defaults.insert(it, std::move(d));
+  }
+  Default& d = **it;
+  if (bound.keeps.size() <= d.slot) bound.keeps.resize(d.slot + 1, 0);
+  bound.keeps[d.slot] = 1;
+  return d;
+}
 
 Animator::BoundClip& Animator::Bind(int clipIndex) {
   auto& slot = _bound[clipIndex];
@@ -254,30 +309,65 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
   slot.emplace();
   const AnimationClip& clip = _active->clips[clipIndex];
   const AnimationBindings& registry = AnimationBindings::Instance();
+  // Tracks of one object come together (a colour's channels, a bone's
+  // angle and position): its path is looked up once for them.
+  const std::string* lastPath = nullptr;
+  GameObject* lastTarget = nullptr;
   auto locate = [&](const std::string& path, const std::string& type, const std::string& property,
                     bool known) -> GameObject* {
     if (!known) {
       WarnOnce(fmt::format("Animator: clip {} keys {}.{}, which nothing can animate", clip.name, type, property));
       return nullptr;
     }
-    GameObject* go = Target(path);
+    GameObject* go = lastPath && *lastPath == path ? lastTarget : Target(path);
+    lastPath = &path;
+    lastTarget = go;
     if (!go) WarnOnce(fmt::format("Animator: clip {} animates {}, which is not there", clip.name, path));
     return go;
   };
-  for (const auto& track : clip.curves) {
-    const auto* binder = registry.FindFloat(track.type, track.property);
-    GameObject* go = locate(track.path, track.type, track.property, binder != nullptr);
+  const auto& tracks = clip.curves;
+  slot->floats.reserve(tracks.size());
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const auto& track = tracks[i];
+    const AnimatorTrackCache::Track& cached = CachedTrack(*_active, static_cast<size_t>(clipIndex), i);
+    const AnimationBindings::FloatEntry* entry = cached.entry;
+    GameObject* go = locate(track.path, track.type, track.property, entry != nullptr);
     if (!go) continue;
-    std::optional<FloatBinding> b = (*binder)(*go);
+    if (entry->direct != TransformProperty::None) {
+      Transform* tr = go->transform();
+      if (!tr) {
+        WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
+                             track.path.empty() ? go->name : track.path));
+        continue;
+      }
+      bool added = false;
+      Default& d = DefaultFor(DefaultKey(*go, cached.suffix), *slot, added);
+      if (added) {
+        d.value = ReadTransformProperty(*tr, entry->direct);
+        d.direct = entry->direct;
+        d.target = tr;
+      }
+      BoundFloat& f = slot->floats.emplace_back();
+      f.curve = &track.curve;
+      f.direct = entry->direct;
+      f.target = tr;
+      continue;
+    }
+    std::optional<FloatBinding> b = entry->binder(*go);
     if (!b) {
       WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
                            track.path.empty() ? go->name : track.path));
       continue;
     }
-    std::string key = DefaultKey(*go, track.type, track.property);
-    if (auto [entry, added] = _defaults.try_emplace(key); added) entry->second = {*b, b->get(), nullptr};
-    slot->keys.insert(std::move(key));
-    slot->floats.push_back({std::move(*b), &track.curve, 0});
+    bool added = false;
+    Default& d = DefaultFor(DefaultKey(*go, cached.suffix), *slot, added);
+    if (added) {
+      d.floatBinding = *b;
+      d.value = b->get();
+    }
+    BoundFloat& f = slot->floats.emplace_back();
+    f.binding = std::move(*b);
+    f.curve = &track.curve;
   }
   for (const auto& track : clip.references) {
     const auto* binder = registry.FindReference(track.type, track.property);
@@ -289,39 +379,35 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
                            track.path.empty() ? go->name : track.path));
       continue;
     }
-    std::string key = DefaultKey(*go, track.type, track.property);
-    if (auto [entry, added] = _defaults.try_emplace(key); added) entry->second = {{}, 0, b->restore};
-    slot->keys.insert(std::move(key));
+    bool added = false;
+    Default& d = DefaultFor(DefaultKey(*go, track.type + '/' + track.property), *slot, added);
+    if (added) d.restoreReference = b->restore;
     slot->references.push_back({std::move(*b), &track});
   }
   return *slot;
 }
 
-void Animator::RestoreDefaults(const std::set<std::string>* keep) {
-  for (auto& [key, d] : _defaults) {
-    if (keep && keep->contains(key)) continue;
-    if (d.floatBinding.set) d.floatBinding.set(d.value);
-    if (d.restoreReference) d.restoreReference();
+void Animator::PutBack(Default& d) {
+  if (d.direct != TransformProperty::None) {
+    if (Transform* t = d.target.Get()) WriteTransformProperty(*t, d.direct, d.value);
   }
+  if (d.floatBinding.set) d.floatBinding.set(d.value);
+  if (d.restoreReference) d.restoreReference();
 }
 
-void Animator::RestoreDefaultsExcept(BoundClip& bound) {
-  // A rig's hurt clip keys dozens of properties; which defaults it keeps is
-  // worked out once, not looked up by name on every state change.
-  if (bound.keepFor != _defaults.size()) {
-    bound.keep.clear();
-    for (const auto& entry : _defaults) bound.keep.push_back(bound.keys.contains(entry.first) ? 1 : 0);
-    bound.keepFor = _defaults.size();
-  }
-  size_t i = 0;
-  for (auto& [key, d] : _defaults) {
-    // A restore whose hooks bound another clip has grown the list: the flags
-    // no longer line up, and the names answer for the rest.
-    const bool kept = _defaults.size() == bound.keepFor ? bound.keep[i] != 0 : bound.keys.contains(key);
-    ++i;
-    if (kept) continue;
-    if (d.floatBinding.set) d.floatBinding.set(d.value);
-    if (d.restoreReference) d.restoreReference();
+void Animator::RestoreDefaults(const BoundClip* except) {
+  for (size_t i = 0; i < _defaults.size(); ++i) {
+    Default& d = *_defaults[i];
+    if (except && d.slot < except->keeps.size() && except->keeps[d.slot]) continue;
+    const uint64_t added = _defaultsAdded;
+    PutBack(d);
+    if (_defaultsAdded == added) continue;
+    // Its hooks bound another clip: carry on after this default, by name,
+    // as the walk of an ordered map would (names added before it are passed).
+    size_t at = 0;
+    while (at < _defaults.size() && _defaults[at].get() != &d) ++at;
+    if (at == _defaults.size()) return;
+    i = at;
   }
 }
 
@@ -332,7 +418,30 @@ void Animator::Apply() {
   auto& slot = _bound[clipIndex];
   BoundClip& bound = slot ? *slot : Bind(clipIndex);
   float t = clip.LocalTime(stateTime());
-  for (auto& f : bound.floats) f.binding.set(f.curve->Evaluate(t, f.segment));
+  for (auto& f : bound.floats) {
+    const float v = f.curve->Evaluate(t, f.segment);
+    if (f.direct == TransformProperty::None) {
+      f.binding.set(v);
+      continue;
+    }
+    Transform* tr = f.target.Get();
+    if (!tr) continue;
+    if (f.direct != TransformProperty::EulerZ) {
+      WriteTransformProperty(*tr, f.direct, v);
+      continue;
+    }
+    // WithEulerZ is a function of the rotation's and the angle's bits alone.
+    Quaternion& q = tr->localRotation;
+    if (f.turned && SameBits(v, f.turnAngle) && SameBits(q, f.turnFrom)) {
+      q = f.turnTo;
+      continue;
+    }
+    f.turnFrom = q;
+    f.turnAngle = v;
+    q = q.WithEulerZ(v);
+    f.turnTo = q;
+    f.turned = true;
+  }
   for (auto& r : bound.references) {
     int k = r.track->KeyAt(t);
     if (k == r.last) continue;

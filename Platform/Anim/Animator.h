@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -87,9 +86,17 @@ class Animator : public Behaviour {
     bool b = false;
   };
   struct BoundFloat {
-    FloatBinding binding;
+    FloatBinding binding;  // empty for a built-in transform property
     const AnimationCurve* curve;
     int segment = 0;  // the curve's segment at the last sample
+    TransformProperty direct = TransformProperty::None;
+    Ref<Transform> target;  // with `direct`
+    // The last z turn made: a rotation and an angle, and what they gave. A
+    // held pose turns a bone to the same angle from the rotation it left,
+    // so the result is known without its sine and cosine.
+    bool turned = false;
+    float turnAngle = 0;
+    Quaternion turnFrom, turnTo;
   };
   struct BoundReference {
     ReferenceBinding binding;
@@ -99,16 +106,16 @@ class Animator : public Behaviour {
   struct BoundClip {
     std::vector<BoundFloat> floats;
     std::vector<BoundReference> references;
-    std::set<std::string> keys;  // the defaults this clip overrides
-    // keys as a flag per entry of _defaults, in its order, while _defaults
-    // holds keepFor entries (it only grows until the controller changes).
-    std::vector<char> keep;
-    size_t keepFor = SIZE_MAX;
+    std::vector<char> keeps;  // by Default::slot: the defaults this clip overrides
   };
   struct Default {
+    std::string key;  // "object id/type/property": defaults are put back in the order of these names
+    size_t slot = 0;  // in the order defaults were found
     FloatBinding floatBinding;
     float value = 0;
     std::function<void()> restoreReference;
+    TransformProperty direct = TransformProperty::None;
+    Ref<Transform> target;  // with `direct`
   };
 
   void SetTrigger(int id, std::string_view name);
@@ -126,8 +133,11 @@ class Animator : public Behaviour {
   int64_t LengthUs(int state) const;
   BoundClip& Bind(int clip);
   void Apply();
-  void RestoreDefaults(const std::set<std::string>* keep);
-  void RestoreDefaultsExcept(BoundClip& bound);
+  // The default named `key`, made when new (`added`), and marked as one `bound` overrides.
+  Default& DefaultFor(std::string key, BoundClip& bound, bool& added);
+  void PutBack(Default& d);
+  // Every default, or all but those `except` overrides.
+  void RestoreDefaults(const BoundClip* except);
   void WarnOnce(const std::string& message);
   GameObject* Target(const std::string& path) const;
 
@@ -138,7 +148,10 @@ class Animator : public Behaviour {
   int64_t _stateUs = 0;
   std::vector<Value> _values;
   std::vector<std::optional<BoundClip>> _bound;  // by clip index
-  std::map<std::string, Default> _defaults;      // by "object id/type/property"
+  // Sorted by key. Each is its own allocation: a restore's hooks may bind a
+  // clip (adding defaults) while a default is being put back.
+  std::vector<std::unique_ptr<Default>> _defaults;
+  uint64_t _defaultsAdded = 0;  // ever, to tell that a restore's hooks added some
   std::set<std::string> _warned;
 };
 

@@ -12,6 +12,8 @@
 
 namespace Engine {
 
+struct AnimatorTrackCache;  // Anim/Animator.cpp
+
 // The state machine an Animator runs, as data: parameters, states with their
 // clips, transitions, a default state. Shared by every Animator using it.
 //
@@ -69,6 +71,10 @@ class AnimatorController : public Object {
   std::vector<State> states;
   std::vector<Transition> anyStateTransitions;
   int defaultState = -1;
+  // What the animators running this controller found its float tracks to
+  // bind to, worked out once for all of them; each entry is checked against
+  // its track before use.
+  mutable std::shared_ptr<AnimatorTrackCache> trackCache;
 
   int FindState(std::string_view name) const;
   int FindParameter(std::string_view name) const;

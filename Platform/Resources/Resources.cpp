@@ -231,17 +231,23 @@ std::string UnderRoot(const std::string& file) {
   if (root.empty()) return file;
   return root.back() == '/' ? root + file : root + '/' + file;
 }
+
+// std::filesystem::is_regular_file without making a path of the name (a
+// component list for every lookup): the system's own stat, links followed.
+bool IsPlainFileAt(const std::string& fullPath) {
+  struct stat st {};
+  return ::stat(fullPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 }  // namespace
 
 std::string Resources::FindFile(std::string_view path, std::type_index type) {
   State& s = TheState();
   auto it = s.loaders.find(type);
   if (it == s.loaders.end() || !SafePath(path)) return {};
-  std::error_code ec;
   for (const auto& ext : it->second.extensions) {
     std::string file = std::string(path) + ext;
     if (ClaimedExtension(s, file) != ext) continue;
-    if (fs::is_regular_file(UnderRoot(file), ec)) return file;
+    if (IsPlainFileAt(UnderRoot(file))) return file;
   }
   return {};
 }

@@ -1,5 +1,10 @@
 #include "Anim/Animator.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -261,6 +266,159 @@ TEST_F(AnimatorTest, MissingChildPathIsLoggedOnceAndSkipped) {
   EXPECT_TRUE(Engine::Debug::HasLogged(LogLevel::Warning, "Animator: clip Kick animates Body/Leg, which is not there"));
   EXPECT_EQ(Engine::Debug::Captured().size(), 1u);
   EXPECT_TRUE(animator->IsInState("Idle"));
+}
+
+}  // namespace
+
+namespace {
+
+// Writes are logged, so a test sees the order values are put back in.
+class Probe : public Engine::Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+  float value = 0;
+  // Run once, after the next write of `hookOn`.
+  std::string hookOn;
+  std::function<void()> hook;
+};
+
+void RegisterProbe(const std::string& type, const std::string& property) {
+  Engine::AnimationBindings::Instance().RegisterFloat(
+      type, property, [property](GameObject& go) -> std::optional<Engine::FloatBinding> {
+        Probe* p = go.GetComponent<Probe>();
+        if (!p) return std::nullopt;
+        Engine::Ref<Probe> ref(p);
+        return Engine::FloatBinding{[ref, property](float v) {
+                                      if (!ref) return;
+                                      ref->value = v;
+                                      if (ref->log) ref->log->push_back(ref->gameObject()->name + "." + property);
+                                      if (ref->hook && ref->hookOn == property) std::exchange(ref->hook, nullptr)();
+                                    },
+                                    [ref] { return ref ? ref->value : 0.0f; }};
+      });
+}
+
+constexpr const char* POSES = R"({
+  "parameters": [ {"name": "Go", "type": "Trigger"} ],
+  "clips": {
+    "Pose": { "length": 1, "curves": [
+      {"path": "B", "type": "Probe", "property": "b", "keys": [[0, 1]]},
+      {"path": "A", "type": "Probe", "property": "c", "keys": [[0, 1]]},
+      {"path": "A", "type": "Probe", "property": "a", "keys": [[0, 1]]},
+      {"path": "B", "type": "Probe", "property": "a", "keys": [[0, 1]]},
+      {"path": "A", "type": "Probe", "property": "b", "keys": [[0, 1]]} ] },
+    "Hold": { "loop": true, "length": 1,
+              "curves": [ {"path": "A", "property": "localEulerAngles.z", "keys": [[0, 30], [1, 30]]} ] }
+  },
+  "defaultState": "Pose",
+  "states": [ { "name": "Pose", "clip": "Pose", "transitions": [ { "to": "Empty", "conditions": [ {"parameter": "Go"} ] } ] },
+              { "name": "Empty" }, { "name": "Hold", "clip": "Hold" } ]
+})";
+
+class AnimatorDefaultsTest : public EngineTesting::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    for (const char* p : {"a", "b", "c", "d", "e"}) RegisterProbe("Probe", p);
+    root = GameObject::Create("Rig");
+    a = GameObject::Create("A", root->transform());
+    b = GameObject::Create("B", root->transform());
+    for (GameObject* go : {a, b}) go->AddComponent<Probe>()->log = &log;
+    animator = root->AddComponent<Animator>();
+    animator->controller = AnimatorController::FromJson(nlohmann::json::parse(POSES), "Poses", "Poses.json");
+  }
+  std::vector<std::string> log;
+  GameObject *root, *a, *b;
+  Animator* animator;
+};
+
+TEST_F(AnimatorDefaultsTest, DefaultsArePutBackInTheOrderOfTheirNames) {
+  Frames(1);
+  log.clear();
+  animator->SetTrigger("Go");
+  Frames(1);
+  ASSERT_TRUE(animator->IsInState("Empty"));
+  // By "object id/type/property" as text, whatever order the clip keys them in.
+  std::vector<std::pair<std::string, std::string>> names;
+  for (GameObject* go : {a, b})
+    for (const char* p : {"a", "b", "c"})
+      if (go != b || std::string(p) != "c")
+        names.push_back({std::to_string(go->GetInstanceID()) + "/Probe/" + p, go->name + "." + p});
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected;
+  for (const auto& n : names) expected.push_back(n.second);
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(a->GetComponent<Probe>()->value, 0.0f);
+}
+
+TEST_F(AnimatorDefaultsTest, ARestoreWhoseHookBindsAClipGoesOnAfterTheDefaultItPutBack) {
+  GameObject* rig = GameObject::Create("Nested");
+  GameObject* part = GameObject::Create("A", rig->transform());
+  std::vector<std::string> writes;
+  Probe* p = part->AddComponent<Probe>();
+  p->log = &writes;
+  Animator* nested = rig->AddComponent<Animator>();
+  nested->controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
+    "parameters": [ {"name": "Go", "type": "Trigger"} ],
+    "clips": {
+      "Outer": { "length": 1, "curves": [ {"path": "A", "type": "Probe", "property": "d", "keys": [[0, 1]]},
+                                          {"path": "A", "type": "Probe", "property": "a", "keys": [[0, 1]]} ] },
+      "Inner": { "length": 1, "curves": [ {"path": "A", "type": "Probe", "property": "e", "keys": [[0, 2]]},
+                                          {"path": "A", "type": "Probe", "property": "b", "keys": [[0, 2]]} ] } },
+    "defaultState": "Outer",
+    "states": [ { "name": "Outer", "clip": "Outer", "transitions": [ { "to": "Empty", "conditions": [ {"parameter": "Go"} ] } ] },
+                { "name": "Empty" }, { "name": "Inner", "clip": "Inner" } ] })"),
+                                                    "Nested", "Nested.json");
+  Frames(1);
+  writes.clear();
+  // Putting A.d back enters Inner, which binds A.b and A.e and puts back all
+  // but its own; the first walk then goes on after A.d: A.e, added behind
+  // it, is put back too, A.b, added before it, is not.
+  p->hookOn = "d";
+  p->hook = [nested] { nested->Play("Inner"); };
+  nested->SetTrigger("Go");
+  Frames(1);
+  EXPECT_TRUE(nested->IsInState("Inner"));
+  const std::vector<std::string> expected = {"A.a", "A.d", "A.a", "A.d", "A.e",
+                                             // then Inner's pose, in its tracks' order
+                                             "A.e", "A.b"};
+  EXPECT_EQ(writes, expected);
+}
+
+TEST_F(AnimatorDefaultsTest, AHeldTurnStartsFromTheRotationItFinds) {
+  animator->Play("Hold");
+  Frames(2);
+  Engine::Transform* t = a->transform();
+  const Engine::Quaternion held = t->localRotation;
+  EXPECT_EQ(held, Engine::Quaternion().WithEulerZ(30));
+  // Another writer between frames: the same angle is turned from its rotation.
+  for (Engine::Quaternion other : {Engine::Quaternion::Euler(10, 0, 0), Engine::Quaternion(-0.0f, 0.0f, 0.0f, -1.0f)}) {
+    t->localRotation = other;
+    Frames(1);
+    const Engine::Quaternion once = other.WithEulerZ(30);
+    EXPECT_EQ(std::memcmp(&t->localRotation, &once, sizeof once), 0);
+    Frames(1);
+    const Engine::Quaternion twice = once.WithEulerZ(30);
+    EXPECT_EQ(std::memcmp(&t->localRotation, &twice, sizeof twice), 0);
+  }
+}
+
+TEST_F(AnimatorDefaultsTest, APropertyRegisteredAfterAControllerWasBoundIsFoundByTheNextAnimator) {
+  auto controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
+    "clips": { "Late": { "length": 1, "curves": [ {"path": "A", "type": "LateProbe", "property": "v", "keys": [[0, 5]]} ] } },
+    "defaultState": "Late", "states": [ { "name": "Late", "clip": "Late" } ] })"),
+                                                 "Late", "Late.json");
+  animator->controller = controller;
+  Frames(1);
+  EXPECT_TRUE(
+      Engine::Debug::HasLogged(LogLevel::Warning, "Animator: clip Late keys LateProbe.v, which nothing can animate"));
+  RegisterProbe("LateProbe", "v");
+  GameObject* other = GameObject::Create("Other");
+  GameObject* otherA = GameObject::Create("A", other->transform());
+  otherA->AddComponent<Probe>();
+  other->AddComponent<Animator>()->controller = controller;
+  Frames(1);
+  EXPECT_EQ(otherA->GetComponent<Probe>()->value, 5.0f);
 }
 
 }  // namespace
