@@ -23,6 +23,7 @@ class Behaviour : public Component {
   bool enabled() const { return _enabled; }
   void SetEnabled(bool value);
   bool IsActiveAndEnabled() const override;
+  Behaviour* AsBehaviour() final { return this; }
 
   // Runs `routine` at once up to its first co_await; later resumptions happen
   // in the frame's routine step.

@@ -10,6 +10,7 @@
 
 namespace Engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Reflector;
@@ -51,6 +52,10 @@ class Component : public Object {
   // Whether the hooks and ticks run now: the object is active in the
   // hierarchy and, for behaviours, the behaviour is enabled.
   virtual bool IsActiveAndEnabled() const;
+  // This component as a Behaviour, or null: what dynamic_cast<Behaviour*>
+  // answers, without its walk of the class tree (every component of an
+  // object that goes inactive is asked).
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
   // The designer-set fields, by their exact names; drives loading, cloning
   // and state dumps.

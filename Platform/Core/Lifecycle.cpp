@@ -143,7 +143,7 @@ void Lifecycle::OnBecameInactive(const std::vector<GameObject*>& objects) {
     Component* c = ref.Get();
     if (!c) continue;
     // Routines stop for good with their object; they never resume.
-    if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
+    if (Behaviour* b = c->AsBehaviour()) b->StopAllRoutines();
     if (c->_enabledState) Disable(c);
   }
 }

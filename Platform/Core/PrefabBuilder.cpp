@@ -211,7 +211,7 @@ void PrefabBuilder::AddChildren(GameObject* go, const Json& children, std::strin
 
 void PrefabBuilder::SetEnabled(Component* c, const Json& enabled, std::string_view typeName, std::string_view file,
                                std::string& path) {
-  auto* b = dynamic_cast<Behaviour*>(c);
+  Behaviour* b = c->AsBehaviour();
   if (!enabled.is_boolean() || !b) {
     PathPush pe(path, "enabled");
     ContentError(file, path,

@@ -1,7 +1,8 @@
 #include "UI/Canvas.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <typeinfo>
 
 #include "App/EngineLoop.h"
@@ -58,13 +59,25 @@ float FactorOf(const CanvasScaler* scaler) {
 
 // Bit for bit: -0 differs from 0 and a NaN from itself only if its bits do,
 // which is what decides whether writing the value again would change it.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+bool SameBits(Quaternion a, Quaternion b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 }  // namespace
 
 float Canvas::scaleFactor() const { return FactorOf(FindScaler()); }
+
+Canvas::ScalerSettings Canvas::SettingsOf(const CanvasScaler* scaler) {
+  if (!scaler) return {};
+  return {scaler->enabled(),
+          static_cast<int>(scaler->uiScaleMode),
+          static_cast<int>(scaler->screenMatchMode),
+          scaler->scaleFactor,
+          scaler->matchWidthOrHeight,
+          scaler->referenceResolution};
+}
 
 void Canvas::Refresh() {
   if (renderMode != RenderMode::ScreenSpaceOverlay) return;
@@ -87,10 +100,10 @@ void Canvas::RefreshNow() {
   rt->localScale = {s, s, 1};
   rt->localRotation = Quaternion();
   rt->SetPosition({w / 2, h / 2, 0});
-  Remember(*rt, s);
+  Remember(*rt);
 }
 
-void Canvas::Remember(const RectTransform& rt, float factor) {
+void Canvas::Remember(const RectTransform& rt) {
   GameObject* go = gameObject();
   if (!go) return;
   _ancestors.clear();
@@ -108,8 +121,8 @@ void Canvas::Remember(const RectTransform& rt, float factor) {
   }
   _width = Screen::width();
   _height = Screen::height();
-  _factor = factor;
   _scaler = FindScaler();
+  _scalerSettings = SettingsOf(_scaler.Get());
   _ownAttached = go->componentsAttached();
   _ownComponents = go->Components().size();
   _anchorMin = rt.anchorMin();
@@ -127,7 +140,14 @@ bool Canvas::Unchanged(const RectTransform& rt) const {
   GameObject* go = gameObject();
   // The same components beside it: the same scaler, if any, is found.
   if (!go || go->componentsAttached() != _ownAttached || go->Components().size() != _ownComponents) return false;
-  if (!SameBits(FactorOf(_scaler.Get()), _factor)) return false;
+  // The same scaler with the same settings on the same screen: the same
+  // factor as last time.
+  const ScalerSettings now = SettingsOf(_scaler.Get());
+  const ScalerSettings& then = _scalerSettings;
+  if (now.enabled != then.enabled || now.scaleMode != then.scaleMode || now.matchMode != then.matchMode ||
+      !SameBits(now.scaleFactor, then.scaleFactor) || !SameBits(now.matchWidthOrHeight, then.matchWidthOrHeight) ||
+      !SameBits(now.referenceResolution, then.referenceResolution))
+    return false;
   if (!SameBits(rt.anchorMin(), _anchorMin) || !SameBits(rt.anchorMax(), _anchorMax) || !SameBits(rt.pivot(), _pivot) ||
       !SameBits(rt.sizeDelta(), _sizeDelta) || !SameBits(rt.localPosition, _position) ||
       !SameBits(rt.localScale, _scale) || !SameBits(rt.localRotation, _rotation))

@@ -69,7 +69,7 @@ class Canvas final : public Behaviour {
  private:
   // A refresh whose inputs are all as the last one left them would write
   // every value back unchanged, so it is skipped. The inputs: the screen
-  // size, the scaler found beside the canvas and its factor, this canvas's
+  // size, the scaler found beside the canvas and its settings, this canvas's
   // rectangle as the refresh left it (anchors, pivot, size, scale, rotation,
   // position), and for each ancestor its identity, its set of components
   // (whether any is a canvas, which would make this one no root) and its
@@ -83,15 +83,24 @@ class Canvas final : public Behaviour {
     Quaternion rotation;
     Vector3 scale;
   };
+  // The scaler's settings the factor was worked out from: the same ones on
+  // the same screen give the same factor, without asking the scaler.
+  struct ScalerSettings {
+    bool enabled = false;
+    int scaleMode = 0, matchMode = 0;
+    float scaleFactor = 0, matchWidthOrHeight = 0;
+    Vector2 referenceResolution;
+  };
+  static ScalerSettings SettingsOf(const CanvasScaler* scaler);
   CanvasScaler* FindScaler() const;
   void RefreshNow();
   bool Unchanged(const RectTransform& rt) const;
-  void Remember(const RectTransform& rt, float factor);
+  void Remember(const RectTransform& rt);
 
   bool _remembered = false;
   int _width = 0, _height = 0;
-  float _factor = 0;
   Ref<CanvasScaler> _scaler;
+  ScalerSettings _scalerSettings;
   uint64_t _ownAttached = 0;
   size_t _ownComponents = 0;
   Vector2 _anchorMin, _anchorMax, _pivot, _sizeDelta;
