@@ -8,6 +8,9 @@
 #   libraries: floor_libraries, the headless floor linked to every shared
 #             library the game links: how much of the game's figures the
 #             library set costs before the game does anything;
+#   drawn:    floor_window_drawn, the bare window uploading and drawing the
+#             pictures of the game's first frame: the display driver's share
+#             of the game's window figures;
 #   memory:   peak RSS (/usr/bin/time -v) of each, and of a headless run in
 #             a fight: PLAY tapped, one stroke drawn over the open panel
 #             (Bench/fight-stroke.txt), the turn that follows, 15 s in all.
@@ -37,7 +40,8 @@ GAME=$BUILD/Src/inkdojo
 FLOOR_HEADLESS=$BUILD/Bench/floor_headless
 FLOOR_WINDOW=$BUILD/Bench/floor_window
 FLOOR_LIBRARIES=$BUILD/Bench/floor_libraries
-for f in "$GAME" "$FLOOR_HEADLESS" "$FLOOR_WINDOW" "$FLOOR_LIBRARIES"; do
+FLOOR_WINDOW_DRAWN=$BUILD/Bench/floor_window_drawn
+for f in "$GAME" "$FLOOR_HEADLESS" "$FLOOR_WINDOW" "$FLOOR_LIBRARIES" "$FLOOR_WINDOW_DRAWN"; do
   [ -x "$f" ] || { echo "startup: $f is missing; build with tools/bench first" >&2; exit 1; }
 done
 
@@ -115,8 +119,18 @@ window_part() {
   read -r game floor < <(side_by_side)
   game_kb=$(peak_kb "$GAME" --frames 1 --data-dir "$WORK/window")
   floor_kb=$(peak_kb "$FLOOR_WINDOW")
+  # The bare window again, drawing the pictures of the game's first frame
+  # (the rasters its one-frame runs above left in the data folder, and its
+  # two text pages): what the display driver alone holds and compiles for
+  # them, whatever the game does besides.
+  printf '%s\n' "$FLOOR_WINDOW_DRAWN" "$WORK/window" 512x512 512x512 >"$WORK/cmd-a"
+  local drawn drawn_floor drawn_kb
+  read -r drawn drawn_floor < <(side_by_side)
+  drawn_kb=$(peak_kb "$FLOOR_WINDOW_DRAWN" "$WORK/window" 512x512 512x512)
   row "window start-up, 1 frame" "$game" "$floor" ms
+  row "  a bare window drawing its pictures" "$drawn" "$drawn_floor" ms
   row "window peak RSS, 1 frame" "$game_kb" "$floor_kb" kB
+  row "  a bare window drawing its pictures" "$drawn_kb" "$floor_kb" kB
 }
 
 if [ "$PART" = window ]; then
