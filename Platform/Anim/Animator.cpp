@@ -325,6 +325,10 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
     if (!go) WarnOnce(fmt::format("Animator: clip {} animates {}, which is not there", clip.name, path));
     return go;
   };
+  auto lacking = [&](const auto& track, const GameObject& go) {
+    WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
+                         track.path.empty() ? go.name : track.path));
+  };
   const auto& tracks = clip.curves;
   slot->floats.reserve(tracks.size());
   for (size_t i = 0; i < tracks.size(); ++i) {
@@ -336,8 +340,7 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
     if (entry->direct != TransformProperty::None) {
       Transform* tr = go->transform();
       if (!tr) {
-        WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
-                             track.path.empty() ? go->name : track.path));
+        lacking(track, *go);
         continue;
       }
       bool added = false;
@@ -355,8 +358,7 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
     }
     std::optional<FloatBinding> b = entry->binder(*go);
     if (!b) {
-      WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
-                           track.path.empty() ? go->name : track.path));
+      lacking(track, *go);
       continue;
     }
     bool added = false;
@@ -375,8 +377,7 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
     if (!go) continue;
     std::optional<ReferenceBinding> b = (*binder)(*go);
     if (!b) {
-      WarnOnce(fmt::format("Animator: clip {} animates a {} on {}, which has none", clip.name, track.type,
-                           track.path.empty() ? go->name : track.path));
+      lacking(track, *go);
       continue;
     }
     bool added = false;
