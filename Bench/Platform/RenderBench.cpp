@@ -41,7 +41,7 @@ void BuildScene() {
   Lifecycle::CreationScope scope;
   auto* cam = GameObject::Create(Camera::MAIN_NAME)->AddComponent<Camera>();
   cam->orthographicSize = 6.4f;
-  cam->transform()->localPosition = {0, 0, -10};
+  cam->transform()->SetLocalPosition({0, 0, -10});
 
   // 30 sprites on 3 textures, in 3 sorting bands, two of them grouped.
   std::shared_ptr<Texture2D> textures[3] = {std::make_shared<Texture2D>(64, 64), std::make_shared<Texture2D>(64, 64),
@@ -50,7 +50,7 @@ void BuildScene() {
   group->AddComponent<SortingGroup>();
   for (int i = 0; i < 30; ++i) {
     auto* go = GameObject::Create("Sprite" + std::to_string(i), i < 4 ? group->transform() : nullptr);
-    go->transform()->localPosition = {(i % 6) - 3.0f, (i / 6) - 2.0f, 0};
+    go->transform()->SetLocalPosition({(i % 6) - 3.0f, (i / 6) - 2.0f, 0});
     go->transform()->SetLocalEulerAngles({0, 0, i * 3.0f});
     auto* r = go->AddComponent<SpriteRenderer>();
     r->sprite = Sprite::Create(textures[i / 10]);
@@ -114,7 +114,7 @@ void BM_ParticleQuadsNullBackend(benchmark::State& state) {
     Lifecycle::CreationScope scope;
     auto* cam = GameObject::Create(Camera::MAIN_NAME)->AddComponent<Camera>();
     cam->orthographicSize = 6.4f;
-    cam->transform()->localPosition = {0, 0, -10};
+    cam->transform()->SetLocalPosition({0, 0, -10});
     auto* ps = GameObject::Create("Splash")->AddComponent<ParticleSystem>();
     ps->rateOverTime = 0;
     ps->startLifetime = 100.0f;

@@ -153,7 +153,7 @@ Engine::AudioSource* SoundManager::_PlayEffect(const std::string& soundName, con
   source->pitch = setup.pitch;
   if (setup.spacialParent) {
     element->transform()->SetParent(setup.spacialParent.Get(), false);
-    element->transform()->localPosition = Engine::Vector3(0, 0, 0);
+    element->transform()->SetLocalPosition(Engine::Vector3(0, 0, 0));
     source->maxDistance = setup.spacialMaxDistance;
     source->spatialBlend = 1;
     source->rolloffMode = Engine::AudioRolloffMode::Custom;

@@ -53,7 +53,7 @@ AnimationBindings::AnimationBindings() {
 }
 
 void AnimationBindings::RegisterFloat(std::string type, std::string property, FloatBinder binder) {
-  _floats[{std::move(type), std::move(property)}] = {std::move(binder), TransformProperty::None};
+  _floats[{std::move(type), std::move(property)}] = {std::move(binder), TransformProperty::None, false};
   ++_generation;
 }
 

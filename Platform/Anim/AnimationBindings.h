@@ -38,29 +38,34 @@ enum class TransformProperty : uint8_t {
   EulerZ,
 };
 
+inline Vector3 WithAxis(Vector3 v, int axis, float value) {
+  (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
+  return v;
+}
+
 inline void WriteTransformProperty(Transform& t, TransformProperty p, float v) {
   switch (p) {
-    case TransformProperty::PositionX: t.localPosition.x = v; break;
-    case TransformProperty::PositionY: t.localPosition.y = v; break;
-    case TransformProperty::PositionZ: t.localPosition.z = v; break;
-    case TransformProperty::ScaleX: t.localScale.x = v; break;
-    case TransformProperty::ScaleY: t.localScale.y = v; break;
-    case TransformProperty::ScaleZ: t.localScale.z = v; break;
-    case TransformProperty::EulerX: t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(0, v)); break;
-    case TransformProperty::EulerY: t.SetLocalEulerAngles(t.localRotation.EulerAnglesWith(1, v)); break;
-    case TransformProperty::EulerZ: t.localRotation = t.localRotation.WithEulerZ(v); break;
+    case TransformProperty::PositionX: t.SetLocalPosition(WithAxis(t.localPosition(), 0, v)); break;
+    case TransformProperty::PositionY: t.SetLocalPosition(WithAxis(t.localPosition(), 1, v)); break;
+    case TransformProperty::PositionZ: t.SetLocalPosition(WithAxis(t.localPosition(), 2, v)); break;
+    case TransformProperty::ScaleX: t.SetLocalScale(WithAxis(t.localScale(), 0, v)); break;
+    case TransformProperty::ScaleY: t.SetLocalScale(WithAxis(t.localScale(), 1, v)); break;
+    case TransformProperty::ScaleZ: t.SetLocalScale(WithAxis(t.localScale(), 2, v)); break;
+    case TransformProperty::EulerX: t.SetLocalEulerAngles(t.localRotation().EulerAnglesWith(0, v)); break;
+    case TransformProperty::EulerY: t.SetLocalEulerAngles(t.localRotation().EulerAnglesWith(1, v)); break;
+    case TransformProperty::EulerZ: t.SetLocalRotation(t.localRotation().WithEulerZ(v)); break;
     case TransformProperty::None: break;
   }
 }
 
 inline float ReadTransformProperty(const Transform& t, TransformProperty p) {
   switch (p) {
-    case TransformProperty::PositionX: return t.localPosition.x;
-    case TransformProperty::PositionY: return t.localPosition.y;
-    case TransformProperty::PositionZ: return t.localPosition.z;
-    case TransformProperty::ScaleX: return t.localScale.x;
-    case TransformProperty::ScaleY: return t.localScale.y;
-    case TransformProperty::ScaleZ: return t.localScale.z;
+    case TransformProperty::PositionX: return t.localPosition().x;
+    case TransformProperty::PositionY: return t.localPosition().y;
+    case TransformProperty::PositionZ: return t.localPosition().z;
+    case TransformProperty::ScaleX: return t.localScale().x;
+    case TransformProperty::ScaleY: return t.localScale().y;
+    case TransformProperty::ScaleZ: return t.localScale().z;
     case TransformProperty::EulerX: return t.localEulerAngles().x;
     case TransformProperty::EulerY: return t.localEulerAngles().y;
     case TransformProperty::EulerZ: return t.localEulerAngles().z;
@@ -117,7 +122,8 @@ class AnimationBindings {
 
   // A colour of component T as four keyable channels: property.r, .g, .b, .a.
   // `get` (T&) -> Color and `set` (T&, Color) are kept as they are, not as
-  // stored functions, so a bound channel writes the field directly.
+  // stored functions, so a bound channel writes the field directly. Both
+  // must only read and write the colour (the channels count as plain writes).
   template <class T, class Get, class Set>
   void RegisterColor(const std::string& type, const std::string& property, Get get, Set set) {
     static constexpr float Color::*CHANNELS[] = {&Color::r, &Color::g, &Color::b, &Color::a};
@@ -126,7 +132,8 @@ class AnimationBindings {
     // of every part of a rig, every frame.
     for (int i = 0; i < 4; ++i) {
       float Color::*channel = CHANNELS[i];
-      RegisterFloat(type, property + SUFFIX[i], [get, set, channel](GameObject& go) -> std::optional<FloatBinding> {
+      const std::string name = property + SUFFIX[i];
+      RegisterFloat(type, name, [get, set, channel](GameObject& go) -> std::optional<FloatBinding> {
         T* c = go.GetComponent<T>();
         if (!c) return std::nullopt;
         Ref<T> ref(c);
@@ -142,6 +149,7 @@ class AnimationBindings {
                               return t ? get(*t).*channel : 0.0f;
                             }};
       });
+      _floats.find(Key(type, name))->second.plain = true;
     }
   }
 
@@ -150,6 +158,9 @@ class AnimationBindings {
     // Which built-in transform property the binder writes; None for any
     // other binder, including one registered over a built-in name.
     TransformProperty direct = TransformProperty::None;
+    // A write of one field and nothing else (no hook, nothing read): the
+    // animator may write it while the clip's transform tracks wait.
+    bool plain = false;
   };
 
   const FloatBinder* FindFloat(std::string_view type, std::string_view property) const;

@@ -94,6 +94,23 @@ float AnimationCurve::WrapTime(float time) const {
   return first + (m > span ? 2 * span - m : m);
 }
 
+bool AnimationCurve::SamplesAreFinite() const {
+  // Each of the cubic's four terms stays within a few times this bound.
+  constexpr float BOUND = 1e30f;
+  auto small = [](float v) { return std::fabs(v) <= BOUND; };
+  for (size_t i = 0; i < _keys.size(); ++i) {
+    if (!small(_keys[i].value)) return false;
+    if (i + 1 == _keys.size()) break;
+    const Keyframe& k0 = _keys[i];
+    const Keyframe& k1 = _keys[i + 1];
+    const float dt = k1.time - k0.time;
+    if (!std::isfinite(dt)) return false;
+    if (dt <= 0 || std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) continue;  // a key's value, held
+    if (!small(dt * k0.outTangent) || !small(dt * k1.inTangent)) return false;
+  }
+  return true;
+}
+
 float AnimationCurve::Evaluate(float time) const {
   int segment = 0;
   return Evaluate(time, segment);

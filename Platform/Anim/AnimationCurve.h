@@ -57,6 +57,11 @@ class AnimationCurve {
     return EvaluateSearched(time, segment);
   }
 
+  // Whether every sample at a finite time is finite: keys and tangents are
+  // finite (an infinite tangent only holds a value) and small enough that no
+  // segment's cubic can overflow.
+  bool SamplesAreFinite() const;
+
   const std::vector<Keyframe>& keys() const { return _keys; }
   int length() const { return static_cast<int>(_keys.size()); }
   // Inserts in time order; a key at an existing time replaces it. Returns its index.

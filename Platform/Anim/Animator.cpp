@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
@@ -46,8 +47,15 @@ void Animator::WarnOnce(const std::string& message) {
   if (_warned.insert(message).second) Debug::LogWarning(message, gameObject());
 }
 
+Animator::~Animator() {
+  // A removed animator leaves its bones as its last frame posed them.
+  Settle();
+  if (_poseLink) _poseLink->owner = nullptr;
+}
+
 bool Animator::EnsureReady() {
   if (_ready && _active == controller) return _state >= 0;
+  Settle();
   if (_ready) RestoreDefaults(nullptr);  // the controller was swapped
   _ready = true;
   _active = controller;
@@ -129,6 +137,7 @@ int64_t Animator::LengthUs(int state) const {
 }
 
 void Animator::Enter(int state, float normalizedTime) {
+  Settle();
   bool changed = state != _state;
   _state = state;
   _stateUs = static_cast<int64_t>(std::llround(static_cast<double>(normalizedTime) * LengthUs(state)));
@@ -331,6 +340,7 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
   };
   const auto& tracks = clip.curves;
   slot->floats.reserve(tracks.size());
+  slot->canWait = true;
   for (size_t i = 0; i < tracks.size(); ++i) {
     const auto& track = tracks[i];
     const AnimatorTrackCache::Track& cached = CachedTrack(*_active, static_cast<size_t>(clipIndex), i);
@@ -354,6 +364,11 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
       f.curve = &track.curve;
       f.direct = entry->direct;
       f.target = tr;
+      // A turn about x or y reads the angles it keeps; a z turn from any pose
+      // turned about z alone gives the same rotation, if its angle is finite.
+      if (f.direct == TransformProperty::EulerX || f.direct == TransformProperty::EulerY ||
+          (f.direct == TransformProperty::EulerZ && !track.curve.SamplesAreFinite()))
+        slot->canWait = false;
       continue;
     }
     std::optional<FloatBinding> b = entry->binder(*go);
@@ -370,6 +385,7 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
     BoundFloat& f = slot->floats.emplace_back();
     f.binding = std::move(*b);
     f.curve = &track.curve;
+    if (!entry->plain) slot->canWait = false;
   }
   for (const auto& track : clip.references) {
     const auto* binder = registry.FindReference(track.type, track.property);
@@ -419,12 +435,63 @@ void Animator::Apply() {
   auto& slot = _bound[clipIndex];
   BoundClip& bound = slot ? *slot : Bind(clipIndex);
   float t = clip.LocalTime(stateTime());
+  if (_pendingClip == clipIndex) {
+    // Nothing has read or written its bones since: this pose replaces that one.
+    _pendingTime = t;
+    WriteTracks(bound, t, false, true);
+  } else if (bound.canWait && CanWait(bound)) {
+    if (!_poseLink) {
+      _poseLink = std::make_shared<PoseLink>();
+      _poseLink->owner = this;
+    }
+    for (auto& f : bound.floats)
+      if (f.direct != TransformProperty::None)
+        if (Transform* tr = f.target.Get()) tr->MarkPosePending(_poseLink);
+    _pendingClip = clipIndex;
+    _pendingTime = t;
+    WriteTracks(bound, t, false, true);
+  } else {
+    WriteTracks(bound, t, true, true);
+  }
+  for (auto& r : bound.references) {
+    int k = r.track->KeyAt(t);
+    if (k == r.last) continue;
+    r.last = k;
+    r.binding.set(r.track->keys[k].asset);
+  }
+}
+
+bool Animator::CanWait(BoundClip& bound) const {
+  // WithEulerZ from a rotation about z alone (x and y zero, z and w finite)
+  // is a function of the angle only: the poses skipped cannot change the
+  // one written.
   for (auto& f : bound.floats) {
-    const float v = f.curve->Evaluate(t, f.segment);
+    if (f.direct != TransformProperty::EulerZ) continue;
+    const Transform* tr = f.target.Get();
+    if (!tr) continue;
+    const Quaternion q = tr->localRotation();
+    if (q.x != 0 || q.y != 0 || !std::isfinite(q.z) || !std::isfinite(q.w)) return false;
+  }
+  return true;
+}
+
+void Animator::Settle() {
+  if (_pendingClip < 0) return;
+  BoundClip& bound = *_bound[static_cast<size_t>(std::exchange(_pendingClip, -1))];
+  for (auto& f : bound.floats)
+    if (f.direct != TransformProperty::None)
+      if (Transform* tr = f.target.Get()) tr->ClearPendingPose(_poseLink.get());
+  WriteTracks(bound, _pendingTime, true, false);
+}
+
+void Animator::WriteTracks(BoundClip& bound, float t, bool transforms, bool others) {
+  for (auto& f : bound.floats) {
     if (f.direct == TransformProperty::None) {
-      f.binding.set(v);
+      if (others) f.binding.set(f.curve->Evaluate(t, f.segment));
       continue;
     }
+    if (!transforms) continue;
+    const float v = f.curve->Evaluate(t, f.segment);
     Transform* tr = f.target.Get();
     if (!tr) continue;
     if (f.direct != TransformProperty::EulerZ) {
@@ -432,22 +499,16 @@ void Animator::Apply() {
       continue;
     }
     // WithEulerZ is a function of the rotation's and the angle's bits alone.
-    Quaternion& q = tr->localRotation;
+    const Quaternion q = tr->localRotation();
     if (f.turned && SameBits(v, f.turnAngle) && SameBits(q, f.turnFrom)) {
-      q = f.turnTo;
+      tr->SetLocalRotation(f.turnTo);
       continue;
     }
     f.turnFrom = q;
     f.turnAngle = v;
-    q = q.WithEulerZ(v);
-    f.turnTo = q;
+    f.turnTo = q.WithEulerZ(v);
     f.turned = true;
-  }
-  for (auto& r : bound.references) {
-    int k = r.track->KeyAt(t);
-    if (k == r.last) continue;
-    r.last = k;
-    r.binding.set(r.track->keys[k].asset);
+    tr->SetLocalRotation(f.turnTo);
   }
 }
 
@@ -463,6 +524,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+  Settle();
   if (!keepStateOnDisable) _needsReset = true;
 }
 

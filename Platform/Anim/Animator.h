@@ -31,8 +31,16 @@ namespace Engine {
 // Disabling the animator (or its object) resets it to the default state and
 // parameter defaults when it is enabled again, unless keepStateOnDisable.
 // A missing controller gives one log line; the animator then does nothing.
-class Animator : public Behaviour {
+//
+// In a frame nobody draws, a clip's transform tracks need not be written at
+// once: the animator marks the bones and writes their pose when one of them
+// is next read or written (PendingPose). Only a clip whose other tracks are
+// plain writes waits, and only from poses whose next one does not depend on
+// them, so what anyone reads is what an eager write would have left.
+class Animator : public Behaviour, private PendingPose {
  public:
+  ~Animator() override;
+
   std::shared_ptr<AnimatorController> controller;
   float speed = 1;
   bool unscaledTime = false;  // advance on real time, through a time scale of 0
@@ -69,6 +77,8 @@ class Animator : public Behaviour {
 
   // Steps 1 to 3 above for `dtUs` microseconds; LateUpdate calls it with the frame's delta.
   void Advance(int64_t dtUs);
+  // Whether this frame's transform tracks are still waiting for a reader.
+  bool posePending() const { return _pendingClip >= 0; }
 
   // controller ({ "asset": "Anims/Fighter" }, a .controller.json file), speed,
   // unscaledTime, keepStateOnDisable.
@@ -105,6 +115,10 @@ class Animator : public Behaviour {
   };
   struct BoundClip {
     std::vector<BoundFloat> floats;
+    // Its transform tracks may wait for a reader: every other float track is
+    // a plain write, none turns about x or y, and every z turn keys a curve
+    // whose samples are all finite.
+    bool canWait = false;
     std::vector<BoundReference> references;
     std::vector<char> keeps;  // by Default::slot: the defaults this clip overrides
   };
@@ -133,6 +147,11 @@ class Animator : public Behaviour {
   int64_t LengthUs(int state) const;
   BoundClip& Bind(int clip);
   void Apply();
+  // The clip's tracks at local time `t`: the transform tracks, the others, or both.
+  void WriteTracks(BoundClip& bound, float t, bool transforms, bool others);
+  // Whether the clip's transform tracks may wait from the pose its bones are in now.
+  bool CanWait(BoundClip& bound) const;
+  void Settle() override;
   // The default named `key`, made when new (`added`), and marked as one `bound` overrides.
   Default& DefaultFor(std::string key, BoundClip& bound, bool& added);
   void PutBack(Default& d);
@@ -153,6 +172,10 @@ class Animator : public Behaviour {
   std::vector<std::unique_ptr<Default>> _defaults;
   uint64_t _defaultsAdded = 0;  // ever, to tell that a restore's hooks added some
   std::set<std::string> _warned;
+  // The clip whose transform tracks are waiting to be written at _pendingTime; -1 when none is.
+  int _pendingClip = -1;
+  float _pendingTime = 0;
+  std::shared_ptr<PoseLink> _poseLink;
 };
 
 }  // namespace Engine

@@ -117,7 +117,7 @@ GameObject* Instantiator::Clone(const GameObject* original, Transform* parent, b
     const Transform* ot = original->transform();
     rt->SetPosition(ot->position());
     rt->SetRotation(ot->rotation());
-    rt->localScale = ot->lossyScale();
+    rt->SetLocalScale(ot->lossyScale());
   }
 
   Ref<GameObject> clone(root);

@@ -20,7 +20,8 @@ Transform* Transform::parent() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localRotation * Vector3::Scale(localScale, local) + localPosition;
+  SettlePose();
+  Vector3 p = _localRotation * Vector3::Scale(_localScale, local) + _localPosition;
   Transform* par = parent();
   return par ? par->TransformPoint(p) : p;
 }
@@ -28,34 +29,35 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Transform* par = parent();
   Vector3 p = par ? par->InverseTransformPoint(world) : world;
-  p = localRotation.Inverse() * (p - localPosition);
+  SettlePose();
+  p = _localRotation.Inverse() * (p - _localPosition);
   auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
-  return {safeDiv(p.x, localScale.x), safeDiv(p.y, localScale.y), safeDiv(p.z, localScale.z)};
+  return {safeDiv(p.x, _localScale.x), safeDiv(p.y, _localScale.y), safeDiv(p.z, _localScale.z)};
 }
 
 Vector3 Transform::position() const {
   Transform* par = parent();
-  return par ? par->TransformPoint(localPosition) : localPosition;
+  return par ? par->TransformPoint(localPosition()) : localPosition();
 }
 
 void Transform::SetPosition(Vector3 world) {
   Transform* par = parent();
-  localPosition = par ? par->InverseTransformPoint(world) : world;
+  SetLocalPosition(par ? par->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
   Transform* par = parent();
-  return par ? par->rotation() * localRotation : localRotation;
+  return par ? par->rotation() * localRotation() : localRotation();
 }
 
 void Transform::SetRotation(Quaternion world) {
   Transform* par = parent();
-  localRotation = par ? par->rotation().Inverse() * world : world;
+  SetLocalRotation(par ? par->rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
   Transform* par = parent();
-  return par ? Vector3::Scale(par->lossyScale(), localScale) : localScale;
+  return par ? Vector3::Scale(par->lossyScale(), localScale()) : localScale();
 }
 
 Transform* Transform::root() const {
@@ -172,7 +174,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Transform* par = parent();
     Vector3 ps = par ? par->lossyScale() : Vector3::One();
     auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
-    localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
   OnTransformParentChanged();
 
@@ -186,9 +188,23 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::Reflect(Reflector& r) {
-  r.Field("position", localPosition);
-  r.Field("rotation", localRotation);
-  r.Field("scale", localScale);
+  SettlePose();
+  r.Field("position", _localPosition);
+  r.Field("rotation", _localRotation);
+  r.Field("scale", _localScale);
+}
+
+void Transform::MarkPosePending(const std::shared_ptr<PoseLink>& link) {
+  if (_pose == link) return;
+  SettlePose();
+  _pose = link;
+}
+
+void Transform::SettlePoseNow() const {
+  // This mark comes off first; the source takes its others off before it writes.
+  const std::shared_ptr<PoseLink> link = std::move(_pose);
+  _pose.reset();
+  if (link->owner) link->owner->Settle();
 }
 
 void Transform::DestroyNow() {

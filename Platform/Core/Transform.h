@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "Core/Component.h"
+#include "Core/PendingPose.h"
 #include "Core/Quaternion.h"
 #include "Core/Vector3.h"
 
@@ -15,16 +17,39 @@ class Transform : public Component {
  public:
   Transform();
 
-  Vector3 localPosition;
-  Quaternion localRotation;
-  Vector3 localScale{1, 1, 1};
+  // Every read or write of a local value first writes a pose that is
+  // waiting for this transform (see PendingPose).
+  Vector3 localPosition() const {
+    SettlePose();
+    return _localPosition;
+  }
+  void SetLocalPosition(Vector3 v) {
+    SettlePose();
+    _localPosition = v;
+  }
+  Quaternion localRotation() const {
+    SettlePose();
+    return _localRotation;
+  }
+  void SetLocalRotation(Quaternion q) {
+    SettlePose();
+    _localRotation = q;
+  }
+  Vector3 localScale() const {
+    SettlePose();
+    return _localScale;
+  }
+  void SetLocalScale(Vector3 v) {
+    SettlePose();
+    _localScale = v;
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
-  Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation = Quaternion::Euler(degrees); }
+  Vector3 localEulerAngles() const { return localRotation().EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
   // Product of the scales up the hierarchy; exact without rotated non-uniform parents.
@@ -54,6 +79,16 @@ class Transform : public Component {
   // "position", "rotation" (Euler degrees) and "scale", all local.
   void Reflect(Reflector& r) override;
 
+  // A pose `link` will write here; until then it is pending. Marking over
+  // another source's pending pose writes that one first, so the last writer
+  // still wins.
+  void MarkPosePending(const std::shared_ptr<PoseLink>& link);
+  bool PosePendingFrom(const PoseLink* link) const { return _pose.get() == link; }
+  // Forgets the mark without writing (the source is writing it itself).
+  void ClearPendingPose(const PoseLink* link) {
+    if (_pose.get() == link) _pose.reset();
+  }
+
  protected:
   friend class GameObject;
   bool HasLifecycle() const override { return false; }
@@ -62,6 +97,18 @@ class Transform : public Component {
   // placed it under another one. Lets a derived transform re-read what it
   // measures from its parent (a RectTransform, its parent's rectangle).
   virtual void OnTransformParentChanged() {}
+
+ private:
+  void SettlePose() const {
+    if (_pose) [[unlikely]]
+      SettlePoseNow();
+  }
+  void SettlePoseNow() const;
+
+  Vector3 _localPosition;
+  Quaternion _localRotation;
+  Vector3 _localScale{1, 1, 1};
+  mutable std::shared_ptr<PoseLink> _pose;
 };
 
 }  // namespace Engine

@@ -19,8 +19,8 @@ struct Affine {
   Affine Child(const Transform& child) const {
     // The rotation's basis straight from the quaternion: cheaper than
     // rotating three axes, and most objects are not rotated at all.
-    const Quaternion& q = child.localRotation;
-    const Vector3& sc = child.localScale;
+    const Quaternion q = child.localRotation();
+    const Vector3 sc = child.localScale();
     Vector3 sx{sc.x, 0, 0}, sy{0, sc.y, 0}, sz{0, 0, sc.z};
     if (!(q == Quaternion::Identity())) {
       float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
@@ -29,7 +29,7 @@ struct Affine {
       sy = Vector3(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)) * sc.y;
       sz = Vector3(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)) * sc.z;
     }
-    return {Direction(sx), Direction(sy), Direction(sz), Apply(child.localPosition)};
+    return {Direction(sx), Direction(sy), Direction(sz), Apply(child.localPosition())};
   }
 };
 

@@ -67,14 +67,14 @@ void SceneRenderer::Walk(const GameObject& go, int scope, bool underCanvas, cons
   Placement at;
   if (parent) {
     at.world = parent->world.Child(t);
-    at.rotation = parent->rotation * t.localRotation;
-    at.scale = Vector3::Scale(parent->scale, t.localScale);
+    at.rotation = parent->rotation * t.localRotation();
+    at.scale = Vector3::Scale(parent->scale, t.localScale());
   } else {
     // A root's world placement is its local one, exactly.
     at.world = Affine{}.Child(t);
-    at.world.t = t.localPosition;
-    at.rotation = t.localRotation;
-    at.scale = t.localScale;
+    at.world.t = t.localPosition();
+    at.rotation = t.localRotation();
+    at.scale = t.localScale();
   }
   const auto& components = go.Components();
   // Component 0 is the transform. Exact type checks by type_info address:

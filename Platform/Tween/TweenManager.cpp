@@ -195,16 +195,16 @@ TweenValue TweenManager::Read(size_t i) const {
     case TweenKind::Position:
     case TweenKind::Jump: return TweenValue::Of(TransformOf(t)->position());
     case TweenKind::LocalPosition:
-    case TweenKind::LocalJump: return TweenValue::Of(TransformOf(t)->localPosition);
+    case TweenKind::LocalJump: return TweenValue::Of(TransformOf(t)->localPosition());
     case TweenKind::PositionAxis: {
       Vector3 p = TransformOf(t)->position();
       return TweenValue::Of(Axis(p, t.axis));
     }
     case TweenKind::LocalPositionAxis: {
-      Vector3 p = TransformOf(t)->localPosition;
+      Vector3 p = TransformOf(t)->localPosition();
       return TweenValue::Of(Axis(p, t.axis));
     }
-    case TweenKind::Scale: return TweenValue::Of(TransformOf(t)->localScale);
+    case TweenKind::Scale: return TweenValue::Of(TransformOf(t)->localScale());
     case TweenKind::Shake:
     case TweenKind::Counter: break;
   }
@@ -220,7 +220,7 @@ void TweenManager::Write(size_t i, float eased) {
     case TweenKind::Color: t.extra->setColor(TweenValue::Lerp(t.from, t.to, eased).AsColor()); return;
     case TweenKind::Position: TransformOf(t)->SetPosition(TweenValue::Lerp(t.from, t.to, eased).AsVector3()); return;
     case TweenKind::LocalPosition:
-      TransformOf(t)->localPosition = TweenValue::Lerp(t.from, t.to, eased).AsVector3();
+      TransformOf(t)->SetLocalPosition(TweenValue::Lerp(t.from, t.to, eased).AsVector3());
       return;
     case TweenKind::PositionAxis: {
       Transform* tr = TransformOf(t);
@@ -229,10 +229,14 @@ void TweenManager::Write(size_t i, float eased) {
       tr->SetPosition(p);
       return;
     }
-    case TweenKind::LocalPositionAxis:
-      Axis(TransformOf(t)->localPosition, t.axis) = TweenValue::Lerp(t.from, t.to, eased).x;
+    case TweenKind::LocalPositionAxis: {
+      Transform* tr = TransformOf(t);
+      Vector3 p = tr->localPosition();
+      Axis(p, t.axis) = TweenValue::Lerp(t.from, t.to, eased).x;
+      tr->SetLocalPosition(p);
       return;
-    case TweenKind::Scale: TransformOf(t)->localScale = TweenValue::Lerp(t.from, t.to, eased).AsVector3(); return;
+    }
+    case TweenKind::Scale: TransformOf(t)->SetLocalScale(TweenValue::Lerp(t.from, t.to, eased).AsVector3()); return;
     case TweenKind::Jump:
     case TweenKind::LocalJump: {
       Vector3 p = TweenValue::Lerp(t.from, t.to, eased).AsVector3();
@@ -240,7 +244,7 @@ void TweenManager::Write(size_t i, float eased) {
       if (t.kind == TweenKind::Jump)
         TransformOf(t)->SetPosition(p);
       else
-        TransformOf(t)->localPosition = p;
+        TransformOf(t)->SetLocalPosition(p);
       return;
     }
     case TweenKind::Shake: t.extra->offset = ShakeOffset(*t.extra, eased); return;
@@ -515,7 +519,7 @@ void TweenManager::RestoreShakeBases() {
       continue;
     }
     // Moved by someone else since: that placement is the new base.
-    if (s.applied && tr->localPosition == s.left) tr->localPosition = s.base;
+    if (s.applied && tr->localPosition() == s.left) tr->SetLocalPosition(s.base);
     s.applied = false;
   }
 }
@@ -532,9 +536,9 @@ void TweenManager::ApplyShakes() {
       s = ShakeGroup{};
       continue;
     }
-    s.base = tr->localPosition;
-    tr->localPosition = s.base + offset;
-    s.left = tr->localPosition;
+    s.base = tr->localPosition();
+    tr->SetLocalPosition(s.base + offset);
+    s.left = tr->localPosition();
     s.applied = true;
   }
 }
@@ -551,9 +555,9 @@ void TweenManager::ReapplyGroup(int group) {
   int count = 0;
   Vector3 offset = GroupOffset(group, &count);
   if (s.applied) {
-    if (tr->localPosition == s.left) {
-      tr->localPosition = count > 0 ? s.base + offset : s.base;
-      s.left = tr->localPosition;
+    if (tr->localPosition() == s.left) {
+      tr->SetLocalPosition(count > 0 ? s.base + offset : s.base);
+      s.left = tr->localPosition();
     } else {
       s.applied = false;
     }

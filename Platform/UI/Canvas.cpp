@@ -97,8 +97,8 @@ void Canvas::RefreshNow() {
   rt->SetAnchors({0, 0}, {0, 0});
   rt->SetPivot({0.5f, 0.5f});
   rt->SetSizeDelta({w / s, h / s});
-  rt->localScale = {s, s, 1};
-  rt->localRotation = Quaternion();
+  rt->SetLocalScale({s, s, 1});
+  rt->SetLocalRotation(Quaternion());
   rt->SetPosition({w / 2, h / 2, 0});
   Remember(*rt);
 }
@@ -116,8 +116,8 @@ void Canvas::Remember(const RectTransform& rt) {
         return;
       }
     const Transform* t = g->transform();
-    _ancestors.push_back({Ref<GameObject>(g), g->componentsAttached(), g->Components().size(), t->localPosition,
-                          t->localRotation, t->localScale});
+    _ancestors.push_back({Ref<GameObject>(g), g->componentsAttached(), g->Components().size(), t->localPosition(),
+                          t->localRotation(), t->localScale()});
   }
   _width = Screen::width();
   _height = Screen::height();
@@ -129,9 +129,9 @@ void Canvas::Remember(const RectTransform& rt) {
   _anchorMax = rt.anchorMax();
   _pivot = rt.pivot();
   _sizeDelta = rt.sizeDelta();
-  _position = rt.localPosition;
-  _scale = rt.localScale;
-  _rotation = rt.localRotation;
+  _position = rt.localPosition();
+  _scale = rt.localScale();
+  _rotation = rt.localRotation();
   _remembered = true;
 }
 
@@ -149,8 +149,8 @@ bool Canvas::Unchanged(const RectTransform& rt) const {
       !SameBits(now.referenceResolution, then.referenceResolution))
     return false;
   if (!SameBits(rt.anchorMin(), _anchorMin) || !SameBits(rt.anchorMax(), _anchorMax) || !SameBits(rt.pivot(), _pivot) ||
-      !SameBits(rt.sizeDelta(), _sizeDelta) || !SameBits(rt.localPosition, _position) ||
-      !SameBits(rt.localScale, _scale) || !SameBits(rt.localRotation, _rotation))
+      !SameBits(rt.sizeDelta(), _sizeDelta) || !SameBits(rt.localPosition(), _position) ||
+      !SameBits(rt.localScale(), _scale) || !SameBits(rt.localRotation(), _rotation))
     return false;
   size_t i = 0;
   for (GameObject* g = go->parent(); g; g = g->parent(), ++i) {
@@ -158,8 +158,8 @@ bool Canvas::Unchanged(const RectTransform& rt) const {
     const Ancestor& a = _ancestors[i];
     const Transform* t = g->transform();
     if (a.object.RawSlot() != g->Slot() || a.attached != g->componentsAttached() ||
-        a.components != g->Components().size() || !SameBits(a.position, t->localPosition) ||
-        !SameBits(a.rotation, t->localRotation) || !SameBits(a.scale, t->localScale))
+        a.components != g->Components().size() || !SameBits(a.position, t->localPosition()) ||
+        !SameBits(a.rotation, t->localRotation()) || !SameBits(a.scale, t->localScale()))
       return false;
   }
   return i == _ancestors.size();

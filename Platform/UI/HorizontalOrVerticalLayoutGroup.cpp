@@ -83,7 +83,7 @@ HorizontalOrVerticalLayoutGroup::Pass HorizontalOrVerticalLayoutGroup::Snapshot(
     p.anchorMax = rt->anchorMax();
     p.pivot = rt->pivot();
     p.sizeDelta = rt->sizeDelta();
-    p.localPosition = rt->localPosition;
+    p.localPosition = rt->localPosition();
     // Looked up once here, for the pass and for every check until the next.
     if (LayoutElement* e = rt->GetComponent<LayoutElement>()) {
       p.hasElement = true;
@@ -109,7 +109,7 @@ bool HorizontalOrVerticalLayoutGroup::Unchanged() const {
     if (!p.isRect) continue;
     const RectTransform* rt = ChildRect(child->transform());
     if (!rt || rt->anchorMin() != p.anchorMin || rt->anchorMax() != p.anchorMax || rt->pivot() != p.pivot ||
-        rt->sizeDelta() != p.sizeDelta || !(rt->localPosition == p.localPosition))
+        rt->sizeDelta() != p.sizeDelta || !(rt->localPosition() == p.localPosition))
       return false;
     if (p.hasElement && (!p.element || WishesOf(*p.element) != p.wishes)) return false;
   }

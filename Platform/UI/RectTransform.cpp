@@ -39,7 +39,8 @@ Vector2 RectTransform::AnchorReference() const {
 
 Vector2 RectTransform::anchoredPosition() const {
   Vector2 ref = AnchorReference();
-  return {localPosition.x - ref.x, localPosition.y - ref.y};
+  const Vector3 p = localPosition();
+  return {p.x - ref.x, p.y - ref.y};
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }
@@ -51,8 +52,10 @@ Vector2 RectTransform::offsetMax() const {
 void RectTransform::Resync() {
   Vector2 ref = AnchorReference();
   if (ref == _reference) return;
-  localPosition.x += ref.x - _reference.x;
-  localPosition.y += ref.y - _reference.y;
+  Vector3 p = localPosition();
+  p.x += ref.x - _reference.x;
+  p.y += ref.y - _reference.y;
+  SetLocalPosition(p);
   _reference = ref;
 }
 
@@ -74,8 +77,7 @@ void RectTransform::OnTransformParentChanged() {
     // A new object starts at its anchors (anchored position 0), wherever
     // its parent's pivot is.
     _placed = true;
-    localPosition.x = _reference.x;
-    localPosition.y = _reference.y;
+    SetLocalPosition({_reference.x, _reference.y, localPosition().z});
     return;
   }
   // Reparented: the placement was just decided by the parenting itself;
@@ -110,8 +112,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   Vector2 ref = AnchorReference();
   _reference = ref;
-  localPosition.x = ref.x + v.x;
-  localPosition.y = ref.y + v.y;
+  SetLocalPosition({ref.x + v.x, ref.y + v.y, localPosition().z});
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
@@ -162,7 +163,7 @@ Rect RectTransform::worldRect() const {
 
 void RectTransform::Reflect(Reflector& r) {
   Vector2 anchoredBefore = anchoredPosition();
-  Vector3 localBefore = localPosition;
+  Vector3 localBefore = localPosition();
   Transform::Reflect(r);
   _serialAnchored = anchoredBefore;
   r.Field("anchorMin", _anchorMin);
@@ -174,7 +175,7 @@ void RectTransform::Reflect(Reflector& r) {
   if (reading || r.mode() == Reflector::Mode::Apply) {
     // A clone keeps its original's anchored position under its new parent;
     // content that names only "position" keeps that position.
-    bool positionOnly = reading && _serialAnchored == anchoredBefore && localPosition != localBefore;
+    bool positionOnly = reading && _serialAnchored == anchoredBefore && localPosition() != localBefore;
     if (positionOnly)
       _reference = AnchorReference();
     else

@@ -205,7 +205,7 @@ void Autoplay::DrawingPhase(Game& game, Engine::Input& input, int64_t gameUs) {
   // Where each dot starts, relative to its preset: movers are read from it.
   for (const auto& ref : panel->targets)
     if (TargetBase* dot = ref.Get(); dot && !_seen.contains(dot->GetInstanceID()))
-      _seen[dot->GetInstanceID()] = {dot->transform()->localPosition, gameUs};
+      _seen[dot->GetInstanceID()] = {dot->transform()->localPosition(), gameUs};
 
   if (_down) {
     Draw(*player, input, gameUs);

@@ -14,7 +14,7 @@ void DemoMotion::Reflect(Engine::Reflector& r) {
   r.Field("bob", bob);
 }
 
-void DemoMotion::Start() { _origin = transform()->localPosition; }
+void DemoMotion::Start() { _origin = transform()->localPosition(); }
 
 void DemoMotion::Update() {
   float t = static_cast<float>(Engine::Time::time());
@@ -26,7 +26,7 @@ void DemoMotion::Update() {
     p.x = (wrapped < 0 ? wrapped + 12 : wrapped) - 6;
   }
   p.y += bob * std::sin(t * 3.0f + _origin.x);
-  transform()->localPosition = p;
+  transform()->SetLocalPosition(p);
 }
 
 }  // namespace InkDojo

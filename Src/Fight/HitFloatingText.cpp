@@ -46,7 +46,7 @@ void HitFloatingText::Animate(float n) {
   // combo length to scale by.
   if (!_hitComboColors.empty()) {
     const float ratio = n / static_cast<float>(_hitComboColors.size());
-    t->localScale = Engine::Vector3{1, 1, 1} * (1 - ratio);
+    t->SetLocalScale(Engine::Vector3{1, 1, 1} * (1 - ratio));
     Engine::Tweens::Scale(t, 1 + 0.5f * ratio, POP_DURATION).SetEase(Engine::Ease::OutBounce);
   }
   Engine::Tweens::MoveY(t, t->position().y + moveAmplitude, moveDuration).SetEase(Engine::Ease::Linear);

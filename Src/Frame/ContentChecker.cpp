@@ -248,7 +248,7 @@ void ContentChecker::InspectPreset(const Tree& tree, Engine::GameObject* root) {
       auto* mover = object->GetComponent<MoveObject>();
       Engine::Transform* parent = object->transform()->parent();
       if (mover && mover->IsAlive() && mover->moveCycleDuration > 0 && parent) {
-        const Engine::Vector3 local = object->transform()->localPosition;
+        const Engine::Vector3 local = object->transform()->localPosition();
         const Engine::Vector3 way =
             parent->TransformPoint(local + mover->axis * mover->moveAmplitude) - parent->TransformPoint(local);
         dot.travel = {way.x, way.y};

@@ -13,7 +13,7 @@ void MoveObject::Reflect(Engine::Reflector& r) {
 
 void MoveObject::Awake() {
   TrelvoBehaviour::Awake();
-  _initialPosition = transform()->localPosition;
+  _initialPosition = transform()->localPosition();
   Move();
 }
 

@@ -17,7 +17,7 @@ void DojoLevelUpFeedback::Display() {
   Engine::Transform* self = transform();
   Engine::Tweens::Complete(self);
   Engine::Tweens::Kill(self, false);
-  self->localScale = {START_SCALE, START_SCALE, START_SCALE};
+  self->SetLocalScale({START_SCALE, START_SCALE, START_SCALE});
   Engine::Ref<DojoLevelUpFeedback> feedback = this;
   Engine::Tweens::Scale(self, 1.0f, GROW_DURATION).SetEase(Engine::Ease::OutBack).OnComplete([feedback] {
     if (feedback) feedback->SweepLight();
@@ -30,7 +30,9 @@ void DojoLevelUpFeedback::SweepLight() {
     Shrink();
     return;
   }
-  iLight->localPosition.x = LIGHT_FROM_X;
+  Engine::Vector3 from = iLight->localPosition();
+  from.x = LIGHT_FROM_X;
+  iLight->SetLocalPosition(from);
   Engine::Tweens::LocalMoveX(iLight.Get(), LIGHT_TO_X, SWEEP_DURATION)
       .SetEase(Engine::Ease::Linear)
       .OnComplete([feedback] {

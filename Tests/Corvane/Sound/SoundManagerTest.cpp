@@ -191,7 +191,7 @@ TEST_F(SoundManagerTest, PositionedEffectFollowsItsParentAndLeavesThePoolWithIt)
   AudioSource* s = sound->PlayEffect("Hit", 1.0f, 1.0f, enemy->transform(), 6.0f);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->transform()->parent(), enemy->transform());
-  EXPECT_EQ(s->transform()->localPosition, Engine::Vector3(0, 0, 0));
+  EXPECT_EQ(s->transform()->localPosition(), Engine::Vector3(0, 0, 0));
   EXPECT_FLOAT_EQ(s->spatialBlend, 1.0f);
   EXPECT_FLOAT_EQ(s->maxDistance, 6.0f);
   EXPECT_EQ(s->rolloffMode, Engine::AudioRolloffMode::Custom);

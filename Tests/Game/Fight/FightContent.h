@@ -75,11 +75,11 @@ inline InkDojo::Map* PlaceMap(InkDojo::Game& game, std::vector<InkDojo::MapLevel
     Engine::GameObject* go = Engine::GameObject::Create("TestMap", game.transform());
     map = go->AddComponent<InkDojo::Map>();
     Engine::GameObject* start = Engine::GameObject::Create("Start", go->transform());
-    start->transform()->localPosition = {5, 0, 0};
+    start->transform()->SetLocalPosition({5, 0, 0});
     map->enemyStartPosition = start->transform();
     for (int i = 0; i < endPositions; ++i) {
       Engine::GameObject* end = Engine::GameObject::Create("End" + std::to_string(i), go->transform());
-      end->transform()->localPosition = {static_cast<float>(i + 1), i == 0 ? 0.0f : i == 1 ? 0.5f : -0.5f, 0};
+      end->transform()->SetLocalPosition({static_cast<float>(i + 1), i == 0 ? 0.0f : i == 1 ? 0.5f : -0.5f, 0});
       map->enemyEndPositions.emplace_back(end->transform());
     }
     map->mapLevels = std::move(waves);

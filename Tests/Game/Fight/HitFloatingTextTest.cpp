@@ -76,12 +76,12 @@ TEST_F(HitFloatingTextTest, TiltsPopsRisesFadesAndGoes) {
   Engine::Ref<Engine::GameObject> go = hit->gameObject();
   Engine::Transform* t = hit->transform();
   hit->SetHitNumber(9);
-  EXPECT_NEAR(t->localScale.x, -0.8f, 1e-6) << "1 - 9/5";
+  EXPECT_NEAR(t->localScale().x, -0.8f, 1e-6) << "1 - 9/5";
   float tilt = t->localEulerAngles().z;
   if (tilt > 180) tilt -= 360;
   EXPECT_LE(std::abs(tilt), 15.0f + 1e-4f);
   Frames(50);
-  EXPECT_NEAR(t->localScale.x, 1.9f, 1e-5) << "1 + 0.5 x 9/5";
+  EXPECT_NEAR(t->localScale().x, 1.9f, 1e-5) << "1 + 0.5 x 9/5";
   EXPECT_NEAR(t->position().y, 2.75f, 1e-4) << "half way up";
   EXPECT_EQ(label->color.a, 1) << "the fade starts at three quarters";
   Frames(40);
@@ -120,8 +120,8 @@ TEST_F(HitFloatingTextTest, TheShippedLabelPopsAtItsWorldSize) {
   EXPECT_EQ(shown->text, "HIT \u00D75");
   auto* canvas = shown->transform()->parent()->GetComponent<Engine::RectTransform>();
   ASSERT_TRUE(canvas);
-  EXPECT_FLOAT_EQ(go->transform()->localScale.x, 1.5f);
-  EXPECT_NEAR(go->transform()->localScale.x * canvas->localScale.x * canvas->sizeDelta().x, 6.0f, 0.01f)
+  EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.5f);
+  EXPECT_NEAR(go->transform()->localScale().x * canvas->localScale().x * canvas->sizeDelta().x, 6.0f, 0.01f)
       << "400 units at 0.01, popped to 1.5";
 }
 

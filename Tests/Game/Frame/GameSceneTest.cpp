@@ -226,16 +226,16 @@ TEST_F(GameContentTest, AStageTemplateTakesAnEnemyAndItsBossVariant) {
 
   EXPECT_EQ(boss->name, "Boss");
   EXPECT_EQ(boss->transform()->parent(), stage->transform());
-  EXPECT_EQ(boss->transform()->localScale, Engine::Vector3(1.4f, 1.4f, 1));
-  EXPECT_EQ(enemy->transform()->localScale, Engine::Vector3(1, 1, 1));
+  EXPECT_EQ(boss->transform()->localScale(), Engine::Vector3(1.4f, 1.4f, 1));
+  EXPECT_EQ(enemy->transform()->localScale(), Engine::Vector3(1, 1, 1));
   auto body = [](Engine::GameObject* go) {
     return go->transform()->Find("Body")->GetComponent<Engine::SpriteRenderer>();
   };
   EXPECT_EQ(body(boss)->sprite, body(enemy)->sprite);
   EXPECT_NE(body(boss)->color, body(enemy)->color);
   Engine::Transform* bossShadow = boss->transform()->Find("Shadow");
-  EXPECT_EQ(bossShadow->localPosition, enemy->transform()->Find("Shadow")->localPosition);
-  EXPECT_EQ(bossShadow->localScale, Engine::Vector3(1.1f, 1.1f, 1));
+  EXPECT_EQ(bossShadow->localPosition(), enemy->transform()->Find("Shadow")->localPosition());
+  EXPECT_EQ(bossShadow->localScale(), Engine::Vector3(1.1f, 1.1f, 1));
   ASSERT_NE(boss->transform()->Find("Aura"), nullptr);
   EXPECT_EQ(boss->transform()->Find("Aura")->GetComponent<Engine::ParticleSystem>()->startSize,
             Engine::MinMaxFloat::Between(0.1f, 0.3f));

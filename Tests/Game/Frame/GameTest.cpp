@@ -226,7 +226,7 @@ TEST_F(GameRootTest, GoldDropFeedbackTimesTheCoinsAndCreditsOnce) {
     for (size_t i = 0; i < flying.size(); ++i)
       if (!flying[i] && landed[i] < 0) landed[i] = now;
     if (wallet->GetCurrency(CurrencyType::Gold) > 0 && credited.empty()) credited.push_back(now);
-    const float scale = icon->localScale.x;
+    const float scale = icon->localScale().x;
     if (lastScale == 1 && scale > 1) ++pulses;
     lastScale = scale;
   }
@@ -242,7 +242,7 @@ TEST_F(GameRootTest, GoldDropFeedbackTimesTheCoinsAndCreditsOnce) {
   EXPECT_EQ(game->map->goldGainResults, 8);
   EXPECT_EQ(notifications, 1);
   EXPECT_EQ(pulses, 5);
-  EXPECT_EQ(icon->localScale, (Engine::Vector3{1, 1, 1})) << "the last pulse went out and back";
+  EXPECT_EQ(icon->localScale(), (Engine::Vector3{1, 1, 1})) << "the last pulse went out and back";
 }
 
 TEST_F(GameRootTest, GoldDropFeedbackWithNoCoinsCreditsNothing) {

@@ -62,18 +62,18 @@ TEST_F(PlayerCombatTest, TheUpgradeAnimationSquashesAndTintsTheEffect) {
   const std::pair<int, Engine::Vector3> steps[] = {{5, {1.1f, 0.9f, 1}}, {10, {1.2f, 1.2f, 1.2f}}, {5, {1, 1, 1}}};
   for (const auto& [frames, scale] : steps) {
     Frames(frames);
-    EXPECT_NEAR(visual->transform()->localScale.x, scale.x, 1e-4);
-    EXPECT_NEAR(visual->transform()->localScale.y, scale.y, 1e-4);
+    EXPECT_NEAR(visual->transform()->localScale().x, scale.x, 1e-4);
+    EXPECT_NEAR(visual->transform()->localScale().y, scale.y, 1e-4);
   }
 
   // A second purchase mid-squash completes the running step first.
   player->UpgradeAnimation(UpgradeType::LongerTimer);
   Frames(2);
   player->UpgradeAnimation(UpgradeType::LongerTimer);
-  EXPECT_NEAR(visual->transform()->localScale.x, 1.1f, 1e-4);
+  EXPECT_NEAR(visual->transform()->localScale().x, 1.1f, 1e-4);
   EXPECT_EQ(renderer->color, Engine::Color(1, 0, 0, 1));
   Frames(30);
-  EXPECT_NEAR(visual->transform()->localScale.x, 1, 1e-4);
+  EXPECT_NEAR(visual->transform()->localScale().x, 1, 1e-4);
 }
 
 TEST_F(PlayerCombatTest, AHitCounterAppearsAboveTheStruckEnemyUnderTheStage) {

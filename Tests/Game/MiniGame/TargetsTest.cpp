@@ -76,7 +76,7 @@ TEST_F(TargetsTest, AMoverGoesAlongItsAxisAndBackEverySecond) {
   {
     Engine::Lifecycle::CreationScope batch;
     auto* go = Engine::GameObject::Create("Mover");
-    go->transform()->localPosition = {10, 20, 0};
+    go->transform()->SetLocalPosition({10, 20, 0});
     mover = go->AddComponent<InkDojo::MoveObject>();
     mover->axis = {0, 1, 0};
     mover->moveAmplitude = 100;
@@ -86,13 +86,13 @@ TEST_F(TargetsTest, AMoverGoesAlongItsAxisAndBackEverySecond) {
   const std::pair<int, float> expected[] = {{50, 70}, {50, 120}, {100, 20}, {100, 120}, {50, 70}};
   for (const auto& [frames, y] : expected) {
     Frames(frames);
-    EXPECT_NEAR(t->localPosition.y, y, 1e-3) << "frame " << Engine::Time::frameCount();
-    EXPECT_FLOAT_EQ(t->localPosition.x, 10);
+    EXPECT_NEAR(t->localPosition().y, y, 1e-3) << "frame " << Engine::Time::frameCount();
+    EXPECT_FLOAT_EQ(t->localPosition().x, 10);
   }
   mover->StopMove();
-  const float stopped = t->localPosition.y;
+  const float stopped = t->localPosition().y;
   Frames(20);
-  EXPECT_FLOAT_EQ(t->localPosition.y, stopped);
+  EXPECT_FLOAT_EQ(t->localPosition().y, stopped);
 }
 
 TEST_F(TargetsTest, AnObstacleEndsTheStrokeAndBlocksTheRestOfThePhase) {

@@ -201,7 +201,7 @@ class TrackMouseTest : public TutorialPopupTest {
     canvas->AddComponent<Engine::Canvas>();
     menuGame->transform()->SetParent(canvas->transform(), false);
     Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>("TrackMouse");
-    go->transform()->localScale = {2, 2, 2};
+    go->transform()->SetLocalScale({2, 2, 2});
     finger = Engine::GameObject::CreateWith<Engine::RectTransform>("iFinger", go->transform())
                  ->AddComponent<Engine::Image>();
     finger->SetEnabled(false);
@@ -209,7 +209,7 @@ class TrackMouseTest : public TutorialPopupTest {
     track->iFinger = finger;
     Frames(1);
   }
-  float Scale() const { return track->transform()->localScale.x; }
+  float Scale() const { return track->transform()->localScale().x; }
   Engine::Vector2 At() const {
     Engine::Vector3 p = track->transform()->position();
     return {p.x, p.y};

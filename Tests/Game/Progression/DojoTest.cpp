@@ -92,17 +92,17 @@ TEST_F(DojoTest, ShowingAHiddenFeedbackRunsItsDisplayTwiceNested) {
   Frames(1);
   Engine::Transform* self = feedback->transform();
   Engine::Transform* light = feedback->iLight.Get();
-  light->localPosition.x = 123;
+  light->SetLocalPosition({123, light->localPosition().y, light->localPosition().z});
   feedback->Display();
   // The inner run's grow was completed by the outer run: its sweep has
   // started, and the outer grow starts from 0.1.
-  EXPECT_FLOAT_EQ(light->localPosition.x, -600);
+  EXPECT_FLOAT_EQ(light->localPosition().x, -600);
   EXPECT_EQ(Engine::Tweens::TweenCount(light), 1);
-  EXPECT_FLOAT_EQ(self->localScale.x, 0.1f);
+  EXPECT_FLOAT_EQ(self->localScale().x, 0.1f);
   EXPECT_EQ(Engine::Tweens::TweenCount(self), 1);
   Frames(50);
-  EXPECT_FLOAT_EQ(light->localPosition.x, 600) << "the sweep took 0.5 s";
-  EXPECT_GT(self->localScale.x, 0.1f);
+  EXPECT_FLOAT_EQ(light->localPosition().x, 600) << "the sweep took 0.5 s";
+  EXPECT_GT(self->localScale().x, 0.1f);
   EXPECT_EQ(Engine::Tweens::TweenCount(self), 2) << "the inner shrink and the outer grow";
 
   // Shown while already visible, it runs once: grow, then sweep, shrink, hide.
@@ -111,7 +111,7 @@ TEST_F(DojoTest, ShowingAHiddenFeedbackRunsItsDisplayTwiceNested) {
   feedback->Display();
   EXPECT_EQ(Engine::Tweens::TweenCount(light), 0);
   Frames(100);
-  EXPECT_FLOAT_EQ(self->localScale.x, 1);
+  EXPECT_FLOAT_EQ(self->localScale().x, 1);
   EXPECT_EQ(Engine::Tweens::TweenCount(light), 1) << "the sweep follows the grow";
   Frames(50);
   EXPECT_TRUE(feedback->gameObject()->activeSelf());

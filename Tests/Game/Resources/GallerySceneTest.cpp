@@ -70,9 +70,9 @@ class GallerySceneTest : public EngineTesting::EngineTest {
   // the pixels per world unit over the game's 100.
   std::filesystem::path RenderShot(Scene& scene, const GameObject& marker) {
     Transform* cam = scene.Find(Camera::MAIN_NAME)->transform();
-    Vector3 centre = marker.transform()->localPosition;
-    Vector3 size = marker.transform()->localScale;
-    cam->localPosition = {centre.x, centre.y, -10};
+    Vector3 centre = marker.transform()->localPosition();
+    Vector3 size = marker.transform()->localScale();
+    cam->SetLocalPosition({centre.x, centre.y, -10});
     cam->gameObject()->GetComponent<Camera>()->orthographicSize = size.y / 2;
     float ppu = 100 * size.z;
     auto path = OUTPUT / (marker.name + ".png");

@@ -66,7 +66,7 @@ class RigsTest : public EngineTesting::EngineTest, public ::testing::WithParamIn
     auto prefab = Resources::Load<Prefab>("Prefabs/Rigs/" + name);
     if (!prefab) return nullptr;
     GameObject* go = Instantiate(prefab);
-    go->transform()->localPosition = at;
+    go->transform()->SetLocalPosition(at);
     return go;
   }
   static Vector3 At(GameObject* rig, const char* path) { return rig->transform()->Find(path)->position(); }
@@ -198,7 +198,7 @@ TEST_F(RigsTest, MotionSheetsRender) {
       }
     Scene* scene = engine->scenes().activeScene();
     Transform* cam = scene->Find(Camera::MAIN_NAME)->transform();
-    cam->localPosition = {2 * dx, y0 - 2 * dy + 1.7f, -10};
+    cam->SetLocalPosition({2 * dx, y0 - 2 * dy + 1.7f, -10});
     cam->gameObject()->GetComponent<Camera>()->orthographicSize = 2.5f * dy;
     const int width = static_cast<int>(5 * dx * 60 / c.size), height = static_cast<int>(5 * dy * 60 / c.size);
     for (GameObject* go : animated) go->GetComponent<Animator>()->SetEnabled(false);  // hold the poses
@@ -222,14 +222,14 @@ TEST_F(RigsTest, EffectsPlayOnlyWhenFiredAndRenderAtFiveAges) {
   for (int col = 0; col < 5; ++col) {
     for (int k = 0; k < 2; ++k) {
       GameObject* s = Instantiate(Resources::Load<Prefab>(splashes[k]));
-      s->transform()->localPosition = {col * 2.0f, y0 - k * 2.0f, 0};
+      s->transform()->SetLocalPosition({col * 2.0f, y0 - k * 2.0f, 0});
       splash[k].push_back(s->GetComponent<ParticleSystem>());
       GameObject* a = Instantiate(Resources::Load<Prefab>(strikes[k]));
-      a->transform()->localPosition = {col * 2.0f, y0 - 4 - k * 1.8f, 0};
+      a->transform()->SetLocalPosition({col * 2.0f, y0 - 4 - k * 1.8f, 0});
       strike[k].push_back(a->GetComponent<Animator>());
     }
     GameObject* bar = Instantiate(Resources::Load<Prefab>("Prefabs/Rigs/HealthBar"));
-    bar->transform()->localPosition = {col * 2.0f, y0 - 7.4f, 0};
+    bar->transform()->SetLocalPosition({col * 2.0f, y0 - 7.4f, 0});
     GameObject* f = bar->transform()->Find("Bar/Flash")->gameObject();
     f->SetActive(true);
     flash.push_back(f->GetComponent<Animator>());
@@ -261,7 +261,7 @@ TEST_F(RigsTest, EffectsPlayOnlyWhenFiredAndRenderAtFiveAges) {
 
   Scene* scene = engine->scenes().activeScene();
   Transform* cam = scene->Find(Camera::MAIN_NAME)->transform();
-  cam->localPosition = {4, y0 - 3.6f, -10};
+  cam->SetLocalPosition({4, y0 - 3.6f, -10});
   cam->gameObject()->GetComponent<Camera>()->orthographicSize = 4.6f;
   Save(1000, 920, "effects.png");
 

@@ -78,7 +78,7 @@ TEST_F(AnimComponentsTest, PrefabBuildsAnimatorAndParticlesThenClonesThem) {
   EXPECT_EQ(psCopy->particleCount(), 4);
   animator->SetTrigger("Hit");
   Frames(6);  // enters Flash on the first frame, then 5 × 0.02 s at speed 2: halfway
-  EXPECT_NEAR(fx->transform()->localScale.x, 1.5f, 1e-5f);
+  EXPECT_NEAR(fx->transform()->localScale().x, 1.5f, 1e-5f);
 }
 
 TEST_F(AnimComponentsTest, MissingControllerAssetIsOneLineAndAnIdleAnimator) {

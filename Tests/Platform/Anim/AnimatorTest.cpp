@@ -107,7 +107,7 @@ TEST_F(AnimatorTest, ControllerLoadsCleanly) {
 TEST_F(AnimatorTest, TriggerReachesItsStateAndReturnsAfterExitTime) {
   Frames(10);
   // Idle bob at 0.1 s: s = 0.2 into the first half, 3s^2 - 2s^3 = 0.104
-  EXPECT_NEAR(body->transform()->localPosition.y, 0.104f, 1e-6f);
+  EXPECT_NEAR(body->transform()->localPosition().y, 0.104f, 1e-6f);
   animator->SetTrigger("Attack");
   animator->SetInteger("AttackType", 1);
   Frames(1);
@@ -115,7 +115,7 @@ TEST_F(AnimatorTest, TriggerReachesItsStateAndReturnsAfterExitTime) {
   EXPECT_EQ(animator->normalizedTime(), 0.0f);
   EXPECT_EQ(tint->sprite, "Sprites/Windup");
   EXPECT_EQ(tint->color.g, 0.0f);
-  EXPECT_EQ(body->transform()->localPosition.y, 0.0f);  // Idle's property put back on entering Strike
+  EXPECT_EQ(body->transform()->localPosition().y, 0.0f);  // Idle's property put back on entering Strike
 
   Frames(25);  // 0.25 s into a 0.5 s clip
   EXPECT_NEAR(BodyAngle(), 30.0f, 1e-3f);
@@ -142,11 +142,11 @@ TEST_F(AnimatorTest, IntegerParameterPicksTheTransitionAndTriggersWaitUntilUsed)
   ASSERT_TRUE(animator->IsInState("Kick"));
   EXPECT_TRUE(fx->activeSelf());
   Frames(15);
-  EXPECT_NEAR(leg->transform()->localScale.x, 1.5f, 1e-5f);
+  EXPECT_NEAR(leg->transform()->localScale().x, 1.5f, 1e-5f);
   Frames(15);  // Kick lasts until its last key, 0.3 s
   EXPECT_TRUE(animator->IsInState("Idle"));
   EXPECT_FALSE(fx->activeSelf());
-  EXPECT_EQ(leg->transform()->localScale.x, 1.0f);
+  EXPECT_EQ(leg->transform()->localScale().x, 1.0f);
 
   animator->SetTrigger("Attack");
   animator->ResetTrigger("Attack");
@@ -389,17 +389,19 @@ TEST_F(AnimatorDefaultsTest, AHeldTurnStartsFromTheRotationItFinds) {
   animator->Play("Hold");
   Frames(2);
   Engine::Transform* t = a->transform();
-  const Engine::Quaternion held = t->localRotation;
+  const Engine::Quaternion held = t->localRotation();
   EXPECT_EQ(held, Engine::Quaternion().WithEulerZ(30));
   // Another writer between frames: the same angle is turned from its rotation.
   for (Engine::Quaternion other : {Engine::Quaternion::Euler(10, 0, 0), Engine::Quaternion(-0.0f, 0.0f, 0.0f, -1.0f)}) {
-    t->localRotation = other;
+    t->SetLocalRotation(other);
     Frames(1);
     const Engine::Quaternion once = other.WithEulerZ(30);
-    EXPECT_EQ(std::memcmp(&t->localRotation, &once, sizeof once), 0);
+    Engine::Quaternion now = t->localRotation();
+    EXPECT_EQ(std::memcmp(&now, &once, sizeof once), 0);
     Frames(1);
     const Engine::Quaternion twice = once.WithEulerZ(30);
-    EXPECT_EQ(std::memcmp(&t->localRotation, &twice, sizeof twice), 0);
+    now = t->localRotation();
+    EXPECT_EQ(std::memcmp(&now, &twice, sizeof twice), 0);
   }
 }
 
@@ -419,6 +421,162 @@ TEST_F(AnimatorDefaultsTest, APropertyRegisteredAfterAControllerWasBoundIsFoundB
   other->AddComponent<Animator>()->controller = controller;
   Frames(1);
   EXPECT_EQ(otherA->GetComponent<Probe>()->value, 5.0f);
+}
+
+// One clip on two rigs: the first can wait for a reader, the second keys a
+// probe too (a write with a hook), which makes its animator write at once.
+constexpr const char* SWAY = R"({
+  "clips": {
+    "Sway": { "loop": true, "length": 1, "curves": [ %s
+      {"path": "Arm", "property": "localEulerAngles.z", "keys": [[0, -20], [0.5, 20], [1, -20]]},
+      {"path": "Arm", "property": "localPosition.x", "keys": [[0, 0], [1, 3]]},
+      {"path": "Arm", "property": "localScale.y", "keys": [[0, 1], [0.5, 2], [1, 1]]},
+      {"path": "", "type": "Tint", "property": "color.g", "keys": [[0, 1], [1, 0]]} ] } },
+  "defaultState": "Sway", "states": [ { "name": "Sway", "clip": "Sway" } ] })";
+
+class AnimatorPoseTest : public EngineTesting::EngineTest {
+ protected:
+  struct Rig {
+    GameObject *root, *arm, *hand;
+    Animator* animator;
+  };
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterTint();
+    RegisterProbe("Probe", "a");
+    waits = MakeRig("Waits", "");
+    eager = MakeRig("Eager", R"({"path": "", "type": "Probe", "property": "a", "keys": [[0, 0], [1, 1]]},)");
+  }
+  static Rig MakeRig(const char* name, const char* extraTrack) {
+    Rig r;
+    r.root = GameObject::Create(name);
+    r.arm = GameObject::Create("Arm", r.root->transform());
+    r.hand = GameObject::Create("Hand", r.arm->transform());
+    r.hand->transform()->SetLocalPosition({1, 0, 0});
+    r.root->AddComponent<Tint>();
+    r.root->AddComponent<Probe>();
+    r.animator = r.root->AddComponent<Animator>();
+    std::string json = SWAY;
+    json.replace(json.find("%s"), 2, extraTrack);
+    r.animator->controller = AnimatorController::FromJson(nlohmann::json::parse(json), name, "Sway.json");
+    return r;
+  }
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+  // Everything a reader of the arm can see, compared bit for bit.
+  static void ExpectSamePose(const Rig& a, const Rig& b, const std::string& when) {
+    Engine::Transform* x = a.arm->transform();
+    Engine::Transform* y = b.arm->transform();
+    EXPECT_TRUE(SameBits(x->localRotation(), y->localRotation())) << when;
+    EXPECT_TRUE(SameBits(x->localPosition(), y->localPosition())) << when;
+    EXPECT_TRUE(SameBits(x->localScale(), y->localScale())) << when;
+    EXPECT_TRUE(SameBits(a.hand->transform()->position(), b.hand->transform()->position())) << when;
+    EXPECT_TRUE(SameBits(a.root->GetComponent<Tint>()->color, b.root->GetComponent<Tint>()->color)) << when;
+  }
+  Rig waits{}, eager{};
+};
+
+TEST_F(AnimatorPoseTest, AWaitingPoseReadsAsTheWrittenOneHoweverSeldomItIsRead) {
+  // The swing crosses 0 degrees (both signs of zero) a few times a second.
+  for (int every : {1, 2, 3, 7, 31}) {
+    for (int frame = 1; frame <= 93; ++frame) {
+      Frames(1);
+      EXPECT_TRUE(waits.animator->posePending());
+      EXPECT_FALSE(eager.animator->posePending());
+      if (frame % every == 0)
+        ExpectSamePose(waits, eager, "every " + std::to_string(every) + ", frame " + std::to_string(frame));
+    }
+  }
+  EXPECT_TRUE(Engine::Debug::Captured().empty());
+}
+
+TEST_F(AnimatorPoseTest, WritersBetweenFramesLandAsOnAWrittenPose) {
+  Frames(5);
+  const std::vector<std::pair<std::string, std::function<void(Engine::Transform&)>>> writers = {
+      {"position",
+       [](Engine::Transform& t) {
+         t.SetLocalPosition({9, 9, 9});
+       }},
+      {"world position",
+       [](Engine::Transform& t) {
+         t.SetPosition({-4, 2, 0});
+       }},
+      {"scale",
+       [](Engine::Transform& t) {
+         t.SetLocalScale({3, 3, 3});
+       }},
+      // Turned about x: the animator's z turn now keeps that angle, from
+      // whatever it finds, so it writes at once until the turn is undone.
+      {"rotation about x", [](Engine::Transform& t) { t.SetLocalRotation(Engine::Quaternion::Euler(10, 0, 0)); }},
+      {"rotation about z", [](Engine::Transform& t) { t.SetLocalRotation(Engine::Quaternion::Euler(0, 0, 50)); }},
+      {"world rotation", [](Engine::Transform& t) { t.SetRotation(Engine::Quaternion::Euler(0, 0, -30)); }},
+  };
+  for (const auto& [name, write] : writers) {
+    write(*waits.arm->transform());
+    write(*eager.arm->transform());
+    ExpectSamePose(waits, eager, name + ", before the next frame");
+    // Read every third frame: a pose that waited when it should not have
+    // shows where the frames between would have moved it.
+    for (int i = 1; i <= 6; ++i) {
+      Frames(1);
+      if (i % 3 == 0) ExpectSamePose(waits, eager, name + ", frame " + std::to_string(i) + " after");
+    }
+  }
+  Frames(3);
+  ExpectSamePose(waits, eager, "at the end");
+}
+
+TEST_F(AnimatorPoseTest, AHookOfAnEarlierTrackSeesTheBonesAsTheyWere) {
+  Frames(10);
+  Probe* probe = eager.root->GetComponent<Probe>();
+  float seen = -1;
+  const float before = eager.arm->transform()->localPosition().x;
+  probe->hookOn = "a";
+  probe->hook = [&] { seen = eager.arm->transform()->localPosition().x; };
+  Frames(1);
+  // The probe is keyed before the arm: its hook runs before the arm moves.
+  EXPECT_EQ(seen, before);
+  EXPECT_NE(eager.arm->transform()->localPosition().x, before);
+}
+
+TEST_F(AnimatorPoseTest, ASecondAnimatorOnTheSameBoneStillWritesLast) {
+  // Each rig's arm gets an animator of its own that keys its x; it ticks
+  // after the rig's, so it wins, whichever of them waits.
+  for (Rig* r : {&waits, &eager}) {
+    Animator* own = r->arm->AddComponent<Animator>();
+    own->controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
+      "clips": { "Slide": { "loop": true, "length": 2, "curves": [
+        {"path": "", "property": "localPosition.x", "keys": [[0, 10], [2, 12]]} ] } },
+      "defaultState": "Slide", "states": [ { "name": "Slide", "clip": "Slide" } ] })"),
+                                                   "Slide", "Slide.json");
+  }
+  for (int frame = 1; frame <= 20; ++frame) {
+    Frames(1);
+    if (frame % 3 == 0) {
+      ExpectSamePose(waits, eager, "frame " + std::to_string(frame));
+      EXPECT_GE(waits.arm->transform()->localPosition().x, 10.0f);
+    }
+  }
+}
+
+TEST_F(AnimatorPoseTest, ADisabledOrRemovedAnimatorLeavesItsLastPose) {
+  const std::vector<std::pair<std::string, std::function<void(Animator&)>>> ends = {
+      {"disabled", [](Animator& a) { a.SetEnabled(false); }},
+      {"object deactivated", [](Animator& a) { a.gameObject()->SetActive(false); }},
+      {"destroyed", [](Animator& a) { Engine::Object::DestroyImmediate(&a); }},
+  };
+  for (const auto& [name, end] : ends) {
+    Rig w = MakeRig("Waits", "");
+    Rig e = MakeRig("Eager", R"({"path": "", "type": "Probe", "property": "a", "keys": [[0, 0], [1, 1]]},)");
+    Frames(13);
+    ASSERT_TRUE(w.animator->posePending());
+    end(*w.animator);
+    end(*e.animator);
+    Frames(2);
+    ExpectSamePose(w, e, name);
+  }
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST_F(InstantiatorTest, PrefabHooksRunInsideInstantiateAsOneBatchInHookOrder) {
 TEST_F(InstantiatorTest, LiveCloneRemapsReferencesIntoTheTreeAndKeepsOuterOnes) {
   GameObject* outside = GameObject::Create("Outside");
   GameObject* root = GameObject::Create("Root");
-  root->transform()->localPosition = {1, 2, 3};
+  root->transform()->SetLocalPosition({1, 2, 3});
   GameObject* inner = GameObject::Create("Inner", root->transform());
-  inner->transform()->localScale = {2, 2, 2};
+  inner->transform()->SetLocalScale({2, 2, 2});
   auto* a = AddProbe<Probe>(root, "a");
   auto* b = AddProbe<EarlyProbe>(inner, "b");
   a->target = inner;
@@ -94,7 +94,7 @@ TEST_F(InstantiatorTest, LiveCloneRemapsReferencesIntoTheTreeAndKeepsOuterOnes) 
   EXPECT_EQ(ck->probe.Get(), cb);
   EXPECT_EQ(ck->note, "n");
   EXPECT_EQ(clone->transform()->position(), Vector3(1, 2, 3));
-  EXPECT_EQ(cloneInner->transform()->localScale, Vector3(2, 2, 2));
+  EXPECT_EQ(cloneInner->transform()->localScale(), Vector3(2, 2, 2));
   // The original is untouched.
   EXPECT_EQ(a->target.Get(), inner);
   EXPECT_EQ(b->peer.Get(), a);
@@ -105,7 +105,7 @@ TEST_F(InstantiatorTest, TypedCloneReturnsTheCounterpartAndPlacesIt) {
   GameObject* child = GameObject::Create("Child", root->transform());
   auto* p = AddProbe<Probe>(child, "p");
   GameObject* holder = GameObject::Create("Holder");
-  holder->transform()->localPosition = {10, 0, 0};
+  holder->transform()->SetLocalPosition({10, 0, 0});
 
   Probe* clone = Instantiate(p, Vector3(1, 1, 0), Quaternion::Identity(), holder->transform());
   ASSERT_NE(clone, nullptr);
@@ -113,14 +113,14 @@ TEST_F(InstantiatorTest, TypedCloneReturnsTheCounterpartAndPlacesIt) {
   EXPECT_EQ(clone->label, "p");
   EXPECT_EQ(clone->gameObject()->parent(), holder);
   EXPECT_EQ(clone->transform()->position(), Vector3(1, 1, 0));
-  EXPECT_EQ(clone->transform()->localPosition, Vector3(-9, 1, 0));
+  EXPECT_EQ(clone->transform()->localPosition(), Vector3(-9, 1, 0));
 
   // With only a parent, local values are kept under it.
-  child->transform()->localPosition = {0, 5, 0};
+  child->transform()->SetLocalPosition({0, 5, 0});
   GameObject* under = Instantiate(child, holder->transform());
-  EXPECT_EQ(under->transform()->localPosition, Vector3(0, 5, 0));
+  EXPECT_EQ(under->transform()->localPosition(), Vector3(0, 5, 0));
   // Without one, the world placement is kept.
-  root->transform()->localPosition = {3, 0, 0};
+  root->transform()->SetLocalPosition({3, 0, 0});
   GameObject* free = Instantiate(child);
   EXPECT_EQ(free->parent(), nullptr);
   EXPECT_EQ(free->transform()->position(), Vector3(3, 5, 0));
@@ -176,7 +176,7 @@ TEST_F(InstantiatorTest, DerivedTransformComesFromItsKeyAndSurvivesCloning) {
   auto* wide = dynamic_cast<WideTransform*>(go->transform());
   ASSERT_NE(wide, nullptr);
   EXPECT_FLOAT_EQ(wide->width, 5);
-  EXPECT_EQ(wide->localPosition, Vector3(1, 2, 0));
+  EXPECT_EQ(wide->localPosition(), Vector3(1, 2, 0));
   GameObject* copy = Instantiate(go);
   auto* copied = dynamic_cast<WideTransform*>(copy->transform());
   ASSERT_NE(copied, nullptr);
@@ -193,7 +193,7 @@ TEST_F(InstantiatorTest, TypedPrefabInstantiateReturnsTheRootComponentAtThePlace
   EXPECT_EQ(p->label, "one");
   EXPECT_EQ(p->transform()->position(), Vector3(4, 5, 0));
   EXPECT_NEAR(p->transform()->eulerAngles().z, 90, 1e-3);
-  EXPECT_EQ(p->transform()->localScale, Vector3(2, 2, 2));
+  EXPECT_EQ(p->transform()->localScale(), Vector3(2, 2, 2));
   EXPECT_EQ(p->gameObject()->name, "One");
 }
 

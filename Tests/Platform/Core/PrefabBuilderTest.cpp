@@ -38,9 +38,9 @@ TEST_F(PrefabBuilderTest, NestedPrefabBuildsAsAChildWithOverridesAndItsOwnRefere
   EXPECT_EQ(second->name, "Shadow");
   EXPECT_FALSE(second->activeSelf());
   // Only the named override changes; the nested file's scale stays.
-  EXPECT_EQ(shade->transform()->localPosition, Vector3(0, -1, 0));
-  EXPECT_EQ(shade->transform()->localScale, Vector3(3, 3, 1));
-  EXPECT_EQ(second->transform()->localPosition, Vector3(0, -2, 0));
+  EXPECT_EQ(shade->transform()->localPosition(), Vector3(0, -1, 0));
+  EXPECT_EQ(shade->transform()->localScale(), Vector3(3, 3, 1));
+  EXPECT_EQ(second->transform()->localPosition(), Vector3(0, -2, 0));
   // "" inside the nested file is the nested root, not the outer one.
   EXPECT_EQ(shade->GetComponent<Probe>()->target.Get(), shade);
   EXPECT_EQ(go->GetComponent<Probe>()->target.Get(), shade->transform()->Find("Blob")->gameObject());
@@ -72,7 +72,7 @@ TEST_F(PrefabBuilderTest, ContentErrorsAreLoggedOnceWithFileAndPathAndTheRestLoa
                       }));
   EXPECT_EQ(go->GetComponent<Probe>()->label, "ok");
   GameObject* kid = go->transform()->Find("Kid")->gameObject();
-  EXPECT_EQ(kid->transform()->localPosition, Vector3(1, 2, 3));
+  EXPECT_EQ(kid->transform()->localPosition(), Vector3(1, 2, 3));
   EXPECT_TRUE(kid->activeSelf());
   EXPECT_NE(go->transform()->Find("Self"), nullptr);
 }
@@ -138,8 +138,8 @@ TEST_F(PrefabBuilderTest, VariantsAndUsesChangeOnlyWhatTheyNameAndAddWhatTheyLis
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 
   EXPECT_EQ(boss->name, "Boss");
-  EXPECT_EQ(boss->transform()->localPosition, Vector3(1, 0, 0));
-  EXPECT_EQ(boss->transform()->localScale, Vector3(2, 2, 1));
+  EXPECT_EQ(boss->transform()->localPosition(), Vector3(1, 0, 0));
+  EXPECT_EQ(boss->transform()->localScale(), Vector3(2, 2, 1));
   EXPECT_EQ(Targets(boss), (std::map<std::string, std::string>{
                                {"boss", "Boss/Shadow"}, {"crown", "Boss/Crown"}, {"shadow", "(none)"}}));
   EXPECT_FALSE(boss->transform()->Find("Shadow")->GetComponent<Probe>()->enabled());
@@ -149,7 +149,7 @@ TEST_F(PrefabBuilderTest, VariantsAndUsesChangeOnlyWhatTheyNameAndAddWhatTheyLis
   EXPECT_FALSE(mega->transform()->Find("Crown")->gameObject()->activeSelf());
   // The template the variants start from is untouched by them.
   EXPECT_EQ(Targets(enemy), (std::map<std::string, std::string>{{"enemy", "Enemy/Shadow"}, {"shadow", "(none)"}}));
-  EXPECT_EQ(enemy->transform()->localScale, Vector3(1, 1, 1));
+  EXPECT_EQ(enemy->transform()->localScale(), Vector3(1, 1, 1));
   EXPECT_TRUE(enemy->transform()->Find("Shadow")->GetComponent<Probe>()->enabled());
   // Overrides are read after the template's own values, in one batch: the
   // boss's Awake already sees its overridden label.

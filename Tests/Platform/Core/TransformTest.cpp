@@ -19,32 +19,32 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
 
 TEST_F(TransformTest, WorldPlacementComposesParentTranslationRotationAndScale) {
   auto* parent = GameObject::Create("P")->transform();
-  parent->localPosition = {10, 0, 0};
+  parent->SetLocalPosition({10, 0, 0});
   parent->SetLocalEulerAngles({0, 0, 90});
-  parent->localScale = {2, 2, 2};
+  parent->SetLocalScale({2, 2, 2});
   auto* child = GameObject::Create("C", parent)->transform();
-  child->localPosition = {1, 0, 0};
+  child->SetLocalPosition({1, 0, 0});
   ExpectNear(child->position(), {10, 2, 0});
   ExpectNear(parent->InverseTransformPoint(child->position()), {1, 0, 0});
   child->SetPosition({10, 0, 0});
-  ExpectNear(child->localPosition, {0, 0, 0});
+  ExpectNear(child->localPosition(), {0, 0, 0});
   EXPECT_NEAR(child->eulerAngles().z, 90, 1e-3);
 }
 
 TEST_F(TransformTest, SetParentKeepsOrDropsWorldPlacement) {
   auto* a = GameObject::Create("A")->transform();
-  a->localPosition = {5, 5, 0};
-  a->localScale = {2, 2, 1};
+  a->SetLocalPosition({5, 5, 0});
+  a->SetLocalScale({2, 2, 1});
   auto* b = GameObject::Create("B")->transform();
-  b->localPosition = {1, 1, 0};
+  b->SetLocalPosition({1, 1, 0});
   b->SetParent(a, true);
   ExpectNear(b->position(), {1, 1, 0});
-  ExpectNear(b->localPosition, {-2, -2, 0});
-  ExpectNear(b->localScale, {0.5f, 0.5f, 1});
+  ExpectNear(b->localPosition(), {-2, -2, 0});
+  ExpectNear(b->localScale(), {0.5f, 0.5f, 1});
   auto* c = GameObject::Create("C")->transform();
-  c->localPosition = {1, 1, 0};
+  c->SetLocalPosition({1, 1, 0});
   c->SetParent(a, false);
-  ExpectNear(c->localPosition, {1, 1, 0});
+  ExpectNear(c->localPosition(), {1, 1, 0});
   ExpectNear(c->position(), {7, 7, 0});
 }
 

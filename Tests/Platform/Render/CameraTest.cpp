@@ -34,7 +34,7 @@ class CameraTest : public EngineTesting::EngineTest {
 TEST_F(CameraTest, WorldToScreenPlacesTheViewAroundTheCameraPosition) {
   auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
   cam->orthographicSize = 5;  // 10 world units over 2340 pixels: 234 px per unit
-  cam->transform()->localPosition = {2, -1, -10};
+  cam->transform()->SetLocalPosition({2, -1, -10});
   EXPECT_FLOAT_EQ(cam->pixelsPerUnit(), 234.0f);
   ExpectNear(cam->WorldToScreenPoint({2, -1, 0}), {540, 1170, 10});
   ExpectNear(cam->WorldToScreenPoint({3, 4, 0}), {540 + 234, 1170 + 5 * 234, 10});
@@ -59,7 +59,7 @@ TEST_F(CameraTest, ConversionsRoundTripForMovedRotatedAndResizedCameras) {
     Screen::SetResolution(c.w, c.h);
     auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
     cam->orthographicSize = c.size;
-    cam->transform()->localPosition = c.position;
+    cam->transform()->SetLocalPosition(c.position);
     cam->transform()->SetLocalEulerAngles({0, 0, c.rollDegrees});
     for (Vector3 w : worlds) {
       SCOPED_TRACE(testing::Message() << "size " << c.size << " screen " << c.w << "x" << c.h << " world " << w.x << ","
@@ -74,7 +74,7 @@ TEST_F(CameraTest, ConversionsRoundTripForMovedRotatedAndResizedCameras) {
 
 TEST_F(CameraTest, ScreenPointToRayStartsOnTheNearPlaneAndLooksForward) {
   auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
-  cam->transform()->localPosition = {1, 2, -10};
+  cam->transform()->SetLocalPosition({1, 2, -10});
   auto ray = cam->ScreenPointToRay({540, 1170, 0});
   ExpectNear(ray.origin, {1, 2, -10 + cam->nearClipPlane});
   ExpectNear(ray.direction, {0, 0, 1});

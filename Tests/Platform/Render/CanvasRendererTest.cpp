@@ -83,7 +83,7 @@ class CanvasRendererTest : public EngineTesting::EngineTest {
 
 TEST_F(CanvasRendererTest, CanvasesDrawAboveTheWorldInSortingOrderAndTheirGraphicsInHierarchyOrder) {
   auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
-  cam->transform()->localPosition = {0, 0, -10};
+  cam->transform()->SetLocalPosition({0, 0, -10});
   auto* sprite = GameObject::Create("World")->AddComponent<SpriteRenderer>();
   sprite->sprite = Sprite::Create(std::make_shared<Texture2D>(2, 2));
   sprite->color = Color(1 / 255.0f, 0, 0, 1);
@@ -175,7 +175,7 @@ TEST_F(CanvasRendererTest, AnImageWithoutSpriteIsAPanelAndWithAnEmptyStandInNoth
 TEST_F(CanvasRendererTest, AWorldSpaceCanvasIsSeenThroughTheCameraAndSortsAmongSprites) {
   auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
   cam->orthographicSize = 2;  // 100 px per unit on the 200 x 400 screen
-  cam->transform()->localPosition = {0, 0, -10};
+  cam->transform()->SetLocalPosition({0, 0, -10});
   auto tex = std::make_shared<Texture2D>(2, 2);
   for (int order : {-1, 1}) {
     auto* s = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
@@ -187,7 +187,7 @@ TEST_F(CanvasRendererTest, AWorldSpaceCanvasIsSeenThroughTheCameraAndSortsAmongS
   world->renderMode = Canvas::RenderMode::WorldSpace;
   auto* rt = static_cast<RectTransform*>(world->transform());
   rt->SetSizeDelta({1, 1});
-  rt->localPosition = {0.5f, 1, 0};  // a health bar over a fighter
+  rt->SetLocalPosition({0.5f, 1, 0});  // a health bar over a fighter
   world->gameObject()->AddComponent<RawImage>()->color = Color(2 / 255.0f, 0, 0, 1);
   Add<Image>(MakeCanvas(-5), 9);  // overlays stay on top whatever their order
 

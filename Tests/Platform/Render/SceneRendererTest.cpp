@@ -32,7 +32,7 @@ class SceneRendererTest : public EngineTesting::EngineTest {
     Screen::SetResolution(200, 400);
     camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
     camera->orthographicSize = 2;  // 100 px per unit
-    camera->transform()->localPosition = {0, 0, -10};
+    camera->transform()->SetLocalPosition({0, 0, -10});
     texA = std::make_shared<Texture2D>(4, 4);
     texB = std::make_shared<Texture2D>(4, 4);
   }
@@ -66,7 +66,7 @@ class SceneRendererTest : public EngineTesting::EngineTest {
 
 TEST_F(SceneRendererTest, ASpriteIsPlacedThroughTheMainCamera) {
   auto* r = Add(1);
-  r->transform()->localPosition = {0.5f, 1, 0};  // 1 x 1 unit sprite
+  r->transform()->SetLocalPosition({0.5f, 1, 0});  // 1 x 1 unit sprite
   r->color = Color(1, 1, 1, 0.5f);
   renderer.Build(list);
   ASSERT_EQ(list.quadCount(), 1);
@@ -200,7 +200,7 @@ TEST_F(SceneRendererTest, AVectorSpriteIsRasterisedAtItsDrawnSizeOncePerSize) {
   renderer.Build(list);
   renderer.Build(list);
   EXPECT_EQ(image->sizes, (std::vector<std::pair<int, int>>{{52, 100}}));  // rounded up to a step of 4
-  r->transform()->localScale = {2, 2, 1};
+  r->transform()->SetLocalScale({2, 2, 1});
   renderer.Build(list);
   Screen::SetResolution(300, 600);  // a resize: 150 px per unit
   renderer.Build(list);
@@ -208,7 +208,7 @@ TEST_F(SceneRendererTest, AVectorSpriteIsRasterisedAtItsDrawnSizeOncePerSize) {
   EXPECT_EQ(image->sizes, (std::vector<std::pair<int, int>>{{52, 100}, {100, 200}, {152, 300}}));
   EXPECT_EQ(r->sprite->rasterCount(), 3);
 
-  r->transform()->localScale = {1000, 1000, 1};  // far past the screen: capped, same shape
+  r->transform()->SetLocalScale({1000, 1000, 1});  // far past the screen: capped, same shape
   renderer.Build(list);
   auto [w, h] = image->sizes.back();
   EXPECT_LE(static_cast<float>(w) * h, 2048.0f * 4096.0f * 1.01f);
@@ -232,7 +232,7 @@ TEST_F(SceneRendererTest, ABurstDrawsOneQuadPerLiveParticleSortedAmongTheSprites
   Add(1, nullptr, -1);
   Add(3, nullptr, 1);
   auto* go = GameObject::Create("Splash");
-  go->transform()->localPosition = {0.5f, -1, 0};
+  go->transform()->SetLocalPosition({0.5f, -1, 0});
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->shape = ParticleSystem::Shape::Point;
   ps->startSpeed = 0.0f;

@@ -91,7 +91,7 @@ TEST_F(SdlOffscreenBackendTest, HugeGeometryIsCutToThePictureAndNamedOnce) {
     auto* r = go->AddComponent<SpriteRenderer>();
     r->sprite = Sprite::Create(tex, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 4);  // half a unit: 32 px
     r->color = Color(1, 1, 0, 1);
-    go->transform()->localScale = Vector3(c.halfSize / 16, c.halfSize / 16, 1);
+    go->transform()->SetLocalScale(Vector3(c.halfSize / 16, c.halfSize / 16, 1));
     go->transform()->SetLocalEulerAngles({0, 0, c.degrees});
     Debug::ClearCaptured();
     Frames(3);

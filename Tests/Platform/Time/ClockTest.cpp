@@ -100,8 +100,8 @@ TEST_F(ClockDeadlineTest, LengthsPastAnyReachableTimeNeverEndAndNanIsNoLength) {
   EXPECT_FALSE(doomedRef.IsEmpty());
   EXPECT_FALSE(tweenDone);
   EXPECT_FALSE(delayedDone);
-  EXPECT_LT(t->localPosition.x, 1e-9f);  // a tween of forever barely moves
-  EXPECT_FLOAT_EQ(t->localPosition.y, 0.0f);
+  EXPECT_LT(t->localPosition().x, 1e-9f);  // a tween of forever barely moves
+  EXPECT_FLOAT_EQ(t->localPosition().y, 0.0f);
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 1u);
 }
 

@@ -41,7 +41,7 @@ class TweensTest : public EngineTesting::EngineTest {
  protected:
   Transform* NewTransform(const char* name, Vector3 at = {}) {
     auto* go = GameObject::Create(name);
-    go->transform()->localPosition = at;
+    go->transform()->SetLocalPosition(at);
     return go->transform();
   }
   int64_t Frame() const { return engine->clock.frameCount; }
@@ -142,14 +142,14 @@ TEST_F(TweensTest, CompleteRunsCallbacksAtTheEndKillStopsWhereItIs) {
   auto hb = Tweens::Move(b, {10, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { log.push_back("b"); });
   Frames(50);
   EXPECT_EQ(Tweens::Complete(a), 1);
-  EXPECT_EQ(a->localPosition, Vector3(10, 0, 0));
+  EXPECT_EQ(a->localPosition(), Vector3(10, 0, 0));
   EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2"}));
   EXPECT_FALSE(ha.IsActive());
 
   EXPECT_EQ(Tweens::Kill(b), 1);
-  EXPECT_NEAR(b->localPosition.x, 5.0f, 1e-5f);
+  EXPECT_NEAR(b->localPosition().x, 5.0f, 1e-5f);
   Frames(100);
-  EXPECT_NEAR(b->localPosition.x, 5.0f, 1e-5f) << "a killed tween writes no more";
+  EXPECT_NEAR(b->localPosition().x, 5.0f, 1e-5f) << "a killed tween writes no more";
   EXPECT_EQ(log.size(), 2u) << "and runs no callback";
   EXPECT_FALSE(hb.IsActive());
   hb.Complete();  // a stale handle does nothing
@@ -164,8 +164,8 @@ TEST_F(TweensTest, CompletingATweenStillInItsDelayJumpsToItsEnd) {
   Frames(10);
   EXPECT_EQ(Tweens::Complete(t), 2);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(t->localScale, Vector3(0.5f, 0.5f, 0.5f));
-  EXPECT_EQ(t->localPosition.x, 1.0f) << "an even yoyo ends where it started";
+  EXPECT_EQ(t->localScale(), Vector3(0.5f, 0.5f, 0.5f));
+  EXPECT_EQ(t->localPosition().x, 1.0f) << "an even yoyo ends where it started";
 }
 
 TEST_F(TweensTest, KillWithCompleteFinishesFiniteTweensAndStopsEndlessOnes) {
@@ -176,17 +176,17 @@ TEST_F(TweensTest, KillWithCompleteFinishesFiniteTweensAndStopsEndlessOnes) {
   Frames(10);
   EXPECT_EQ(Tweens::Complete(t), 1) << "the endless move cannot be completed";
   EXPECT_TRUE(loop.IsActive());
-  EXPECT_EQ(t->localScale, Vector3(2, 2, 2));
+  EXPECT_EQ(t->localScale(), Vector3(2, 2, 2));
 
   Tweens::Scale(t, 3.0f, 1).OnComplete([&] { ++scaled; });
   Frames(10);
   EXPECT_EQ(Tweens::Kill(t, true), 2);
   EXPECT_EQ(scaled, 2);
-  EXPECT_EQ(t->localScale, Vector3(3, 3, 3));
+  EXPECT_EQ(t->localScale(), Vector3(3, 3, 3));
   EXPECT_FALSE(loop.IsActive());
-  float x = t->localPosition.x;
+  float x = t->localPosition().x;
   Frames(10);
-  EXPECT_EQ(t->localPosition.x, x);
+  EXPECT_EQ(t->localPosition().x, x);
   EXPECT_EQ(Tweens::TweenCount(t), 0);
 }
 
@@ -209,9 +209,9 @@ TEST_F(TweensTest, EachNewHitCompletesThePreviousOneOfTheSameAttacker) {
   EXPECT_EQ(landed.size(), 2u);
   Frames(1);
   EXPECT_EQ(landed, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(attacker->localPosition, Vector3(1, 2, 0)) << "a jump of height 0 to itself does not move";
+  EXPECT_EQ(attacker->localPosition(), Vector3(1, 2, 0)) << "a jump of height 0 to itself does not move";
   Frames(20);
-  EXPECT_EQ(cam->localPosition, Vector3(0, 0, 0)) << "three overlapping shakes leave the camera in place";
+  EXPECT_EQ(cam->localPosition(), Vector3(0, 0, 0)) << "three overlapping shakes leave the camera in place";
 }
 
 TEST_F(TweensTest, CompletingATargetFromACompletionThenStartingOnItIsSafe) {
@@ -238,11 +238,11 @@ TEST_F(TweensTest, CompletingATargetFromACompletionThenStartingOnItIsSafe) {
   Frames(5);
   EXPECT_EQ(arrivals, 2);
   EXPECT_EQ(pulses, 1) << "the first pulse was completed by the second coin";
-  EXPECT_EQ(icon->localScale, Vector3(1.0f, 1.0f, 1.0f)) << "a completed two-loop yoyo is back at its start";
+  EXPECT_EQ(icon->localScale(), Vector3(1.0f, 1.0f, 1.0f)) << "a completed two-loop yoyo is back at its start";
   Frames(100);
   EXPECT_EQ(arrivals, 5);
   EXPECT_EQ(pulses, 5);
-  EXPECT_EQ(icon->localScale, Vector3(1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(icon->localScale(), Vector3(1.0f, 1.0f, 1.0f));
   EXPECT_EQ(engine->tweens().ActiveCount(), 0u);
 }
 
@@ -257,10 +257,10 @@ TEST_F(TweensTest, TweensFinishingTogetherCompleteEachOtherOnlyOnce) {
   Tweens::Scale(t, 2.0f, 0.1f).OnComplete([&] { log.push_back("second"); });
   Frames(10);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(t->localScale, Vector3(2, 2, 2));
+  EXPECT_EQ(t->localScale(), Vector3(2, 2, 2));
   Frames(10);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
-  EXPECT_EQ(t->localPosition, Vector3(1, 7, 0));
+  EXPECT_EQ(t->localPosition(), Vector3(1, 7, 0));
 }
 
 TEST_F(TweensTest, SettersAndGettersMayStartAndKillTweens) {
@@ -337,22 +337,22 @@ TEST_F(TweensTest, YoyoWithTwoLoopsReturnsToItsStartEndlessYoyoKeepsGoing) {
   int done = 0;
   Tweens::LocalMoveX(t, 12, 0.25f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++done; });
   Frames(25);
-  EXPECT_EQ(t->localPosition.x, 12.0f);
+  EXPECT_EQ(t->localPosition().x, 12.0f);
   Frames(12);
-  EXPECT_NEAR(t->localPosition.x, 7.2f, 1e-4f);
+  EXPECT_NEAR(t->localPosition().x, 7.2f, 1e-4f);
   Frames(13);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(t->localPosition.x, 2.0f);
+  EXPECT_EQ(t->localPosition().x, 2.0f);
 
   Transform* mover = NewTransform("Mover");
   auto endless = Tweens::LocalMove(mover, {0, 4, 0}, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
   Frames(1025);  // 10.25 s: half way out on the 21st run
   EXPECT_TRUE(endless.IsActive());
-  EXPECT_NEAR(mover->localPosition.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(mover->localPosition().y, 2.0f, 1e-3f);
   Frames(25);  // there
-  EXPECT_NEAR(mover->localPosition.y, 4.0f, 1e-4f);
+  EXPECT_NEAR(mover->localPosition().y, 4.0f, 1e-4f);
   Frames(50);  // and back
-  EXPECT_NEAR(mover->localPosition.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(mover->localPosition().y, 0.0f, 1e-4f);
 }
 
 TEST_F(TweensTest, RestartLoopsStartOverAndEndAtTheEnd) {
@@ -370,27 +370,27 @@ TEST_F(TweensTest, RestartLoopsStartOverAndEndAtTheEnd) {
 TEST_F(TweensTest, FromStartsAtOnceAtTheGivenValue) {
   Transform* t = NewTransform("T", {1, 0, 0});
   Tweens::Scale(t, 1.0f, 0.5f).From(0.1f);
-  EXPECT_EQ(t->localScale, Vector3(0.1f, 0.1f, 0.1f)) << "applied before any frame";
+  EXPECT_EQ(t->localScale(), Vector3(0.1f, 0.1f, 0.1f)) << "applied before any frame";
   Tweens::LocalMoveX(t, 600, 0.5f).SetEase(Ease::Linear).From(-600);
-  EXPECT_EQ(t->localPosition.x, -600.0f);
+  EXPECT_EQ(t->localPosition().x, -600.0f);
   Frames(25);
-  EXPECT_NEAR(t->localPosition.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(t->localPosition().x, 0.0f, 1e-3f);
   Frames(25);
-  EXPECT_EQ(t->localScale, Vector3(1, 1, 1));
-  EXPECT_EQ(t->localPosition.x, 600.0f);
+  EXPECT_EQ(t->localScale(), Vector3(1, 1, 1));
+  EXPECT_EQ(t->localPosition().x, 600.0f);
 
   // Without a value: from the end value back to the current one.
   Tweens::Move(t, {5, 5, 0}, 0.5f).From();
-  EXPECT_EQ(t->localPosition, Vector3(5, 5, 0));
+  EXPECT_EQ(t->localPosition(), Vector3(5, 5, 0));
   Frames(50);
-  EXPECT_EQ(t->localPosition, Vector3(600, 0, 0));
+  EXPECT_EQ(t->localPosition(), Vector3(600, 0, 0));
 }
 
 TEST_F(TweensTest, RelativeEndIsAnOffsetFromTheStart) {
   Transform* t = NewTransform("T", {0, 3, 0});
   Tweens::MoveY(t, 2.5f, 0.4f).SetRelative();
   Frames(40);
-  EXPECT_EQ(t->localPosition.y, 5.5f);
+  EXPECT_EQ(t->localPosition().y, 5.5f);
 }
 
 // ---- properties ----
@@ -401,24 +401,24 @@ TEST_F(TweensTest, JumpArcsAboveThePathAndLandsExactly) {
   Tweens::Jump(t, end, 2, 2, 0.7f).SetEase(Ease::Linear);
   Frames(17);  // about a quarter: the top of the first arc
   const float line = 0.1f + (-1.7f - 0.1f) * (0.17f / 0.7f);
-  EXPECT_GT(t->localPosition.y, line + 1.9f);
+  EXPECT_GT(t->localPosition().y, line + 1.9f);
   Frames(53);
-  EXPECT_EQ(t->localPosition, end);
+  EXPECT_EQ(t->localPosition(), end);
 
   Transform* local = NewTransform("L", {1, 1, 1});
   Tweens::LocalJump(local, {-2.2f, 0.7f, 0}, 1, 3, 0.3f);
   Frames(30);
-  EXPECT_EQ(local->localPosition, Vector3(-2.2f, 0.7f, 0));
+  EXPECT_EQ(local->localPosition(), Vector3(-2.2f, 0.7f, 0));
 }
 
 TEST_F(TweensTest, WorldMoveFollowsTheParent) {
   Transform* parent = NewTransform("Parent", {10, 0, 0});
-  parent->localScale = {2, 2, 1};
+  parent->SetLocalScale({2, 2, 1});
   auto* child = GameObject::Create("Child", parent)->transform();
   Tweens::Move(child, {14, 6, 0}, 0.2f);
   Frames(20);
-  EXPECT_NEAR(child->localPosition.x, 2.0f, 1e-5f);
-  EXPECT_NEAR(child->localPosition.y, 3.0f, 1e-5f);
+  EXPECT_NEAR(child->localPosition().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(child->localPosition().y, 3.0f, 1e-5f);
 }
 
 TEST_F(TweensTest, GenericTweensUseTheDefaultEase) {
@@ -470,16 +470,16 @@ TEST_F(TweensTest, AShakeReturnsItsTransformWhereAConcurrentMovePutIt) {
   for (int i = 0; i < 25; ++i) {
     Frames(1);
     const float moveX = 100.0f * static_cast<float>(i + 1) / 50;
-    Vector3 offset = t->localPosition - Vector3(moveX, 0, 0);
+    Vector3 offset = t->localPosition() - Vector3(moveX, 0, 0);
     largest = std::max(largest, offset.Magnitude());
     EXPECT_LE(std::abs(offset.x), 50.0f + 1e-3f);
     EXPECT_LE(std::abs(offset.y), 50.0f + 1e-3f);
   }
   EXPECT_GT(largest, 10.0f) << "it did shake";
-  EXPECT_NEAR(t->localPosition.x, 50.0f, 1e-4f) << "the shake is over half way through the move";
-  EXPECT_EQ(t->localPosition.y, 0.0f);
+  EXPECT_NEAR(t->localPosition().x, 50.0f, 1e-4f) << "the shake is over half way through the move";
+  EXPECT_EQ(t->localPosition().y, 0.0f);
   Frames(25);
-  EXPECT_EQ(t->localPosition, Vector3(100, 0, 0));
+  EXPECT_EQ(t->localPosition(), Vector3(100, 0, 0));
 }
 
 TEST_F(TweensTest, OverlappingShakesLeaveNoDisplacement) {
@@ -495,10 +495,10 @@ TEST_F(TweensTest, OverlappingShakesLeaveNoDisplacement) {
     if (Frame() == 5) Tweens::Move(moving, {-8, 8, 0}, 0.2f).SetEase(Ease::OutBounce);
   };
   Frames(14);
-  EXPECT_NE(still->localPosition, Vector3(3, 4, 0));
+  EXPECT_NE(still->localPosition(), Vector3(3, 4, 0));
   Frames(30);
-  EXPECT_EQ(still->localPosition, Vector3(3, 4, 0));
-  EXPECT_EQ(moving->localPosition, Vector3(-8, 8, 0));
+  EXPECT_EQ(still->localPosition(), Vector3(3, 4, 0));
+  EXPECT_EQ(moving->localPosition(), Vector3(-8, 8, 0));
 }
 
 TEST_F(TweensTest, KillingAShakeTakesItsOffsetOff) {
@@ -507,12 +507,12 @@ TEST_F(TweensTest, KillingAShakeTakesItsOffsetOff) {
   Tweens::ShakePosition(t, 1, 5, 20);
   Frames(7);
   first.Kill();
-  Vector3 afterKill = t->localPosition;
+  Vector3 afterKill = t->localPosition();
   EXPECT_LE((afterKill - Vector3(1, 1, 0)).Magnitude(), 5.0f * 1.4143f) << "only the small shake's offset is left";
   Tweens::Kill(t);
-  EXPECT_EQ(t->localPosition, Vector3(1, 1, 0));
+  EXPECT_EQ(t->localPosition(), Vector3(1, 1, 0));
   Frames(5);
-  EXPECT_EQ(t->localPosition, Vector3(1, 1, 0));
+  EXPECT_EQ(t->localPosition(), Vector3(1, 1, 0));
 }
 
 TEST_F(TweensTest, ShakesRepeatWithTheSameSeed) {
@@ -523,7 +523,7 @@ TEST_F(TweensTest, ShakesRepeatWithTheSameSeed) {
     std::vector<float> xs;
     for (int i = 0; i < 30; ++i) {
       Frames(1);
-      xs.push_back(t->localPosition.x);
+      xs.push_back(t->localPosition().x);
     }
     return xs;
   };

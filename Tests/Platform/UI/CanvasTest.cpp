@@ -20,8 +20,8 @@ class CanvasRefreshTest : public UITest {
   void SetUp() override {
     UITest::SetUp();
     hub = GameObject::CreateWith<RectTransform>("Hub");
-    hub->transform()->localPosition = {120, -40, 0};
-    hub->transform()->localScale = {2, 2, 1};
+    hub->transform()->SetLocalPosition({120, -40, 0});
+    hub->transform()->SetLocalScale({2, 2, 1});
     overlayObject = GameObject::CreateWith<RectTransform>("Overlay", hub->transform());
     overlay = overlayObject->AddComponent<Canvas>();
     scaler = overlayObject->AddComponent<CanvasScaler>();
@@ -36,7 +36,7 @@ class CanvasRefreshTest : public UITest {
     const float s = overlay->scaleFactor();
     EXPECT_FLOAT_EQ(rect()->sizeDelta().x, w / s) << what;
     EXPECT_FLOAT_EQ(rect()->sizeDelta().y, h / s) << what;
-    EXPECT_FLOAT_EQ(rect()->localScale.x, s) << what;
+    EXPECT_FLOAT_EQ(rect()->localScale().x, s) << what;
     EXPECT_NEAR(rect()->position().x, w / 2, 1e-3f) << what;
     EXPECT_NEAR(rect()->position().y, h / 2, 1e-3f) << what;
   }
@@ -52,7 +52,7 @@ TEST_F(CanvasRefreshTest, EveryInputOfTheRectangleIsFollowedOnTheNextFrame) {
   EXPECT_FLOAT_EQ(overlay->scaleFactor(), 2);  // 400 × 300 against 200 × 100, matching the width
 
   GameObject* elsewhere = GameObject::CreateWith<RectTransform>("Elsewhere");
-  elsewhere->transform()->localPosition = {-300, 75, 0};
+  elsewhere->transform()->SetLocalPosition({-300, 75, 0});
   const struct Case {
     const char* what;
     std::function<void()> change;
@@ -61,10 +61,14 @@ TEST_F(CanvasRefreshTest, EveryInputOfTheRectangleIsFollowedOnTheNextFrame) {
       {"scaler's match changed", [&] { scaler->matchWidthOrHeight = 1; }},
       {"scaler disabled", [&] { scaler->SetEnabled(false); }},
       {"scaler enabled", [&] { scaler->SetEnabled(true); }},
-      {"parent moved", [&] { hub->transform()->localPosition.x += 37; }},
+      {"parent moved",
+       [&] {
+         Engine::Transform* t = hub->transform();
+         t->SetLocalPosition(t->localPosition() + Engine::Vector3{37, 0, 0});
+       }},
       {"parent scaled",
        [&] {
-         hub->transform()->localScale = {3, 3, 1};
+         hub->transform()->SetLocalScale({3, 3, 1});
        }},
       {"parent turned",
        [&] {
@@ -78,11 +82,11 @@ TEST_F(CanvasRefreshTest, EveryInputOfTheRectangleIsFollowedOnTheNextFrame) {
        }},
       {"own position written",
        [&] {
-         rect()->localPosition = {1, 2, 3};
+         rect()->SetLocalPosition({1, 2, 3});
        }},
       {"own scale written",
        [&] {
-         rect()->localScale = {-0.0f, 1, 1};
+         rect()->SetLocalScale({-0.0f, 1, 1});
        }},
       {"own anchors written",
        [&] {

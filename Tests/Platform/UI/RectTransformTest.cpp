@@ -122,7 +122,7 @@ TEST_F(RectTransformTest, RotatedAndScaledCorners) {
   rt->SetPivot({0.5f, 0.5f});
   rt->SetAnchoredPosition({200, 150});
   rt->SetLocalEulerAngles({0, 0, 90});
-  rt->localScale = {2, 2, 1};
+  rt->SetLocalScale({2, 2, 1});
   auto c = rt->GetWorldCorners();
   // Lower-left (-20, -10) local turns to (10, -20) and doubles.
   EXPECT_NEAR(c[0].x, 220, 1e-3f);

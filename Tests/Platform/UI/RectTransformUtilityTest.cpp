@@ -45,14 +45,14 @@ TEST_F(RectTransformUtilityTest, RotatedAndScaledRectangles) {
   rt->SetPivot({0.5f, 0.5f});
   rt->SetAnchoredPosition({200, 150});
   rt->SetLocalEulerAngles({0, 0, 90});
-  rt->localScale = {2, 2, 1};
+  rt->SetLocalScale({2, 2, 1});
   Vector2 local;
   ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {220, 110}, nullptr, local));
   EXPECT_NEAR(local.x, -20, 1e-3f);
   EXPECT_NEAR(local.y, -10, 1e-3f);
   // Tilted towards the viewer: the point on its plane is found through the ray.
   rt->SetLocalEulerAngles({60, 0, 0});
-  rt->localScale = {1, 1, 1};
+  rt->SetLocalScale({1, 1, 1});
   ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {200, 155}, nullptr, local));
   EXPECT_NEAR(local.y, 10, 1e-3f);
 }
@@ -60,9 +60,9 @@ TEST_F(RectTransformUtilityTest, RotatedAndScaledRectangles) {
 TEST_F(RectTransformUtilityTest, ConversionFailsWithoutTouchingTheOutput) {
   auto* rt = Box("Flat", 0, 0, 40, 20);
   Vector2 local{7, 7};
-  rt->localScale = {0, 0, 0};
+  rt->SetLocalScale({0, 0, 0});
   EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {10, 10}, nullptr, local));
-  rt->localScale = {1, 1, 1};
+  rt->SetLocalScale({1, 1, 1});
   rt->SetLocalEulerAngles({90, 0, 0});  // seen edge-on
   EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {10, 10}, nullptr, local));
   EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(nullptr, {10, 10}, nullptr, local));
@@ -82,7 +82,7 @@ TEST_F(RectTransformUtilityTest, ScreenCentreOfAScenePath) {
 #ifdef INKDOJO_TEST_CAMERA
 TEST_F(RectTransformUtilityTest, AWorldRectangleSeenThroughACamera) {
   auto* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->transform()->localPosition = {0, 0, -10};
+  cameraObject->transform()->SetLocalPosition({0, 0, -10});
   auto* camera = cameraObject->AddComponent<Camera>();
   auto* bar = GameObject::CreateWith<RectTransform>("HealthBar");
   auto* rt = static_cast<RectTransform*>(bar->transform());
