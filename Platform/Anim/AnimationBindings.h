@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "Core/Color.h"
 #include "Core/GameObject.h"
+#include "Core/PendingPose.h"
 #include "Core/Ref.h"
 #include "Core/Transform.h"
 
@@ -20,6 +22,9 @@ namespace Engine {
 struct FloatBinding {
   std::function<void(float)> set;
   std::function<float()> get;
+  // For a plain write to an object that can hold a pending pose: that
+  // object, while it lives (the animator may then write it later).
+  std::function<PoseTarget*()> poseTarget = {};
 };
 
 // The built-in transform properties. The animator writes these itself
@@ -86,7 +91,7 @@ struct ReferenceBinding {
 // type-registration step, so the animator names no render or UI class:
 //
 //   AnimationBindings::Instance().RegisterColor<SpriteRenderer>("SpriteRenderer", "color",
-//       [](SpriteRenderer& r) { return r.color; }, [](SpriteRenderer& r, Color c) { r.color = c; });
+//       [](const SpriteRenderer& r) { return r.color(); }, [](SpriteRenderer& r, Color c) { r.SetColor(c); });
 //
 // Built in: Transform localPosition.{x,y,z}, localEulerAngles.{x,y,z} and
 // localScale.{x,y,z}; GameObject active (a value above 0.5 is active).
@@ -137,17 +142,20 @@ class AnimationBindings {
         T* c = go.GetComponent<T>();
         if (!c) return std::nullopt;
         Ref<T> ref(c);
-        return FloatBinding{[ref, get, set, channel](float v) {
-                              if (T* t = ref.Get()) {
-                                Color col = get(*t);
-                                col.*channel = v;
-                                set(*t, col);
-                              }
-                            },
-                            [ref, get, channel]() {
-                              T* t = ref.Get();
-                              return t ? get(*t).*channel : 0.0f;
-                            }};
+        FloatBinding b{[ref, get, set, channel](float v) {
+                         if (T* t = ref.Get()) {
+                           Color col = get(*t);
+                           col.*channel = v;
+                           set(*t, col);
+                         }
+                       },
+                       [ref, get, channel]() {
+                         T* t = ref.Get();
+                         return t ? get(*t).*channel : 0.0f;
+                       },
+                       {}};
+        if constexpr (std::is_base_of_v<PoseTarget, T>) b.poseTarget = [ref]() -> PoseTarget* { return ref.Get(); };
+        return b;
       });
       _floats.find(Key(type, name))->second.plain = true;
     }

@@ -1,5 +1,6 @@
 #include "Anim/Animator.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -364,6 +365,7 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
       f.curve = &track.curve;
       f.direct = entry->direct;
       f.target = tr;
+      f.waits = true;
       // A turn about x or y reads the angles it keeps; a z turn from any pose
       // turned about z alone gives the same rotation, if its angle is finite.
       if (f.direct == TransformProperty::EulerX || f.direct == TransformProperty::EulerY ||
@@ -385,8 +387,10 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
     BoundFloat& f = slot->floats.emplace_back();
     f.binding = std::move(*b);
     f.curve = &track.curve;
+    f.waits = entry->plain && f.binding.poseTarget;
     if (!entry->plain) slot->canWait = false;
   }
+  slot->allWait = std::all_of(slot->floats.begin(), slot->floats.end(), [](const BoundFloat& f) { return f.waits; });
   for (const auto& track : clip.references) {
     const auto* binder = registry.FindReference(track.type, track.property);
     GameObject* go = locate(track.path, track.type, track.property, binder != nullptr);
@@ -438,18 +442,17 @@ void Animator::Apply() {
   if (_pendingClip == clipIndex) {
     // Nothing has read or written its bones since: this pose replaces that one.
     _pendingTime = t;
-    WriteTracks(bound, t, false, true);
+    if (!bound.allWait) WriteTracks(bound, t, false, true);
   } else if (bound.canWait && CanWait(bound)) {
     if (!_poseLink) {
       _poseLink = std::make_shared<PoseLink>();
       _poseLink->owner = this;
     }
     for (auto& f : bound.floats)
-      if (f.direct != TransformProperty::None)
-        if (Transform* tr = f.target.Get()) tr->MarkPosePending(_poseLink);
+      if (PoseTarget* p = f.waits ? WaitTarget(f) : nullptr) p->MarkPosePending(_poseLink);
     _pendingClip = clipIndex;
     _pendingTime = t;
-    WriteTracks(bound, t, false, true);
+    if (!bound.allWait) WriteTracks(bound, t, false, true);
   } else {
     WriteTracks(bound, t, true, true);
   }
@@ -479,18 +482,22 @@ void Animator::Settle() {
   if (_pendingClip < 0) return;
   BoundClip& bound = *_bound[static_cast<size_t>(std::exchange(_pendingClip, -1))];
   for (auto& f : bound.floats)
-    if (f.direct != TransformProperty::None)
-      if (Transform* tr = f.target.Get()) tr->ClearPendingPose(_poseLink.get());
+    if (PoseTarget* p = f.waits ? WaitTarget(f) : nullptr) p->ClearPendingPose(_poseLink.get());
   WriteTracks(bound, _pendingTime, true, false);
 }
 
-void Animator::WriteTracks(BoundClip& bound, float t, bool transforms, bool others) {
+PoseTarget* Animator::WaitTarget(const BoundFloat& f) {
+  if (f.direct != TransformProperty::None) return f.target.Get();
+  return f.binding.poseTarget();
+}
+
+void Animator::WriteTracks(BoundClip& bound, float t, bool waiting, bool others) {
   for (auto& f : bound.floats) {
+    if (!(f.waits ? waiting : others)) continue;
     if (f.direct == TransformProperty::None) {
-      if (others) f.binding.set(f.curve->Evaluate(t, f.segment));
+      f.binding.set(f.curve->Evaluate(t, f.segment));
       continue;
     }
-    if (!transforms) continue;
     const float v = f.curve->Evaluate(t, f.segment);
     Transform* tr = f.target.Get();
     if (!tr) continue;

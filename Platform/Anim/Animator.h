@@ -32,9 +32,9 @@ namespace Engine {
 // parameter defaults when it is enabled again, unless keepStateOnDisable.
 // A missing controller gives one log line; the animator then does nothing.
 //
-// In a frame nobody draws, a clip's transform tracks need not be written at
-// once: the animator marks the bones and writes their pose when one of them
-// is next read or written (PendingPose). Only a clip whose other tracks are
+// In a frame nobody draws, a clip's transform and colour tracks need not be
+// written at once: the animator marks the bones and sprites and writes their
+// pose when one of them is next read or written (PendingPose). Only a clip whose other tracks are
 // plain writes waits, and only from poses whose next one does not depend on
 // them, so what anyone reads is what an eager write would have left.
 class Animator : public Behaviour, private PendingPose {
@@ -77,7 +77,7 @@ class Animator : public Behaviour, private PendingPose {
 
   // Steps 1 to 3 above for `dtUs` microseconds; LateUpdate calls it with the frame's delta.
   void Advance(int64_t dtUs);
-  // Whether this frame's transform tracks are still waiting for a reader.
+  // Whether this frame's transform and colour tracks are still waiting for a reader.
   bool posePending() const { return _pendingClip >= 0; }
 
   // controller ({ "asset": "Anims/Fighter" }, a .controller.json file), speed,
@@ -101,6 +101,10 @@ class Animator : public Behaviour, private PendingPose {
     int segment = 0;  // the curve's segment at the last sample
     TransformProperty direct = TransformProperty::None;
     Ref<Transform> target;  // with `direct`
+    // Written with the transform tracks when the clip waits for a reader: a
+    // built-in transform property, or a plain write to an object that can
+    // hold a pending pose (a sprite's colour).
+    bool waits = false;
     // The last z turn made: a rotation and an angle, and what they gave. A
     // held pose turns a bone to the same angle from the rotation it left,
     // so the result is known without its sine and cosine.
@@ -115,10 +119,11 @@ class Animator : public Behaviour, private PendingPose {
   };
   struct BoundClip {
     std::vector<BoundFloat> floats;
-    // Its transform tracks may wait for a reader: every other float track is
-    // a plain write, none turns about x or y, and every z turn keys a curve
-    // whose samples are all finite.
+    // Its transform and colour tracks may wait for a reader: every other
+    // float track is a plain write, none turns about x or y, and every z turn
+    // keys a curve whose samples are all finite.
     bool canWait = false;
+    bool allWait = false;  // and every float track is one that may wait
     std::vector<BoundReference> references;
     std::vector<char> keeps;  // by Default::slot: the defaults this clip overrides
   };
@@ -147,10 +152,12 @@ class Animator : public Behaviour, private PendingPose {
   int64_t LengthUs(int state) const;
   BoundClip& Bind(int clip);
   void Apply();
-  // The clip's tracks at local time `t`: the transform tracks, the others, or both.
-  void WriteTracks(BoundClip& bound, float t, bool transforms, bool others);
+  // The clip's tracks at local time `t`: those that may wait, the others, or both.
+  void WriteTracks(BoundClip& bound, float t, bool waiting, bool others);
   // Whether the clip's transform tracks may wait from the pose its bones are in now.
   bool CanWait(BoundClip& bound) const;
+  // What a waiting track writes, while it lives.
+  static PoseTarget* WaitTarget(const BoundFloat& f);
   void Settle() override;
   // The default named `key`, made when new (`added`), and marked as one `bound` overrides.
   Default& DefaultFor(std::string key, BoundClip& bound, bool& added);
@@ -172,7 +179,7 @@ class Animator : public Behaviour, private PendingPose {
   std::vector<std::unique_ptr<Default>> _defaults;
   uint64_t _defaultsAdded = 0;  // ever, to tell that a restore's hooks added some
   std::set<std::string> _warned;
-  // The clip whose transform tracks are waiting to be written at _pendingTime; -1 when none is.
+  // The clip whose waiting tracks are to be written at _pendingTime; -1 when none is.
   int _pendingClip = -1;
   float _pendingTime = 0;
   std::shared_ptr<PoseLink> _poseLink;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
+
 namespace Engine {
 
-// Values worked out for some transforms and written only when one of those
-// transforms is next read or written: an animator's pose in frames nobody
-// draws costs nothing until something looks. Settle writes all of them and
-// takes the marks off.
+// Values worked out for some objects and written only when one of them is
+// next read or written: an animator's pose in frames nobody draws costs
+// nothing until something looks. Settle writes all of them and takes the
+// marks off.
 class PendingPose {
  public:
   virtual void Settle() = 0;
@@ -14,10 +16,35 @@ class PendingPose {
   ~PendingPose() = default;
 };
 
-// What a marked transform holds: shared, so a source that is gone leaves an
+// What a marked object holds: shared, so a source that is gone leaves an
 // empty link rather than a dangling pointer.
 struct PoseLink {
   PendingPose* owner = nullptr;
+};
+
+// An object a pose may wait for (a transform, a sprite's colour). Every read
+// or write of a value a pose can animate calls SettlePose first.
+class PoseTarget {
+ public:
+  // A pose `link` will write here; until then it is pending. Marking over
+  // another source's pending pose writes that one first, so the last writer
+  // still wins.
+  void MarkPosePending(const std::shared_ptr<PoseLink>& link);
+  // Forgets the mark without writing (the source is writing it itself).
+  void ClearPendingPose(const PoseLink* link) {
+    if (_pose.get() == link) _pose.reset();
+  }
+
+ protected:
+  void SettlePose() const {
+    if (_pose) [[unlikely]]
+      SettlePoseNow();
+  }
+
+ private:
+  void SettlePoseNow() const;
+
+  mutable std::shared_ptr<PoseLink> _pose;
 };
 
 }  // namespace Engine

@@ -194,19 +194,6 @@ void Transform::Reflect(Reflector& r) {
   r.Field("scale", _localScale);
 }
 
-void Transform::MarkPosePending(const std::shared_ptr<PoseLink>& link) {
-  if (_pose == link) return;
-  SettlePose();
-  _pose = link;
-}
-
-void Transform::SettlePoseNow() const {
-  // This mark comes off first; the source takes its others off before it writes.
-  const std::shared_ptr<PoseLink> link = std::move(_pose);
-  _pose.reset();
-  if (link->owner) link->owner->Settle();
-}
-
 void Transform::DestroyNow() {
   Debug::LogError("A Transform cannot be destroyed on its own; destroy its game object instead", this);
 }

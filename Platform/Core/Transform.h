@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string_view>
 
 #include "Core/Component.h"
@@ -13,7 +12,7 @@ namespace Engine {
 // Position, rotation and scale relative to the parent, and the hierarchy
 // seen from the transform side. Children are owned by the game object; a
 // transform never outlives it.
-class Transform : public Component {
+class Transform : public Component, public PoseTarget {
  public:
   Transform();
 
@@ -79,16 +78,6 @@ class Transform : public Component {
   // "position", "rotation" (Euler degrees) and "scale", all local.
   void Reflect(Reflector& r) override;
 
-  // A pose `link` will write here; until then it is pending. Marking over
-  // another source's pending pose writes that one first, so the last writer
-  // still wins.
-  void MarkPosePending(const std::shared_ptr<PoseLink>& link);
-  bool PosePendingFrom(const PoseLink* link) const { return _pose.get() == link; }
-  // Forgets the mark without writing (the source is writing it itself).
-  void ClearPendingPose(const PoseLink* link) {
-    if (_pose.get() == link) _pose.reset();
-  }
-
  protected:
   friend class GameObject;
   bool HasLifecycle() const override { return false; }
@@ -99,16 +88,9 @@ class Transform : public Component {
   virtual void OnTransformParentChanged() {}
 
  private:
-  void SettlePose() const {
-    if (_pose) [[unlikely]]
-      SettlePoseNow();
-  }
-  void SettlePoseNow() const;
-
   Vector3 _localPosition;
   Quaternion _localRotation;
   Vector3 _localScale{1, 1, 1};
-  mutable std::shared_ptr<PoseLink> _pose;
 };
 
 }  // namespace Engine

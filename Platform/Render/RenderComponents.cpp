@@ -18,8 +18,8 @@ void RegisterRenderComponents() {
 
   auto& bindings = AnimationBindings::Instance();
   bindings.RegisterColor<SpriteRenderer>(
-      "SpriteRenderer", "color", [](SpriteRenderer& r) { return r.color; },
-      [](SpriteRenderer& r, Color c) { r.color = c; });
+      "SpriteRenderer", "color", [](const SpriteRenderer& r) { return r.color(); },
+      [](SpriteRenderer& r, Color c) { r.SetColor(c); });
   bindings.RegisterReference("SpriteRenderer", "sprite", [](GameObject& go) -> std::optional<ReferenceBinding> {
     auto* r = go.GetComponent<SpriteRenderer>();
     if (!r) return std::nullopt;

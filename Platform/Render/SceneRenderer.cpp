@@ -112,7 +112,7 @@ void SceneRenderer::Walk(const GameObject& go, int scope, bool underCanvas, cons
 }
 
 void SceneRenderer::AddSprite(const SpriteRenderer& r, int scope, const Placement& at) {
-  if (!_camera || !r.enabled() || !r.IsAlive() || !r.sprite || r.sprite->IsEmpty() || r.color.a <= 0) return;
+  if (!_camera || !r.enabled() || !r.IsAlive() || !r.sprite || r.sprite->IsEmpty() || r.color().a <= 0) return;
   Sprite& sprite = *r.sprite;
   const Vector3 pos = at.position();
   const Quaternion& rot = at.rotation;
@@ -141,7 +141,7 @@ void SceneRenderer::AddSprite(const SpriteRenderer& r, int scope, const Placemen
 
   Quad q;
   q.texture = src.texture;
-  q.color = Color32::From(r.color);
+  q.color = Color32::From(r.color());
   for (int i = 0; i < 4; ++i) {
     Vector3 world = pos + rot * Vector3(local[i].x * scale.x, local[i].y * scale.y, 0);
     Vector3 view = _cameraInverse * (world - _cameraPosition);

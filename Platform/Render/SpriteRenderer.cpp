@@ -8,7 +8,8 @@ namespace Engine {
 void SpriteRenderer::Reflect(Reflector& r) {
   Behaviour::Reflect(r);
   r.Field("sprite", sprite);
-  r.Field("color", color);
+  SettlePose();
+  r.Field("color", _color);
   r.Field("flipX", flipX);
   r.Field("flipY", flipY);
   r.Field("sortingLayer", sortingLayer);

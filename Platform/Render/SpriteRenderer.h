@@ -5,6 +5,7 @@
 
 #include "Core/Behaviour.h"
 #include "Core/Color.h"
+#include "Core/PendingPose.h"
 
 namespace Engine {
 
@@ -15,10 +16,18 @@ class Sprite;
 // Draws a sprite in the world at its transform, seen through the main camera.
 // Lower sorting layers draw first, then lower sorting orders; equal keys keep
 // hierarchy order (parents before children, siblings in order).
-class SpriteRenderer final : public Behaviour {
+class SpriteRenderer final : public Behaviour, public PoseTarget {
  public:
   std::shared_ptr<Sprite> sprite;
-  Color color = Color::White();
+  // An animator's colour keys may be waiting to be written (see PendingPose).
+  Color color() const {
+    SettlePose();
+    return _color;
+  }
+  void SetColor(Color c) {
+    SettlePose();
+    _color = c;
+  }
   bool flipX = false;
   bool flipY = false;
   int sortingLayer = 0;
@@ -26,6 +35,9 @@ class SpriteRenderer final : public Behaviour {
 
   std::string TypeName() const override { return "SpriteRenderer"; }
   void Reflect(Reflector& r) override;
+
+ private:
+  Color _color = Color::White();
 };
 
 }  // namespace Engine

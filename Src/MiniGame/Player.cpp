@@ -251,7 +251,7 @@ void Player::UpgradeAnimation(UpgradeType upgradeType) {
                             this);
     return;
   }
-  _upgradeRenderer->color = _upgradeColors[static_cast<size_t>(index)];
+  _upgradeRenderer->SetColor(_upgradeColors[static_cast<size_t>(index)]);
 }
 
 }  // namespace InkDojo

@@ -232,7 +232,7 @@ TEST_F(GameContentTest, AStageTemplateTakesAnEnemyAndItsBossVariant) {
     return go->transform()->Find("Body")->GetComponent<Engine::SpriteRenderer>();
   };
   EXPECT_EQ(body(boss)->sprite, body(enemy)->sprite);
-  EXPECT_NE(body(boss)->color, body(enemy)->color);
+  EXPECT_NE(body(boss)->color(), body(enemy)->color());
   Engine::Transform* bossShadow = boss->transform()->Find("Shadow");
   EXPECT_EQ(bossShadow->localPosition(), enemy->transform()->Find("Shadow")->localPosition());
   EXPECT_EQ(bossShadow->localScale(), Engine::Vector3(1.1f, 1.1f, 1));

@@ -58,7 +58,7 @@ TEST_F(PlayerCombatTest, TheUpgradeAnimationSquashesAndTintsTheEffect) {
              {"_upgradeColors", {"#FF0000", "#00FF00", "#0000FF", "#FFFF00"}}});
   player->UpgradeAnimation(UpgradeType::AttackUp);
   EXPECT_TRUE(vfx->activeSelf());
-  EXPECT_EQ(renderer->color, Engine::Color(1, 1, 0, 1)) << "entry UpgradeType - 1";
+  EXPECT_EQ(renderer->color(), Engine::Color(1, 1, 0, 1)) << "entry UpgradeType - 1";
   const std::pair<int, Engine::Vector3> steps[] = {{5, {1.1f, 0.9f, 1}}, {10, {1.2f, 1.2f, 1.2f}}, {5, {1, 1, 1}}};
   for (const auto& [frames, scale] : steps) {
     Frames(frames);
@@ -71,7 +71,7 @@ TEST_F(PlayerCombatTest, TheUpgradeAnimationSquashesAndTintsTheEffect) {
   Frames(2);
   player->UpgradeAnimation(UpgradeType::LongerTimer);
   EXPECT_NEAR(visual->transform()->localScale().x, 1.1f, 1e-4);
-  EXPECT_EQ(renderer->color, Engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(renderer->color(), Engine::Color(1, 0, 0, 1));
   Frames(30);
   EXPECT_NEAR(visual->transform()->localScale().x, 1, 1e-4);
 }

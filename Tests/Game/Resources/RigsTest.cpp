@@ -114,12 +114,12 @@ TEST_P(RigsTest, TheMotionsReadAsStrikeRecoilAndFall) {
 
   Pose(rig, "Hurt", 0.1f);
   EXPECT_LT((At(rig, HEAD).x - head.x) * c.facing, -0.15f) << "the head snaps away from the blow";
-  EXPECT_LT(rig->transform()->Find("Body/Torso")->gameObject()->GetComponent<SpriteRenderer>()->color.g, 0.6f)
+  EXPECT_LT(rig->transform()->Find("Body/Torso")->gameObject()->GetComponent<SpriteRenderer>()->color().g, 0.6f)
       << "and flashes red";
 
   Pose(rig, "Dead", 0);
   EXPECT_LT(At(rig, HEAD).y, 0.85f * c.size) << "lying down";
-  float alpha = rig->transform()->Find("Body/Torso")->gameObject()->GetComponent<SpriteRenderer>()->color.a;
+  float alpha = rig->transform()->Find("Body/Torso")->gameObject()->GetComponent<SpriteRenderer>()->color().a;
   EXPECT_EQ(alpha, c.fadesOut ? 0.0f : 1.0f);
   EXPECT_EQ(Debug::CountLogged(LogLevel::Warning), 0u);
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);
@@ -237,7 +237,7 @@ TEST_F(RigsTest, EffectsPlayOnlyWhenFiredAndRenderAtFiveAges) {
   Frames(5);
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(splash[k][0]->particleCount(), 0) << "no splash before it is played";
-    EXPECT_EQ(strike[k][0]->transform()->Find("Slash")->gameObject()->GetComponent<SpriteRenderer>()->color.a, 0);
+    EXPECT_EQ(strike[k][0]->transform()->Find("Slash")->gameObject()->GetComponent<SpriteRenderer>()->color().a, 0);
   }
   // Fire each column so that it is ages[col] frames old at the end.
   for (int frame = 40; frame > 0; --frame) {
@@ -253,7 +253,7 @@ TEST_F(RigsTest, EffectsPlayOnlyWhenFiredAndRenderAtFiveAges) {
   }
   EXPECT_EQ(splash[0][0]->particleCount(), 16);
   auto alpha = [](Animator* a) {
-    return a->transform()->Find("Slash")->gameObject()->GetComponent<SpriteRenderer>()->color.a;
+    return a->transform()->Find("Slash")->gameObject()->GetComponent<SpriteRenderer>()->color().a;
   };
   EXPECT_GT(alpha(strike[0][2]), 0.8f) << "the strike shows as the blow lands";
   EXPECT_LT(alpha(strike[0][0]), 0.1f);

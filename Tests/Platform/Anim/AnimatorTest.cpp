@@ -423,6 +423,22 @@ TEST_F(AnimatorDefaultsTest, APropertyRegisteredAfterAControllerWasBoundIsFoundB
   EXPECT_EQ(otherA->GetComponent<Probe>()->value, 5.0f);
 }
 
+// A colour that can hold a pending pose, as a sprite renderer's does.
+class Paint : public Engine::Behaviour, public Engine::PoseTarget {
+ public:
+  Engine::Color color() const {
+    SettlePose();
+    return _color;
+  }
+  void SetColor(Engine::Color c) {
+    SettlePose();
+    _color = c;
+  }
+
+ private:
+  Engine::Color _color = Engine::Color::White();
+};
+
 // One clip on two rigs: the first can wait for a reader, the second keys a
 // probe too (a write with a hook), which makes its animator write at once.
 constexpr const char* SWAY = R"({
@@ -431,7 +447,8 @@ constexpr const char* SWAY = R"({
       {"path": "Arm", "property": "localEulerAngles.z", "keys": [[0, -20], [0.5, 20], [1, -20]]},
       {"path": "Arm", "property": "localPosition.x", "keys": [[0, 0], [1, 3]]},
       {"path": "Arm", "property": "localScale.y", "keys": [[0, 1], [0.5, 2], [1, 1]]},
-      {"path": "", "type": "Tint", "property": "color.g", "keys": [[0, 1], [1, 0]]} ] } },
+      {"path": "", "type": "Tint", "property": "color.g", "keys": [[0, 1], [1, 0]]},
+      {"path": "Arm", "type": "Paint", "property": "color.a", "keys": [[0, 1], [0.5, 0.25], [1, 1]]} ] } },
   "defaultState": "Sway", "states": [ { "name": "Sway", "clip": "Sway" } ] })";
 
 class AnimatorPoseTest : public EngineTesting::EngineTest {
@@ -444,6 +461,8 @@ class AnimatorPoseTest : public EngineTesting::EngineTest {
     EngineTest::SetUp();
     RegisterTint();
     RegisterProbe("Probe", "a");
+    Engine::AnimationBindings::Instance().RegisterColor<Paint>(
+        "Paint", "color", [](const Paint& p) { return p.color(); }, [](Paint& p, Engine::Color c) { p.SetColor(c); });
     waits = MakeRig("Waits", "");
     eager = MakeRig("Eager", R"({"path": "", "type": "Probe", "property": "a", "keys": [[0, 0], [1, 1]]},)");
   }
@@ -454,6 +473,7 @@ class AnimatorPoseTest : public EngineTesting::EngineTest {
     r.hand = GameObject::Create("Hand", r.arm->transform());
     r.hand->transform()->SetLocalPosition({1, 0, 0});
     r.root->AddComponent<Tint>();
+    r.arm->AddComponent<Paint>();
     r.root->AddComponent<Probe>();
     r.animator = r.root->AddComponent<Animator>();
     std::string json = SWAY;
@@ -474,6 +494,7 @@ class AnimatorPoseTest : public EngineTesting::EngineTest {
     EXPECT_TRUE(SameBits(x->localScale(), y->localScale())) << when;
     EXPECT_TRUE(SameBits(a.hand->transform()->position(), b.hand->transform()->position())) << when;
     EXPECT_TRUE(SameBits(a.root->GetComponent<Tint>()->color, b.root->GetComponent<Tint>()->color)) << when;
+    EXPECT_TRUE(SameBits(a.arm->GetComponent<Paint>()->color(), b.arm->GetComponent<Paint>()->color())) << when;
   }
   Rig waits{}, eager{};
 };
@@ -512,6 +533,7 @@ TEST_F(AnimatorPoseTest, WritersBetweenFramesLandAsOnAWrittenPose) {
       {"rotation about x", [](Engine::Transform& t) { t.SetLocalRotation(Engine::Quaternion::Euler(10, 0, 0)); }},
       {"rotation about z", [](Engine::Transform& t) { t.SetLocalRotation(Engine::Quaternion::Euler(0, 0, 50)); }},
       {"world rotation", [](Engine::Transform& t) { t.SetRotation(Engine::Quaternion::Euler(0, 0, -30)); }},
+      {"colour", [](Engine::Transform& t) { t.GetComponent<Paint>()->SetColor(Engine::Color::Red()); }},
   };
   for (const auto& [name, write] : writers) {
     write(*waits.arm->transform());

@@ -86,7 +86,7 @@ TEST_F(CanvasRendererTest, CanvasesDrawAboveTheWorldInSortingOrderAndTheirGraphi
   cam->transform()->SetLocalPosition({0, 0, -10});
   auto* sprite = GameObject::Create("World")->AddComponent<SpriteRenderer>();
   sprite->sprite = Sprite::Create(std::make_shared<Texture2D>(2, 2));
-  sprite->color = Color(1 / 255.0f, 0, 0, 1);
+  sprite->SetColor(Color(1 / 255.0f, 0, 0, 1));
   sprite->sortingOrder = 1000;  // sprites never climb over a canvas
 
   Canvas* high = MakeCanvas(5);
@@ -181,7 +181,7 @@ TEST_F(CanvasRendererTest, AWorldSpaceCanvasIsSeenThroughTheCameraAndSortsAmongS
     auto* s = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
     s->sprite = Sprite::Create(tex);
     s->sortingOrder = order;
-    s->color = Color((order + 2) / 255.0f, 0, 0, 1);  // tags 1 and 3
+    s->SetColor(Color((order + 2) / 255.0f, 0, 0, 1));  // tags 1 and 3
   }
   Canvas* world = MakeCanvas(0);
   world->renderMode = Canvas::RenderMode::WorldSpace;

@@ -69,18 +69,18 @@ TEST_F(RenderComponentsTest, AClipTintsASpriteRendererAndSwapsAnImagesSprite) {
   animator->SetTrigger("Hit");
   Frames(1);
   ASSERT_TRUE(animator->IsInState("Flash"));
-  EXPECT_EQ(renderer->color, Color(1, 0, 0, 1));
+  EXPECT_EQ(renderer->color(), Color(1, 0, 0, 1));
   EXPECT_EQ(label->color.a, 0.5f);
   EXPECT_EQ(image->sprite, Resources::Load<Sprite>("Sprites/Sun"));
   ASSERT_NE(image->sprite, nullptr);
   Frames(10);
-  EXPECT_NEAR(renderer->color.g, 0.5f, 1e-5f);
+  EXPECT_NEAR(renderer->color().g, 0.5f, 1e-5f);
   EXPECT_EQ(image->sprite, Resources::Load<Sprite>("Sprites/Cloud"));
   ASSERT_NE(image->sprite, nullptr);
 
   Frames(10);  // 0.2 s: back in Still, everything as it was
   ASSERT_TRUE(animator->IsInState("Still"));
-  EXPECT_EQ(renderer->color, Color::White());
+  EXPECT_EQ(renderer->color(), Color::White());
   EXPECT_EQ(label->color, Color::White());
   EXPECT_EQ(image->sprite, original);
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 0u);

@@ -46,7 +46,7 @@ class SceneRendererTest : public EngineTesting::EngineTest {
     auto* go = GameObject::Create(fmt::format("R{}", tag), parent);
     auto* r = go->AddComponent<SpriteRenderer>();
     r->sprite = Sprite::Create(tex ? tex : texA, Rect(0, 0, 4, 4), {0.5f, 0.5f}, 4);
-    r->color = Color(tag / 255.0f, 0, 0, 1);
+    r->SetColor(Color(tag / 255.0f, 0, 0, 1));
     r->sortingOrder = order;
     return r;
   }
@@ -67,7 +67,7 @@ class SceneRendererTest : public EngineTesting::EngineTest {
 TEST_F(SceneRendererTest, ASpriteIsPlacedThroughTheMainCamera) {
   auto* r = Add(1);
   r->transform()->SetLocalPosition({0.5f, 1, 0});  // 1 x 1 unit sprite
-  r->color = Color(1, 1, 1, 0.5f);
+  r->SetColor(Color(1, 1, 1, 0.5f));
   renderer.Build(list);
   ASSERT_EQ(list.quadCount(), 1);
   EXPECT_EQ(list.clearColor, camera->backgroundColor);
@@ -139,7 +139,8 @@ TEST_F(SceneRendererTest, ASortingGroupSortsItsRenderersAsOneUnit) {
 TEST_F(SceneRendererTest, HiddenRenderersAreSkipped) {
   Add(1)->SetEnabled(false);
   Add(2)->gameObject()->SetActive(false);
-  Add(3)->color.a = 0;
+  Engine::SpriteRenderer* clear = Add(3);
+  clear->SetColor({clear->color().r, clear->color().g, clear->color().b, 0});
   Add(4)->sprite = nullptr;
   Add(5);
   EXPECT_EQ(Order(), (std::vector<int>{5}));

@@ -74,7 +74,7 @@ TEST_F(SdlAssetLoadersTest, RenderComponentsLoadFromPrefabsWithTheirAssets) {
   EXPECT_EQ(go->GetComponent<SortingGroup>()->sortingLayer, 1);
   auto* body = go->transform()->Find("Body")->gameObject()->GetComponent<SpriteRenderer>();
   EXPECT_EQ(body->sprite, Resources::Load<Sprite>("Sprites/Box"));
-  EXPECT_EQ(body->color, Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(body->color(), Color(1, 0.5f, 0, 1));
   EXPECT_TRUE(body->flipX);
   EXPECT_EQ(body->sortingOrder, -2);
   auto* cam = Camera::main();

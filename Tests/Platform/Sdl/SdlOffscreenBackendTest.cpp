@@ -60,7 +60,7 @@ TEST_F(SdlOffscreenBackendTest, DrawsTintedTexturesOverTheCameraBackground) {
   tex->Apply();
   auto* r = GameObject::Create("Square")->AddComponent<SpriteRenderer>();
   r->sprite = Sprite::Create(tex, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 4);  // half a unit: 32 px
-  r->color = Color(1, 1, 0, 1);
+  r->SetColor(Color(1, 1, 0, 1));
   Frames(1);
   EXPECT_EQ(Screen::width(), 64);
   EXPECT_EQ(Screen::height(), 128);
@@ -90,7 +90,7 @@ TEST_F(SdlOffscreenBackendTest, HugeGeometryIsCutToThePictureAndNamedOnce) {
     GameObject* go = GameObject::Create("Huge");
     auto* r = go->AddComponent<SpriteRenderer>();
     r->sprite = Sprite::Create(tex, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 4);  // half a unit: 32 px
-    r->color = Color(1, 1, 0, 1);
+    r->SetColor(Color(1, 1, 0, 1));
     go->transform()->SetLocalScale(Vector3(c.halfSize / 16, c.halfSize / 16, 1));
     go->transform()->SetLocalEulerAngles({0, 0, c.degrees});
     Debug::ClearCaptured();
