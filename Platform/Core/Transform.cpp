@@ -189,6 +189,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::Reflect(Reflector& r) {
   SettlePose();
+  ++_writes;  // a reflector may write any of them
   r.Field("position", _localPosition);
   r.Field("rotation", _localRotation);
   r.Field("scale", _localScale);

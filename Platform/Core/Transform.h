@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "Core/Component.h"
@@ -25,6 +26,7 @@ class Transform : public Component, public PoseTarget {
   void SetLocalPosition(Vector3 v) {
     SettlePose();
     _localPosition = v;
+    ++_writes;
   }
   Quaternion localRotation() const {
     SettlePose();
@@ -33,6 +35,7 @@ class Transform : public Component, public PoseTarget {
   void SetLocalRotation(Quaternion q) {
     SettlePose();
     _localRotation = q;
+    ++_writes;
   }
   Vector3 localScale() const {
     SettlePose();
@@ -41,6 +44,14 @@ class Transform : public Component, public PoseTarget {
   void SetLocalScale(Vector3 v) {
     SettlePose();
     _localScale = v;
+    ++_writes;
+  }
+
+  // Grows with every write of a local value (the same value written again
+  // counts too): a reader that saw the same count has seen the same values.
+  uint64_t writeCount() const {
+    SettlePose();
+    return _writes;
   }
 
   Vector3 position() const;
@@ -91,6 +102,7 @@ class Transform : public Component, public PoseTarget {
   Vector3 _localPosition;
   Quaternion _localRotation;
   Vector3 _localScale{1, 1, 1};
+  uint64_t _writes = 0;
 };
 
 }  // namespace Engine

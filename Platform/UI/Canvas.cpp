@@ -61,10 +61,6 @@ float FactorOf(const CanvasScaler* scaler) {
 // which is what decides whether writing the value again would change it.
 bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
-bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
-bool SameBits(Quaternion a, Quaternion b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
-}
 }  // namespace
 
 float Canvas::scaleFactor() const { return FactorOf(FindScaler()); }
@@ -116,8 +112,7 @@ void Canvas::Remember(const RectTransform& rt) {
         return;
       }
     const Transform* t = g->transform();
-    _ancestors.push_back({Ref<GameObject>(g), g->componentsAttached(), g->Components().size(), t->localPosition(),
-                          t->localRotation(), t->localScale()});
+    _ancestors.push_back({Ref<GameObject>(g), g->componentsAttached(), g->Components().size(), t->writeCount()});
   }
   _width = Screen::width();
   _height = Screen::height();
@@ -129,9 +124,7 @@ void Canvas::Remember(const RectTransform& rt) {
   _anchorMax = rt.anchorMax();
   _pivot = rt.pivot();
   _sizeDelta = rt.sizeDelta();
-  _position = rt.localPosition();
-  _scale = rt.localScale();
-  _rotation = rt.localRotation();
+  _ownWrites = rt.writeCount();
   _remembered = true;
 }
 
@@ -149,8 +142,7 @@ bool Canvas::Unchanged(const RectTransform& rt) const {
       !SameBits(now.referenceResolution, then.referenceResolution))
     return false;
   if (!SameBits(rt.anchorMin(), _anchorMin) || !SameBits(rt.anchorMax(), _anchorMax) || !SameBits(rt.pivot(), _pivot) ||
-      !SameBits(rt.sizeDelta(), _sizeDelta) || !SameBits(rt.localPosition(), _position) ||
-      !SameBits(rt.localScale(), _scale) || !SameBits(rt.localRotation(), _rotation))
+      !SameBits(rt.sizeDelta(), _sizeDelta) || rt.writeCount() != _ownWrites)
     return false;
   size_t i = 0;
   for (GameObject* g = go->parent(); g; g = g->parent(), ++i) {
@@ -158,8 +150,7 @@ bool Canvas::Unchanged(const RectTransform& rt) const {
     const Ancestor& a = _ancestors[i];
     const Transform* t = g->transform();
     if (a.object.RawSlot() != g->Slot() || a.attached != g->componentsAttached() ||
-        a.components != g->Components().size() || !SameBits(a.position, t->localPosition()) ||
-        !SameBits(a.rotation, t->localRotation()) || !SameBits(a.scale, t->localScale()))
+        a.components != g->Components().size() || a.writes != t->writeCount())
       return false;
   }
   return i == _ancestors.size();

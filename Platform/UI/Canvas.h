@@ -74,14 +74,13 @@ class Canvas final : public Behaviour {
   // position), and for each ancestor its identity, its set of components
   // (whether any is a canvas, which would make this one no root) and its
   // local placement (the world position goes through them). Values are
-  // compared bit for bit, so a sign of zero or a NaN counts as a change.
+  // compared bit for bit, so a sign of zero or a NaN counts as a change; a
+  // placement, by its transform's count of writes.
   struct Ancestor {
     Ref<GameObject> object;  // held, so its identity is never another object's
     uint64_t attached = 0;
     size_t components = 0;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+    uint64_t writes = 0;
   };
   // The scaler's settings the factor was worked out from: the same ones on
   // the same screen give the same factor, without asking the scaler.
@@ -104,8 +103,7 @@ class Canvas final : public Behaviour {
   uint64_t _ownAttached = 0;
   size_t _ownComponents = 0;
   Vector2 _anchorMin, _anchorMax, _pivot, _sizeDelta;
-  Vector3 _position, _scale;
-  Quaternion _rotation;
+  uint64_t _ownWrites = 0;
   std::vector<Ancestor> _ancestors;
 };
 
