@@ -40,6 +40,18 @@ class PoseTarget {
     if (_pose) [[unlikely]]
       SettlePoseNow();
   }
+  // A value a pose may animate, read once any waiting pose is written.
+  template <class T>
+  const T& Settled(const T& value) const {
+    SettlePose();
+    return value;
+  }
+  // The same for a write: a waiting pose lands first, so this one wins.
+  template <class T>
+  void SettleAndSet(T& field, const T& value) {
+    SettlePose();
+    field = value;
+  }
 
  private:
   void SettlePoseNow() const;

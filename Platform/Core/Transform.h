@@ -19,40 +19,16 @@ class Transform : public Component, public PoseTarget {
 
   // Every read or write of a local value first writes a pose that is
   // waiting for this transform (see PendingPose).
-  Vector3 localPosition() const {
-    SettlePose();
-    return _localPosition;
-  }
-  void SetLocalPosition(Vector3 v) {
-    SettlePose();
-    _localPosition = v;
-    ++_writes;
-  }
-  Quaternion localRotation() const {
-    SettlePose();
-    return _localRotation;
-  }
-  void SetLocalRotation(Quaternion q) {
-    SettlePose();
-    _localRotation = q;
-    ++_writes;
-  }
-  Vector3 localScale() const {
-    SettlePose();
-    return _localScale;
-  }
-  void SetLocalScale(Vector3 v) {
-    SettlePose();
-    _localScale = v;
-    ++_writes;
-  }
+  Vector3 localPosition() const { return Settled(_localPosition); }
+  void SetLocalPosition(Vector3 v) { Write(_localPosition, v); }
+  Quaternion localRotation() const { return Settled(_localRotation); }
+  void SetLocalRotation(Quaternion q) { Write(_localRotation, q); }
+  Vector3 localScale() const { return Settled(_localScale); }
+  void SetLocalScale(Vector3 v) { Write(_localScale, v); }
 
   // Grows with every write of a local value (the same value written again
   // counts too): a reader that saw the same count has seen the same values.
-  uint64_t writeCount() const {
-    SettlePose();
-    return _writes;
-  }
+  uint64_t writeCount() const { return Settled(_writes); }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -99,6 +75,12 @@ class Transform : public Component, public PoseTarget {
   virtual void OnTransformParentChanged() {}
 
  private:
+  template <class T>
+  void Write(T& field, const T& value) {
+    SettleAndSet(field, value);
+    ++_writes;
+  }
+
   Vector3 _localPosition;
   Quaternion _localRotation;
   Vector3 _localScale{1, 1, 1};

@@ -20,14 +20,8 @@ class SpriteRenderer final : public Behaviour, public PoseTarget {
  public:
   std::shared_ptr<Sprite> sprite;
   // An animator's colour keys may be waiting to be written (see PendingPose).
-  Color color() const {
-    SettlePose();
-    return _color;
-  }
-  void SetColor(Color c) {
-    SettlePose();
-    _color = c;
-  }
+  Color color() const { return Settled(_color); }
+  void SetColor(Color c) { SettleAndSet(_color, c); }
   bool flipX = false;
   bool flipY = false;
   int sortingLayer = 0;

@@ -426,14 +426,8 @@ TEST_F(AnimatorDefaultsTest, APropertyRegisteredAfterAControllerWasBoundIsFoundB
 // A colour that can hold a pending pose, as a sprite renderer's does.
 class Paint : public Engine::Behaviour, public Engine::PoseTarget {
  public:
-  Engine::Color color() const {
-    SettlePose();
-    return _color;
-  }
-  void SetColor(Engine::Color c) {
-    SettlePose();
-    _color = c;
-  }
+  Engine::Color color() const { return Settled(_color); }
+  void SetColor(Engine::Color c) { SettleAndSet(_color, c); }
 
  private:
   Engine::Color _color = Engine::Color::White();
