@@ -443,7 +443,13 @@ void Animator::Apply() {
     // Nothing has read or written its bones since: this pose replaces that one.
     _pendingTime = t;
     if (!bound.allWait) WriteTracks(bound, t, false, true);
-  } else if (bound.canWait && CanWait(bound)) {
+    ApplyReferences(bound, t);
+    return;
+  }
+  // A waiting pose of another clip is written first (entering a state
+  // already does so; this keeps it so if a state's clip was swapped).
+  Settle();
+  if (bound.canWait && CanWait(bound)) {
     if (!_poseLink) {
       _poseLink = std::make_shared<PoseLink>();
       _poseLink->owner = this;
@@ -456,6 +462,10 @@ void Animator::Apply() {
   } else {
     WriteTracks(bound, t, true, true);
   }
+  ApplyReferences(bound, t);
+}
+
+void Animator::ApplyReferences(BoundClip& bound, float t) {
   for (auto& r : bound.references) {
     int k = r.track->KeyAt(t);
     if (k == r.last) continue;

@@ -156,6 +156,8 @@ class Animator : public Behaviour, private PendingPose {
   void WriteTracks(BoundClip& bound, float t, bool waiting, bool others);
   // Whether the clip's transform tracks may wait from the pose its bones are in now.
   bool CanWait(BoundClip& bound) const;
+  // Sprite swaps: a track's key switches only when the time reaches another.
+  void ApplyReferences(BoundClip& bound, float t);
   // What a waiting track writes, while it lives.
   static PoseTarget* WaitTarget(const BoundFloat& f);
   void Settle() override;
