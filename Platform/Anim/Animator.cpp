@@ -381,7 +381,7 @@ Animator::BoundClip& Animator::Bind(int clipIndex) {
     bool added = false;
     Default& d = DefaultFor(DefaultKey(*go, cached.suffix), *slot, added);
     if (added) {
-      d.floatBinding = *b;
+      d.setFloat = b->set;
       d.value = b->get();
     }
     BoundFloat& f = slot->floats.emplace_back();
@@ -412,7 +412,7 @@ void Animator::PutBack(Default& d) {
   if (d.direct != TransformProperty::None) {
     if (Transform* t = d.target.Get()) WriteTransformProperty(*t, d.direct, d.value);
   }
-  if (d.floatBinding.set) d.floatBinding.set(d.value);
+  if (d.setFloat) d.setFloat(d.value);
   if (d.restoreReference) d.restoreReference();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -130,7 +131,7 @@ class Animator : public Behaviour, private PendingPose {
   struct Default {
     std::string key;  // "object id/type/property": defaults are put back in the order of these names
     size_t slot = 0;  // in the order defaults were found
-    FloatBinding floatBinding;
+    std::function<void(float)> setFloat;  // a bound property's setter, to put its value back
     float value = 0;
     std::function<void()> restoreReference;
     TransformProperty direct = TransformProperty::None;
