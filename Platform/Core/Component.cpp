@@ -35,6 +35,7 @@ void Component::DestroyNow() {
     if (it->get() == this) {
       auto doomed = std::move(*it);  // keep alive until erased from the list
       list.erase(it);
+      if (Transform* t = _gameObject->transform()) t->Changed(TransformChange::Components);
       return;
     }
   }

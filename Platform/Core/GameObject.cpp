@@ -50,6 +50,7 @@ GameObject* GameObject::CreateWithTransform(std::string name_, Transform* parent
     go->_scene = p->_scene;
     go->_activeInHierarchy = p->_activeInHierarchy;
     p->_children.push_back(std::move(owned));
+    p->_transform->Changed(TransformChange::Children);
   } else {
     Scene* scene = engine->scenes().activeScene();
     go->_scene = scene;
@@ -66,6 +67,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   raw->_gameObject = this;
   _components.push_back(std::move(component));
   ++_componentsAttached;
+  _transform->Changed(TransformChange::Components);
   Lifecycle::OnComponentAdded(raw);
   return raw;
 }
@@ -73,6 +75,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool value) {
   if (_activeSelf == value || _destroying) return;
   _activeSelf = value;
+  if (_parent) _parent->_transform->Changed(TransformChange::Children);
   std::vector<GameObject*> flipped;
   RefreshActive(flipped);
   if (flipped.empty() || _inCreation) return;
@@ -170,9 +173,10 @@ void GameObject::DestroyNow() {
         return;
       }
   };
-  if (_parent)
+  if (_parent) {
     take(_parent->_children);
-  else if (_scene)
+    _parent->_transform->Changed(TransformChange::Children);
+  } else if (_scene)
     take(_scene->_roots);
   if (!self) MarkDead();  // not owned by anything we know: at least read as empty
 }

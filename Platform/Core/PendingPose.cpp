@@ -6,6 +6,7 @@ void PoseTarget::MarkPosePending(const std::shared_ptr<PoseLink>& link) {
   if (_pose == link) return;
   SettlePose();
   _pose = link;
+  OnPoseMarked();
 }
 
 void PoseTarget::SettlePoseNow() const {

@@ -36,6 +36,9 @@ class PoseTarget {
   }
 
  protected:
+  ~PoseTarget() = default;
+  // After a pose was marked to be written here.
+  virtual void OnPoseMarked() {}
   void SettlePose() const {
     if (_pose) [[unlikely]]
       SettlePoseNow();

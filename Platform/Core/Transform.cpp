@@ -126,6 +126,7 @@ void Transform::SetSiblingIndex(int index) {
   auto owned = std::move((*list)[from]);
   list->erase(list->begin() + from);
   list->insert(list->begin() + index, std::move(owned));
+  if (Transform* p = parent()) p->Changed(TransformChange::Children);
 }
 
 void Transform::SetAsLastSibling() {
@@ -142,7 +143,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                     this);
     return;
   }
-  if (newParent == parent()) return;
+  Transform* oldParent = parent();
+  if (newParent == oldParent) return;
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
@@ -177,6 +179,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
   OnTransformParentChanged();
+  Changed(TransformChange::Parent);
+  if (oldParent) oldParent->Changed(TransformChange::Children);
+  if (newParent) newParent->Changed(TransformChange::Children);
 
   std::vector<GameObject*> flipped;
   go->RefreshActive(flipped);
@@ -190,9 +195,30 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 void Transform::Reflect(Reflector& r) {
   SettlePose();
   ++_writes;  // a reflector may write any of them
+  Changed(TransformChange::Placement);
+  Changed(TransformChange::Rect);
   r.Field("position", _localPosition);
   r.Field("rotation", _localRotation);
   r.Field("scale", _localScale);
+}
+
+void Transform::Watch(const std::shared_ptr<ChangeFlag>& flag, uint8_t changes) {
+  // Flags whose owners let them go are dropped here as well as when told, so
+  // a transform that is watched anew after every change keeps a short list.
+  std::erase_if(_watchers, [](const auto& w) { return w.first.expired(); });
+  _watchers.emplace_back(flag, changes);
+}
+
+void Transform::ChangedNow(TransformChange change) {
+  bool expired = false;
+  for (const auto& [weak, changes] : _watchers) {
+    if (!(changes & static_cast<uint8_t>(change))) continue;
+    if (auto flag = weak.lock())
+      flag->raised = true;
+    else
+      expired = true;
+  }
+  if (expired) std::erase_if(_watchers, [](const auto& w) { return w.first.expired(); });
 }
 
 void Transform::DestroyNow() {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "Core/ChangeFlag.h"
 #include "Core/Component.h"
 #include "Core/PendingPose.h"
 #include "Core/Quaternion.h"
@@ -62,6 +66,18 @@ class Transform : public Component, public PoseTarget {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
+  // Raises `flag` from now on whenever this transform changes in one of the
+  // ways in `changes` (TransformChange values or-ed), for as long as the flag
+  // lives. Lets a component that derives something from a few transforms
+  // re-read them after a change instead of every frame.
+  void Watch(const std::shared_ptr<ChangeFlag>& flag, uint8_t changes);
+  // Tells the watchers. The transform calls it for its own values; its game
+  // object for components, children and their activity.
+  void Changed(TransformChange change) {
+    if (!_watchers.empty()) [[unlikely]]
+      ChangedNow(change);
+  }
+
   // "position", "rotation" (Euler degrees) and "scale", all local.
   void Reflect(Reflector& r) override;
 
@@ -73,18 +89,23 @@ class Transform : public Component, public PoseTarget {
   // placed it under another one. Lets a derived transform re-read what it
   // measures from its parent (a RectTransform, its parent's rectangle).
   virtual void OnTransformParentChanged() {}
+  // A pose waiting to be written here is a write to come.
+  void OnPoseMarked() override { Changed(TransformChange::Placement); }
 
  private:
   template <class T>
   void Write(T& field, const T& value) {
     SettleAndSet(field, value);
     ++_writes;
+    Changed(TransformChange::Placement);
   }
+  void ChangedNow(TransformChange change);
 
   Vector3 _localPosition;
   Quaternion _localRotation;
   Vector3 _localScale{1, 1, 1};
   uint64_t _writes = 0;
+  std::vector<std::pair<std::weak_ptr<ChangeFlag>, uint8_t>> _watchers;
 };
 
 }  // namespace Engine

@@ -77,8 +77,14 @@ Canvas::ScalerSettings Canvas::SettingsOf(const CanvasScaler* scaler) {
 
 void Canvas::Refresh() {
   if (renderMode != RenderMode::ScreenSpaceOverlay) return;
-  if (_remembered)
+  if (_remembered) {
+    // Nothing watched has changed: only what no transform is told of.
+    if (!_watch->raised && SameScreenAndScaler()) return;
+    // Lowered before the full comparison: a pose that comparison makes
+    // land raises it again, for the next call to see.
+    _watch->raised = false;
     if (RectTransform* rt = rectTransform(); rt && Unchanged(*rt)) return;
+  }
   RefreshNow();
 }
 
@@ -99,7 +105,7 @@ void Canvas::RefreshNow() {
   Remember(*rt);
 }
 
-void Canvas::Remember(const RectTransform& rt) {
+void Canvas::Remember(RectTransform& rt) {
   GameObject* go = gameObject();
   if (!go) return;
   _ancestors.clear();
@@ -125,22 +131,32 @@ void Canvas::Remember(const RectTransform& rt) {
   _pivot = rt.pivot();
   _sizeDelta = rt.sizeDelta();
   _ownWrites = rt.writeCount();
+  // Watched only now: the reads above may have written waiting poses.
+  _watch = std::make_shared<ChangeFlag>();
+  _watch->raised = false;
+  const uint8_t changes = TransformChange::Placement | TransformChange::Parent | TransformChange::Components;
+  rt.Watch(_watch, changes | TransformChange::Rect);
+  for (const Ancestor& a : _ancestors)
+    if (GameObject* g = a.object.Get()) g->transform()->Watch(_watch, changes);
   _remembered = true;
 }
 
-bool Canvas::Unchanged(const RectTransform& rt) const {
+bool Canvas::SameScreenAndScaler() const {
   if (Screen::width() != _width || Screen::height() != _height) return false;
-  GameObject* go = gameObject();
-  // The same components beside it: the same scaler, if any, is found.
-  if (!go || go->componentsAttached() != _ownAttached || go->Components().size() != _ownComponents) return false;
   // The same scaler with the same settings on the same screen: the same
   // factor as last time.
   const ScalerSettings now = SettingsOf(_scaler.Get());
   const ScalerSettings& then = _scalerSettings;
-  if (now.enabled != then.enabled || now.scaleMode != then.scaleMode || now.matchMode != then.matchMode ||
-      !SameBits(now.scaleFactor, then.scaleFactor) || !SameBits(now.matchWidthOrHeight, then.matchWidthOrHeight) ||
-      !SameBits(now.referenceResolution, then.referenceResolution))
-    return false;
+  return now.enabled == then.enabled && now.scaleMode == then.scaleMode && now.matchMode == then.matchMode &&
+         SameBits(now.scaleFactor, then.scaleFactor) && SameBits(now.matchWidthOrHeight, then.matchWidthOrHeight) &&
+         SameBits(now.referenceResolution, then.referenceResolution);
+}
+
+bool Canvas::Unchanged(const RectTransform& rt) const {
+  if (!SameScreenAndScaler()) return false;
+  GameObject* go = gameObject();
+  // The same components beside it: the same scaler, if any, is found.
+  if (!go || go->componentsAttached() != _ownAttached || go->Components().size() != _ownComponents) return false;
   if (!SameBits(rt.anchorMin(), _anchorMin) || !SameBits(rt.anchorMax(), _anchorMax) || !SameBits(rt.pivot(), _pivot) ||
       !SameBits(rt.sizeDelta(), _sizeDelta) || rt.writeCount() != _ownWrites)
     return false;

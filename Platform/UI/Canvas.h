@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Core/Behaviour.h"
+#include "Core/ChangeFlag.h"
 #include "Core/Quaternion.h"
 #include "Core/Ref.h"
 #include "Core/ReflectEnum.h"
@@ -75,7 +77,9 @@ class Canvas final : public Behaviour {
   // (whether any is a canvas, which would make this one no root) and its
   // local placement (the world position goes through them). Values are
   // compared bit for bit, so a sign of zero or a NaN counts as a change; a
-  // placement, by its transform's count of writes.
+  // placement, by its transform's count of writes. The transforms compared
+  // are watched: until one of them changes, only the screen and the scaler
+  // are compared.
   struct Ancestor {
     Ref<GameObject> object;  // held, so its identity is never another object's
     uint64_t attached = 0;
@@ -94,7 +98,8 @@ class Canvas final : public Behaviour {
   CanvasScaler* FindScaler() const;
   void RefreshNow();
   bool Unchanged(const RectTransform& rt) const;
-  void Remember(const RectTransform& rt);
+  bool SameScreenAndScaler() const;
+  void Remember(RectTransform& rt);
 
   bool _remembered = false;
   int _width = 0, _height = 0;
@@ -105,6 +110,7 @@ class Canvas final : public Behaviour {
   Vector2 _anchorMin, _anchorMax, _pivot, _sizeDelta;
   uint64_t _ownWrites = 0;
   std::vector<Ancestor> _ancestors;
+  std::shared_ptr<ChangeFlag> _watch;
 };
 
 }  // namespace Engine

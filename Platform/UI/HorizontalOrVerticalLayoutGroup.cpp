@@ -63,7 +63,30 @@ void Place(RectTransform* child, int axis, float pos, float size) {
 // what is there, at the cost of a component lookup per child and a climb
 // of the hierarchy per rectangle read.
 void HorizontalOrVerticalLayoutGroup::LateUpdate() {
-  if (!Unchanged()) ApplyLayout();
+  if (_last && !_watch->raised && SameSettingsAndWishes()) return;
+  if (Unchanged())
+    WatchInputs();  // the same values, but perhaps from other objects above
+  else
+    ApplyLayout();
+}
+
+bool HorizontalOrVerticalLayoutGroup::SameSettingsAndWishes() const {
+  if (Settings() != _last->settings) return false;
+  for (const Placed& p : _last->children)
+    if (p.hasElement && (!p.element || WishesOf(*p.element) != p.wishes)) return false;
+  return true;
+}
+
+void HorizontalOrVerticalLayoutGroup::WatchInputs() {
+  // A new flag: the transforms that held the last one let it go with it.
+  _watch = std::make_shared<ChangeFlag>();
+  _watch->raised = false;
+  Transform* self = transform();
+  self->Watch(_watch, TransformChange::Rect | TransformChange::Parent | TransformChange::Children);
+  for (Transform* t = self->parent(); t; t = t->parent())
+    t->Watch(_watch, TransformChange::Rect | TransformChange::Parent);
+  for (const auto& child : gameObject()->Children())
+    child->transform()->Watch(_watch, TransformChange::Placement | TransformChange::Rect | TransformChange::Components);
 }
 
 HorizontalOrVerticalLayoutGroup::Pass HorizontalOrVerticalLayoutGroup::Snapshot() const {
@@ -141,6 +164,7 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
   LayoutAxis(children, elements, along, true);
   LayoutAxis(children, elements, 1 - along, false);
   _last = Snapshot();
+  WatchInputs();
 }
 
 void HorizontalOrVerticalLayoutGroup::LayoutAxis(const std::vector<RectTransform*>& children,

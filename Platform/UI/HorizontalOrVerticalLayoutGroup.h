@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
 
 #include "Core/Behaviour.h"
+#include "Core/ChangeFlag.h"
 #include "Core/Ref.h"
 #include "Core/Vector3.h"
 #include "UI/Rect.h"
@@ -41,7 +43,10 @@ struct RectOffset {
 // and in every LateUpdate (after game code has added or removed children)
 // in which something it reads has changed since its last pass: its own
 // rectangle and settings, the children, their activity, rectangles and
-// layout elements.
+// layout elements. Only the settings and the layout elements are compared
+// every frame; the rest is watched (its own transform and those above it,
+// which make its rectangle, and the children's) and compared only after
+// one of them has changed.
 class HorizontalOrVerticalLayoutGroup : public Behaviour {
  public:
   RectOffset padding;
@@ -89,10 +94,13 @@ class HorizontalOrVerticalLayoutGroup : public Behaviour {
   }
   Pass Snapshot() const;
   bool Unchanged() const;
+  bool SameSettingsAndWishes() const;
+  void WatchInputs();
   void LayoutAxis(const std::vector<RectTransform*>& children, const std::vector<const LayoutElement*>& elements,
                   int axis, bool alongRow);
 
   std::optional<Pass> _last;
+  std::shared_ptr<ChangeFlag> _watch;
 };
 
 }  // namespace Engine

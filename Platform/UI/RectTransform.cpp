@@ -1,6 +1,7 @@
 #include "UI/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "Core/GameObject.h"
@@ -25,8 +26,15 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
-  Rect pr = parentRect();
-  Vector2 size = Vector2::Scale(pr.size(), _anchorMax - _anchorMin) + _sizeDelta;
+  // Anchored at one point on both axes, a rectangle's size is its own: the
+  // parent's share is a zero (a parent of no finite size gives none either),
+  // so the climb through every parent is spared; text and images read theirs
+  // every frame. Adding that zero would turn a negative zero into a positive
+  // one, so negative sizes take the full path.
+  const bool pointAnchored = _anchorMin.x == _anchorMax.x && _anchorMin.y == _anchorMax.y;
+  Vector2 size = _sizeDelta;
+  if (!pointAnchored || std::signbit(size.x) || std::signbit(size.y))
+    size = Vector2::Scale(parentRect().size(), _anchorMax - _anchorMin) + _sizeDelta;
   return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
@@ -92,6 +100,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   if (min == _anchorMin && max == _anchorMax) return;
   _anchorMin = min;
   _anchorMax = max;
+  Changed(TransformChange::Rect);
   Resync();
   ResyncChildren();
 }
@@ -99,6 +108,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 void RectTransform::SetPivot(Vector2 v) {
   if (v == _pivot) return;
   _pivot = v;
+  Changed(TransformChange::Rect);
   Resync();
   ResyncChildren();
 }
@@ -106,6 +116,7 @@ void RectTransform::SetPivot(Vector2 v) {
 void RectTransform::SetSizeDelta(Vector2 v) {
   if (v == _sizeDelta) return;
   _sizeDelta = v;
+  Changed(TransformChange::Rect);
   ResyncChildren();
 }
 

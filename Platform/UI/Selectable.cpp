@@ -18,12 +18,11 @@ void Selectable::Awake() {
 Graphic* Selectable::Target() {
   // Code may add the graphic after the widget; until something is attached
   // a lookup that found none is not repeated (health bars tint every frame).
-  if (!targetGraphic) {
-    const GameObject* go = gameObject();
-    if (!go || go->componentsAttached() == _noGraphicAt) return nullptr;
-    targetGraphic = go->GetComponent<Graphic>();
-    _noGraphicAt = targetGraphic ? UINT64_MAX : go->componentsAttached();
-  }
+  if (Graphic* g = targetGraphic.Get()) return g;
+  const GameObject* go = gameObject();
+  if (!go || go->componentsAttached() == _noGraphicAt) return nullptr;
+  targetGraphic = go->GetComponent<Graphic>();
+  _noGraphicAt = targetGraphic ? UINT64_MAX : go->componentsAttached();
   return targetGraphic.Get();
 }
 

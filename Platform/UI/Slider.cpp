@@ -65,13 +65,14 @@ void Slider::LateUpdate() {
 }
 
 Image* Slider::FillImage(RectTransform& fill) {
-  const GameObject* go = fill.gameObject();
-  if (_fillLookedUp.Get() != &fill) {
+  // One slot per object: the same slot is the same fill, without reading it.
+  if (_fillLookedUp.RawSlot() != fill.Slot()) {
     _fillLookedUp = &fill;
     _fillImage = nullptr;
     _noFillImageAt = UINT64_MAX;
   }
   if (Image* image = _fillImage.Get()) return image;
+  const GameObject* go = fill.gameObject();
   if (!go || go->componentsAttached() == _noFillImageAt) return nullptr;
   _fillImage = go->GetComponent<Image>();
   _noFillImageAt = _fillImage ? UINT64_MAX : go->componentsAttached();

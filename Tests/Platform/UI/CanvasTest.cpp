@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "Core/JsonReader.h"
+#include "Core/PendingPose.h"
 #include "Platform/UI/UITestSupport.h"
 #include "UI/CanvasScaler.h"
 
@@ -11,6 +13,20 @@ using namespace Engine;
 
 namespace EngineTesting {
 namespace {
+
+// A pose that moves a transform by `by` once something reads or writes it,
+// as an animator's pose in a frame nobody draws.
+struct WaitingMove final : PendingPose {
+  Engine::Transform* target = nullptr;
+  Vector3 by;
+  std::shared_ptr<PoseLink> link = std::make_shared<PoseLink>(PoseLink{this});
+  void Mark(Engine::Transform* t, Vector3 move) {
+    target = t;
+    by = move;
+    t->MarkPosePending(link);
+  }
+  void Settle() override { target->SetLocalPosition(target->localPosition() + by); }
+};
 
 // An overlay canvas with a scaler, below a plain object that is moved,
 // scaled and swapped: a canvas skips the refreshes that would change
@@ -53,6 +69,7 @@ TEST_F(CanvasRefreshTest, EveryInputOfTheRectangleIsFollowedOnTheNextFrame) {
 
   GameObject* elsewhere = GameObject::CreateWith<RectTransform>("Elsewhere");
   elsewhere->transform()->SetLocalPosition({-300, 75, 0});
+  WaitingMove pose;
   const struct Case {
     const char* what;
     std::function<void()> change;
@@ -74,8 +91,25 @@ TEST_F(CanvasRefreshTest, EveryInputOfTheRectangleIsFollowedOnTheNextFrame) {
        [&] {
          hub->transform()->SetLocalEulerAngles({0, 0, 30});
        }},
+      {"a pose waits on the parent",
+       [&] {
+         pose.Mark(hub->transform(), {0, 55, 0});
+       }},
       {"reparented", [&] { overlayObject->transform()->SetParent(elsewhere->transform(), false); }},
       {"grandparent added", [&] { elsewhere->transform()->SetParent(hub->transform(), false); }},
+      {"grandparent moved",
+       [&] {
+         hub->transform()->SetLocalPosition({-10, 20, 0});
+       }},
+      {"a pose waits on the grandparent",
+       [&] {
+         pose.Mark(hub->transform(), {15, 0, 0});
+       }},
+      {"parent read in by a reflector",
+       [&] {
+         JsonReader reader;
+         reader.ReadObject(Json{{"position", {5, 6, 0}}}, *elsewhere->transform());
+       }},
       {"own size written",
        [&] {
          rect()->SetSizeDelta({5, 5});

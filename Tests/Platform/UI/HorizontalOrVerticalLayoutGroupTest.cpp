@@ -108,6 +108,7 @@ TEST_F(LayoutGroupTest, EveryChangeItReadsIsLaidOutTheNextFrame) {
     const char* what;
     std::function<void(Group&, Kids&)> change;
     float firstWidth;  // of the first child, after the change
+    float firstLeft = 0;
   };
   // Three controlled children share 300 by weights 2 : 1 : 1 until the change.
   const Case cases[] = {
@@ -130,6 +131,17 @@ TEST_F(LayoutGroupTest, EveryChangeItReadsIsLaidOutTheNextFrame) {
          kids[0]->SetSizeDelta({5, 5});
        },
        150},
+      {"game code places a child",
+       [](Group&, Kids& kids) {
+         kids[0]->SetAnchoredPosition({40, 0});
+       },
+       150},
+      {"a child is destroyed", [](Group&, Kids& kids) { Object::DestroyImmediate(kids[2]->gameObject()); }, 200},
+      {"a child moves to another parent",
+       [](Group&, Kids& kids) { kids[1]->SetParent(kids[1]->parent()->parent(), false); }, 200},
+      {"a child moves to the end", [](Group&, Kids& kids) { kids[0]->SetAsLastSibling(); }, 150, 150},
+      {"a layout element is destroyed",
+       [](Group&, Kids& kids) { Object::DestroyImmediate(kids[0]->GetComponent<LayoutElement>()); }, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,7 +155,65 @@ TEST_F(LayoutGroupTest, EveryChangeItReadsIsLaidOutTheNextFrame) {
     Frames(1);
     EXPECT_NEAR(kids[0]->worldRect().width, c.firstWidth, 1e-3f);
     EXPECT_NEAR(kids[0]->worldRect().height, 100, 1e-3f);
+    EXPECT_NEAR(kids[0]->worldRect().x, c.firstLeft, 1e-3f);
     Object::DestroyImmediate(row->gameObject());
+  }
+}
+
+// The group's rectangle is made by the objects above it: a change there,
+// however far up, reaches the children the next frame.
+TEST_F(LayoutGroupTest, ChangesAboveTheGroupAreLaidOutTheNextFrame) {
+  auto* outer = Box("outer", 0, 0, 300, 100);
+  auto* holder = Box("holder", outer, 0, 0, 300, 100);
+  holder->SetAnchors({0, 0}, {1, 1});
+  holder->SetSizeDelta({0, 0});
+  auto* row = Box("row", holder, 0, 0, 0, 0);
+  row->SetAnchors({0, 0}, {1, 1});
+  Add<HorizontalLayoutGroup>(row);
+  auto kids = Children(row, 2, 1, 1);
+  auto* other = Box("other", 0, 0, 80, 50);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    float width;  // of each child, after the change
+  } cases[] = {
+      {"the first frame", [] {}, 150},
+      {"the parent resized",
+       [&] {
+         holder->SetSizeDelta({-100, 0});
+       },
+       100},
+      {"the grandparent resized",
+       [&] {
+         outer->SetSizeDelta({500, 100});
+       },
+       200},
+      {"moved under another parent", [&] { row->SetParent(other, false); }, 40},
+      {"the new parent resized",
+       [&] {
+         other->SetSizeDelta({120, 50});
+       },
+       60},
+      {"the old parent resized",
+       [&] {
+         holder->SetSizeDelta({0, 0});
+       },
+       60},
+      {"back under a stretched parent", [&] { row->SetParent(holder, false); }, 250},
+      {"the screen resized under a stretched parent",
+       [&] {
+         outer->SetAnchors({0, 0}, {1, 1});
+         outer->SetSizeDelta({0, 0});
+         Frames(1);
+         Screen::SetResolution(600, 300);
+       },
+       300},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    Frames(1);
+    EXPECT_NEAR(kids[0]->worldRect().width, c.width, 1e-3f) << c.what;
+    EXPECT_NEAR(kids[1]->worldRect().width, c.width, 1e-3f) << c.what;
   }
 }
 
