@@ -169,10 +169,16 @@ void Lifecycle::Enable(Component* c) {
   State* s = Current();
   c->_enabledState = true;
   if (s) {
-    c->_pendingIndex = static_cast<int>(s->pendingTicks.size());
-    s->pendingTicks.push_back(TickEntry{c->_order, c->_seq, c});
-    ReadOverrides(s->pendingTicks.back());
-    if (!c->_started && !c->_startQueued && StartHook::Needed(c, s->pendingTicks.back())) {
+    TickEntry entry{c->_order, c->_seq, c};
+    ReadOverrides(entry);
+    if (entry.update || entry.lateUpdate) {
+      c->_pendingIndex = static_cast<int>(s->pendingTicks.size());
+      s->pendingTicks.push_back(entry);
+    } else {
+      c->_quietIndex = static_cast<int>(s->quiet.size());
+      s->quiet.push_back(c);
+    }
+    if (!c->_started && !c->_startQueued && StartHook::Needed(c, entry)) {
       c->_startQueued = true;
       s->startQueue.emplace_back(c);
     }
@@ -197,8 +203,16 @@ void Lifecycle::Forget(Component* c) {
   if (c->_pendingIndex >= 0 && c->_pendingIndex < static_cast<int>(s->pendingTicks.size()) &&
       s->pendingTicks[c->_pendingIndex].component == c)
     s->pendingTicks[c->_pendingIndex].component = nullptr;
+  if (c->_quietIndex >= 0 && c->_quietIndex < static_cast<int>(s->quiet.size()) && s->quiet[c->_quietIndex] == c) {
+    // The last one takes its place: the list has no order to keep.
+    Component* last = s->quiet.back();
+    s->quiet[c->_quietIndex] = last;
+    last->_quietIndex = c->_quietIndex;
+    s->quiet.pop_back();
+  }
   c->_tickIndex = -1;
   c->_pendingIndex = -1;
+  c->_quietIndex = -1;
 }
 
 // ------------------------------------------------------------------- frame
@@ -392,18 +406,19 @@ bool Lifecycle::HasPendingDestroys() {
 }
 
 // Every enabled component gets the notice, in tick order, those enabled but
-// not yet joined included. A snapshot of handles: a handler may add, destroy
+// not yet joined and those no pass walks included. A snapshot of handles: a handler may add, destroy
 // or disable others; the added wait for the next notice, the gone are skipped.
 void Lifecycle::ForEachEnabled(const std::function<void(Component*)>& fn) {
   State* s = Current();
   if (!s) return;
   std::vector<TickEntry> entries;
-  entries.reserve(s->ticks.size() + s->pendingTicks.size());
+  entries.reserve(s->ticks.size() + s->pendingTicks.size() + s->quiet.size());
   for (const auto& e : s->ticks)
     if (e.component) entries.push_back(e);
   const auto joined = static_cast<std::ptrdiff_t>(entries.size());
   for (const auto& e : s->pendingTicks)
     if (e.component) entries.push_back(e);
+  for (Component* c : s->quiet) entries.push_back(TickEntry{c->_order, c->_seq, c});
   auto less = [](const TickEntry& a, const TickEntry& b) {
     return a.order != b.order ? a.order < b.order : a.seq < b.seq;
   };

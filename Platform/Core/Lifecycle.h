@@ -36,7 +36,12 @@ class Lifecycle {
     std::vector<uint32_t> updates;        // places in ticks of the entries with an Update, in order
     std::vector<uint32_t> lateUpdates;    // the same for LateUpdate
     std::vector<TickEntry> pendingTicks;  // joined at the start of the next Update pass
-    std::vector<TickEntry> joining;       // room for the join, kept between frames
+    // Enabled components whose class has neither an Update nor a LateUpdate
+    // (images, texts, brush dabs): no pass walks them, so they stay out of
+    // the sorted list, which would otherwise renumber its tail for each one
+    // that comes and goes. Unordered; the notices sort them in.
+    std::vector<Component*> quiet;
+    std::vector<TickEntry> joining;  // room for the join, kept between frames
     std::vector<TickEntry> merging;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Object>> destroyQueue;
