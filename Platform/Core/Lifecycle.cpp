@@ -197,7 +197,11 @@ void Lifecycle::Forget(Component* c) {
   if (!s) return;
   if (c->_tickIndex >= 0 && c->_tickIndex < static_cast<int>(s->ticks.size()) &&
       s->ticks[c->_tickIndex].component == c) {
-    s->ticks[c->_tickIndex].component = nullptr;
+    TickEntry& e = s->ticks[c->_tickIndex];
+    e.component = nullptr;
+    if (e.update && e.updateAt < s->updates.size() && s->updates[e.updateAt] == c) s->updates[e.updateAt] = nullptr;
+    if (e.lateUpdate && e.lateUpdateAt < s->lateUpdates.size() && s->lateUpdates[e.lateUpdateAt] == c)
+      s->lateUpdates[e.lateUpdateAt] = nullptr;
     s->ticksDirty = true;
   }
   if (c->_pendingIndex >= 0 && c->_pendingIndex < static_cast<int>(s->pendingTicks.size()) &&
@@ -261,16 +265,31 @@ void Lifecycle::Compact(State& s) {
 }
 
 void Lifecycle::IndexTicks(State& s, size_t from) {
-  auto keep = [from](std::vector<uint32_t>& places) {
-    places.erase(std::lower_bound(places.begin(), places.end(), static_cast<uint32_t>(from)), places.end());
+  // The pass lists keep what the entries before `from` put there: up to the
+  // place of the last of them with the hook. Every entry has one hook or
+  // both, so the search back is short.
+  auto keep = [&s, from](std::vector<Component*>& list, bool TickEntry::*has, uint32_t TickEntry::*at) {
+    size_t kept = 0;
+    for (size_t i = from; i-- > 0;)
+      if (s.ticks[i].*has) {
+        kept = s.ticks[i].*at + 1;
+        break;
+      }
+    list.resize(kept);
   };
-  keep(s.updates);
-  keep(s.lateUpdates);
+  keep(s.updates, &TickEntry::update, &TickEntry::updateAt);
+  keep(s.lateUpdates, &TickEntry::lateUpdate, &TickEntry::lateUpdateAt);
   for (size_t i = from; i < s.ticks.size(); ++i) {
-    const TickEntry& e = s.ticks[i];
+    TickEntry& e = s.ticks[i];
     e.component->_tickIndex = static_cast<int>(i);
-    if (e.update) s.updates.push_back(static_cast<uint32_t>(i));
-    if (e.lateUpdate) s.lateUpdates.push_back(static_cast<uint32_t>(i));
+    if (e.update) {
+      e.updateAt = static_cast<uint32_t>(s.updates.size());
+      s.updates.push_back(e.component);
+    }
+    if (e.lateUpdate) {
+      e.lateUpdateAt = static_cast<uint32_t>(s.lateUpdates.size());
+      s.lateUpdates.push_back(e.component);
+    }
   }
 }
 
@@ -323,7 +342,7 @@ void Lifecycle::RunStarts() {
 // this hot path); a throwing hook is reported as HookGuard does, with its
 // component unless the hook took it out of the list, and the walk goes on.
 template <class Hook>
-void Lifecycle::Walk(State& s, const std::vector<uint32_t>& which, const char* name, Hook hook) {
+void Lifecycle::Walk(State& s, const std::vector<Component*>& which, const char* name, Hook hook) {
   ++s.walking;
   struct Done {
     State& s;
@@ -336,7 +355,7 @@ void Lifecycle::Walk(State& s, const std::vector<uint32_t>& which, const char* n
     std::string what;  // a copy: the exception is gone once its handler ends
     try {
       for (; i < n; ++i) {
-        Component* c = s.ticks[which[i]].component;
+        Component* c = which[i];
         if (c && c->_started) hook(c);
       }
       threw = false;
@@ -346,7 +365,7 @@ void Lifecycle::Walk(State& s, const std::vector<uint32_t>& which, const char* n
       what = "an exception of unknown type";
     }
     if (!threw) break;
-    HookGuard::Report(s.ticks[which[i]].component, name, what.c_str());
+    HookGuard::Report(which[i], name, what.c_str());
     ++i;
   }
 }
