@@ -41,6 +41,22 @@ struct StartHook : Component {
 #endif
   }
 };
+// Stable, as std::stable_sort, without its buffer from the heap for the few
+// components of a clone; they come mostly in creation order already.
+template <class Less>
+void StableSortSmall(std::vector<Component*>& comps, Less less) {
+  if (comps.size() > 64) {
+    std::stable_sort(comps.begin(), comps.end(), less);
+    return;
+  }
+  for (size_t i = 1; i < comps.size(); ++i) {
+    Component* c = comps[i];
+    size_t j = i;
+    for (; j > 0 && less(c, comps[j - 1]); --j) comps[j] = comps[j - 1];
+    comps[j] = c;
+  }
+}
+
 }  // namespace
 
 Lifecycle::State* Lifecycle::Current() {
@@ -121,7 +137,7 @@ void Lifecycle::OnBecameActive(const std::vector<GameObject*>& objects) {
   for (GameObject* go : objects)
     for (auto& c : go->_components)
       if (c->HasLifecycle() && !c->_destroyed) comps.push_back(c.get());
-  std::stable_sort(comps.begin(), comps.end(), Before);
+  StableSortSmall(comps, Before);
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& ref : refs) {
     Component* c = ref.Get();
@@ -322,7 +338,7 @@ void Lifecycle::RunStarts() {
     std::vector<Component*> comps;
     for (auto& ref : batch)
       if (Component* c = ref.Get()) comps.push_back(c);
-    std::stable_sort(comps.begin(), comps.end(), Before);
+    StableSortSmall(comps, Before);
     std::vector<Ref<Component>> ordered(comps.begin(), comps.end());
     for (auto& ref : ordered) {
       Component* c = ref.Get();

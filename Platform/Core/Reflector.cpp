@@ -49,8 +49,11 @@ std::string Excerpt(const Json& j) {
 
 const Json* Reflector::FindMember(const Json& obj, std::string_view name) {
   if (!obj.is_object()) return nullptr;
+  // Names of one length mostly differ in their first letter: that is
+  // compared here before the library's comparison is called.
   for (const auto& [key, value] : obj.get_ref<const Json::object_t&>())
-    if (key == name) return &value;
+    if (key.size() == name.size() && (name.empty() || key[0] == name[0]) && std::string_view(key) == name)
+      return &value;
   return nullptr;
 }
 
