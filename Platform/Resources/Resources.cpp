@@ -28,17 +28,17 @@ struct CacheKey {
   std::string file;
   bool operator<(const CacheKey& o) const { return type != o.type ? type < o.type : file < o.file; }
 };
-using Cache = std::map<CacheKey, std::shared_ptr<Object>>;
+using AssetCache = std::map<CacheKey, std::shared_ptr<Object>>;
 
 // A load that hit the cache, looked up again without building a key: a
 // clone asks for each of its sprites, controllers and nested templates by
 // path, thousands of times a stage. It holds its place in the cache and
 // counts only while nothing has left the cache since.
-struct Hit {
-  Cache::iterator at;
+struct CacheHit {
+  AssetCache::iterator at;
   uint64_t generation;
 };
-struct PathHash {
+struct ResourcePathHash {
   using is_transparent = void;
   size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
 };
@@ -47,19 +47,19 @@ struct Loader {
   std::string typeName;
   std::vector<std::string> extensions;
   Resources::LoaderFn load;
-  std::unordered_map<std::string, Hit, PathHash, std::equal_to<>> hits;  // by resource path
+  std::unordered_map<std::string, CacheHit, ResourcePathHash, std::equal_to<>> hits;  // by resource path
 };
 
 struct State {
   std::string root;
   bool rootSet = false;
   std::unordered_map<std::type_index, Loader> loaders;
-  Cache cache;
+  AssetCache cache;
   // Resource path (with its type) to the file it was found in, so a load of
   // a cached asset asks the file system nothing. Entries whose asset has
   // left the cache just miss there and take the full way.
   std::map<CacheKey, CacheKey> found;
-  uint64_t generation = 0;  // moves whenever an asset leaves the cache or the root changes (Hit)
+  uint64_t generation = 0;  // moves whenever an asset leaves the cache or the root changes (CacheHit)
   std::unordered_map<const Object*, std::string> paths;
   // What each cached asset's clones have read (Resources::ReadingScope): kept
   // loaded while the asset is.
@@ -288,7 +288,9 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
     Debug::LogError(fmt::format("Resources: refused path '{}': paths are relative to the resource root", path));
     return nullptr;
   }
-  auto remember = [&](Cache::iterator at) { hitsOfType.insert_or_assign(std::string(path), Hit{at, s.generation}); };
+  auto remember = [&](AssetCache::iterator at) {
+    hitsOfType.insert_or_assign(std::string(path), CacheHit{at, s.generation});
+  };
   CacheKey pathKey{type, std::string(path)};
   if (auto memo = s.found.find(pathKey); memo != s.found.end())
     if (auto hit = s.cache.find(memo->second); hit != s.cache.end()) {
