@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 #include "App/EngineLoop.h"
@@ -68,11 +69,12 @@ float Canvas::scaleFactor() const { return FactorOf(FindScaler()); }
 Canvas::ScalerSettings Canvas::SettingsOf(const CanvasScaler* scaler) {
   if (!scaler) return {};
   return {scaler->enabled(),
-          static_cast<int>(scaler->uiScaleMode),
-          static_cast<int>(scaler->screenMatchMode),
-          scaler->scaleFactor,
-          scaler->matchWidthOrHeight,
-          scaler->referenceResolution};
+          static_cast<uint32_t>(scaler->uiScaleMode),
+          static_cast<uint32_t>(scaler->screenMatchMode),
+          std::bit_cast<uint32_t>(scaler->scaleFactor),
+          std::bit_cast<uint32_t>(scaler->matchWidthOrHeight),
+          std::bit_cast<uint32_t>(scaler->referenceResolution.x),
+          std::bit_cast<uint32_t>(scaler->referenceResolution.y)};
 }
 
 void Canvas::Refresh() {
@@ -146,10 +148,8 @@ bool Canvas::SameScreenAndScaler() const {
   // The same scaler with the same settings on the same screen: the same
   // factor as last time.
   const ScalerSettings now = SettingsOf(_scaler.Get());
-  const ScalerSettings& then = _scalerSettings;
-  return now.enabled == then.enabled && now.scaleMode == then.scaleMode && now.matchMode == then.matchMode &&
-         SameBits(now.scaleFactor, then.scaleFactor) && SameBits(now.matchWidthOrHeight, then.matchWidthOrHeight) &&
-         SameBits(now.referenceResolution, then.referenceResolution);
+  static_assert(sizeof(ScalerSettings) == 7 * sizeof(uint32_t), "no padding: the bytes are the values");
+  return std::memcmp(&now, &_scalerSettings, sizeof now) == 0;
 }
 
 bool Canvas::Unchanged(const RectTransform& rt) const {

@@ -88,11 +88,11 @@ class Canvas final : public Behaviour {
   };
   // The scaler's settings the factor was worked out from: the same ones on
   // the same screen give the same factor, without asking the scaler.
+  // Held as bit patterns without padding, so that comparing the records
+  // byte for byte compares the values bit for bit, in a few instructions.
   struct ScalerSettings {
-    bool enabled = false;
-    int scaleMode = 0, matchMode = 0;
-    float scaleFactor = 0, matchWidthOrHeight = 0;
-    Vector2 referenceResolution;
+    uint32_t enabled = 0, scaleMode = 0, matchMode = 0;
+    uint32_t scaleFactor = 0, matchWidthOrHeight = 0, referenceWidth = 0, referenceHeight = 0;
   };
   static ScalerSettings SettingsOf(const CanvasScaler* scaler);
   CanvasScaler* FindScaler() const;
