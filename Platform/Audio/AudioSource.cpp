@@ -161,8 +161,11 @@ void AudioSource::LateUpdate() {
   AudioSystem& audio = AudioSystem::Current();
   audio.FrameUpdate();
   // Most sources of a scene are silent most of the time: nothing to look at.
-  if (!_voice && _oneShots.empty()) return;
-  AudioBackend& backend = audio.backend();
+  if (_voice || !_oneShots.empty()) [[unlikely]]
+    UpdateVoices(audio.backend());
+}
+
+void AudioSource::UpdateVoices(AudioBackend& backend) {
   // Taking the clip away silences the source.
   if (_voice && (!clip || clip->GetInstanceID() != _voiceClipId)) {
     backend.Stop(_voice);
