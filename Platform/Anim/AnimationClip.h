@@ -53,7 +53,11 @@ class AnimationClip {
   // looping, held at the end otherwise. Inline: every animator asks once a frame.
   float LocalTime(float time) const {
     if (length <= 0) return 0;
-    if (loop) return std::fmod(std::max(0.0f, time), length);
+    if (loop) {
+      // fmod of a time inside the first loop is that time, bit for bit.
+      const float t = std::max(0.0f, time);
+      return t < length ? t : std::fmod(t, length);
+    }
     return std::clamp(time, 0.0f, length);
   }
 

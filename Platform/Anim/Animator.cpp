@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -54,8 +55,7 @@ Animator::~Animator() {
   if (_poseLink) _poseLink->owner = nullptr;
 }
 
-bool Animator::EnsureReady() {
-  if (_ready && _active == controller) return _state >= 0;
+bool Animator::Prepare() {
   Settle();
   if (_ready) RestoreDefaults(nullptr);  // the controller was swapped
   _ready = true;
@@ -184,9 +184,23 @@ float Animator::normalizedTime() {
 
 float Animator::stateTime() const { return static_cast<float>(Clock::ToSeconds(_stateUs)); }
 
+int64_t Animator::ExitUs(const AnimatorController::Transition& t) const {
+  const int clip = _state >= 0 ? _active->states[_state].clip : -1;
+  const float length = clip >= 0 ? _active->clips[clip].length : 0;
+  auto& c = t.exitCache;
+  // Equal bits give the same product and rounding. A length of NaN is
+  // reported by every reading, so it is never kept.
+  if (c.valid && std::bit_cast<uint32_t>(c.exitTime) == std::bit_cast<uint32_t>(t.exitTime) &&
+      std::bit_cast<uint32_t>(c.length) == std::bit_cast<uint32_t>(length))
+    return c.us;
+  const int64_t us = std::llround(static_cast<double>(t.exitTime) * LengthUs(_state));
+  c = {!std::isnan(length), t.exitTime, length, us};
+  return us;
+}
+
 bool Animator::Passes(const AnimatorController::Transition& t, bool fromAnyState) const {
   if (fromAnyState && !t.canTransitionToSelf && t.to == _state) return false;
-  if (t.hasExitTime && _stateUs < std::llround(static_cast<double>(t.exitTime) * LengthUs(_state))) return false;
+  if (t.hasExitTime && _stateUs < ExitUs(t)) return false;
   for (const auto& c : t.conditions) {
     const Value& v = _values[c.parameter];
     // Most conditions test a trigger, which needs no number.
@@ -286,23 +300,26 @@ const AnimatorTrackCache::Track& CachedTrack(const AnimatorController& c, size_t
   return t;
 }
 
-// "object id/" + "type/property".
-std::string DefaultKey(const GameObject& go, std::string_view suffix) {
-  std::string key = std::to_string(go.GetInstanceID());
-  key.reserve(key.size() + suffix.size() + 1);
-  key += '/';
-  key += suffix;
-  return key;
-}
 }  // namespace
 
-Animator::Default& Animator::DefaultFor(std::string key, BoundClip& bound, bool& added) {
+// "object id/" + "type/property", written into a buffer kept between calls:
+// most keys name a default already there, and only a new one is kept.
+std::string_view Animator::DefaultKey(const GameObject& go, std::string_view suffix) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof(digits), go.GetInstanceID());
+  _keyScratch.assign(digits, written.ptr);
+  _keyScratch += '/';
+  _keyScratch += suffix;
+  return _keyScratch;
+}
+
+Animator::Default& Animator::DefaultFor(std::string_view key, BoundClip& bound, bool& added) {
   auto it = std::lower_bound(_defaults.begin(), _defaults.end(), key,
-                             [](const std::unique_ptr<Default>& d, const std::string& k) { return d->key < k; });
+                             [](const std::unique_ptr<Default>& d, std::string_view k) { return d->key < k; });
   added = it == _defaults.end() || (*it)->key != key;
   if (added) {
     auto d = std::make_unique<Default>();
-    d->key = std::move(key);
+    d->key = std::string(key);
     d->slot = _defaults.size();  // unique: the list only grows until it is cleared
     ++_defaultsAdded;
     it = _defaults.insert(it, std::move(d));
