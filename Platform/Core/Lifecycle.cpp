@@ -347,7 +347,9 @@ void Lifecycle::RunUpdates() {
 void Lifecycle::RunLateUpdates() {
   State* s = Current();
   if (!s) return;
-  Walk(*s, s->lateUpdates, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+  Walk(*s, s->lateUpdates, "LateUpdate", [](Component* c) {
+    if (!c->_lateUpdateIdle) c->LateUpdate();
+  });
 }
 
 void Lifecycle::ScheduleDestroy(Object* obj, float delay) {
