@@ -198,7 +198,8 @@ int64_t Animator::ExitUs(const AnimatorController::Transition& t) const {
   return us;
 }
 
-bool Animator::Passes(const AnimatorController::Transition& t, bool fromAnyState) const {
+// Inline: every animator tests its state's transitions every frame.
+[[gnu::always_inline]] inline bool Animator::Passes(const AnimatorController::Transition& t, bool fromAnyState) const {
   if (fromAnyState && !t.canTransitionToSelf && t.to == _state) return false;
   if (t.hasExitTime && _stateUs < ExitUs(t)) return false;
   for (const auto& c : t.conditions) {
