@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "App/Debug.h"
@@ -57,6 +58,7 @@ Animator::~Animator() {
 
 bool Animator::Prepare() {
   Settle();
+  _quiet = false;
   if (_ready) RestoreDefaults(nullptr);  // the controller was swapped
   _ready = true;
   _active = controller;
@@ -79,6 +81,7 @@ bool Animator::Prepare() {
 }
 
 void Animator::ResetParameters() {
+  _quiet = false;
   _values.assign(_active ? _active->parameters.size() : 0, Value{});
   for (size_t i = 0; i < _values.size(); ++i) {
     const auto& p = _active->parameters[i];
@@ -103,27 +106,27 @@ int Animator::Parameter(int id, std::string_view name, ParameterType type) {
 }
 
 void Animator::SetTrigger(int id, std::string_view name) {
-  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) _values[p].b = true;
+  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) Write(p).b = true;
 }
 void Animator::ResetTrigger(int id, std::string_view name) {
-  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) _values[p].b = false;
+  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) Write(p).b = false;
 }
 void Animator::SetInteger(int id, int value, std::string_view name) {
-  if (int p = Parameter(id, name, ParameterType::Int); p >= 0) _values[p].i = value;
+  if (int p = Parameter(id, name, ParameterType::Int); p >= 0) Write(p).i = value;
 }
 int Animator::GetInteger(int id, std::string_view name) {
   int p = Parameter(id, name, ParameterType::Int);
   return p >= 0 ? _values[p].i : 0;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int p = Parameter(StringToHash(name), name, ParameterType::Float); p >= 0) _values[p].f = value;
+  if (int p = Parameter(StringToHash(name), name, ParameterType::Float); p >= 0) Write(p).f = value;
 }
 float Animator::GetFloat(std::string_view name) {
   int p = Parameter(StringToHash(name), name, ParameterType::Float);
   return p >= 0 ? _values[p].f : 0.0f;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int p = Parameter(StringToHash(name), name, ParameterType::Bool); p >= 0) _values[p].b = value;
+  if (int p = Parameter(StringToHash(name), name, ParameterType::Bool); p >= 0) Write(p).b = value;
 }
 bool Animator::GetBool(std::string_view name) {
   int p = Parameter(StringToHash(name), name, ParameterType::Bool);
@@ -139,6 +142,7 @@ int64_t Animator::LengthUs(int state) const {
 
 void Animator::Enter(int state, float normalizedTime) {
   Settle();
+  _quiet = false;
   bool changed = state != _state;
   _state = state;
   _stateUs = static_cast<int64_t>(std::llround(static_cast<double>(normalizedTime) * LengthUs(state)));
@@ -202,6 +206,10 @@ int64_t Animator::ExitUs(const AnimatorController::Transition& t) const {
 [[gnu::always_inline]] inline bool Animator::Passes(const AnimatorController::Transition& t, bool fromAnyState) const {
   if (fromAnyState && !t.canTransitionToSelf && t.to == _state) return false;
   if (t.hasExitTime && _stateUs < ExitUs(t)) return false;
+  return ConditionsHold(t);
+}
+
+[[gnu::always_inline]] inline bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
   for (const auto& c : t.conditions) {
     const Value& v = _values[c.parameter];
     // Most conditions test a trigger, which needs no number.
@@ -238,20 +246,43 @@ void Animator::Advance(int64_t dtUs) {
   // through a double is exact), without the rounding call.
   const bool whole = rate == 1 && dtUs < (int64_t{1} << 53);
   _stateUs += std::max<int64_t>(0, whole ? dtUs : std::llround(static_cast<double>(dtUs) * rate));
-  const AnimatorController::Transition* fire = nullptr;
-  for (const auto& t : _active->anyStateTransitions)
-    if (Passes(t, true)) {
-      fire = &t;
-      break;
-    }
-  if (!fire)
-    for (const auto& t : _active->states[_state].transitions)
-      if (Passes(t, false)) {
+  if (!_quiet || _stateUs >= _quietUntilUs) {
+    const AnimatorController::Transition* fire = nullptr;
+    for (const auto& t : _active->anyStateTransitions)
+      if (Passes(t, true)) {
         fire = &t;
         break;
       }
-  if (fire) Fire(*fire);
+    if (!fire)
+      for (const auto& t : _active->states[_state].transitions)
+        if (Passes(t, false)) {
+          fire = &t;
+          break;
+        }
+    if (fire)
+      Fire(*fire);
+    else
+      NoteQuiet();
+  }
   Apply();
+}
+
+// Nothing fired. A transition whose conditions hold waits for its exit
+// time; one whose conditions fail waits for a parameter to be written. The
+// state's time only grows, so no transition can pass before the earliest of
+// those exit times unless a parameter is written or the state changes,
+// which end the quiet.
+void Animator::NoteQuiet() {
+  int64_t until = std::numeric_limits<int64_t>::max();
+  auto consider = [&](const AnimatorController::Transition& t, bool fromAnyState) {
+    if (fromAnyState && !t.canTransitionToSelf && t.to == _state) return;
+    if (!ConditionsHold(t)) return;
+    until = std::min(until, t.hasExitTime ? ExitUs(t) : _stateUs);
+  };
+  for (const auto& t : _active->anyStateTransitions) consider(t, true);
+  for (const auto& t : _active->states[_state].transitions) consider(t, false);
+  _quiet = true;
+  _quietUntilUs = until;
 }
 
 GameObject* Animator::Target(const std::string& path) const {

@@ -156,6 +156,13 @@ class Animator : public Behaviour, private PendingPose {
   void ResetParameters();
   void Enter(int state, float normalizedTime);
   bool Passes(const AnimatorController::Transition& t, bool fromAnyState) const;
+  bool ConditionsHold(const AnimatorController::Transition& t) const;
+  void NoteQuiet();
+  // A parameter about to be written: the transitions are tested again.
+  Value& Write(int p) {
+    _quiet = false;
+    return _values[static_cast<size_t>(p)];
+  }
   void Fire(const AnimatorController::Transition& t);
   int64_t LengthUs(int state) const;
   BoundClip& Bind(int clip);
@@ -184,6 +191,10 @@ class Animator : public Behaviour, private PendingPose {
   int _state = -1;
   int64_t _stateUs = 0;
   std::vector<Value> _values;
+  // The last test of the transitions found none that can pass before the
+  // state's time reaches _quietUntilUs with the parameters as they are.
+  bool _quiet = false;
+  int64_t _quietUntilUs = 0;
   std::vector<std::optional<BoundClip>> _bound;  // by clip index
   // Sorted by key. Each is its own allocation: a restore's hooks may bind a
   // clip (adding defaults) while a default is being put back.
