@@ -43,7 +43,7 @@ float AnimationClip::Wrap(float t, float length) {
   // range shows and one exact step mends.
   const double x = t;
   const double y = length;
-  if (!(x < y * 536870912.0) || !(y > 0)) return std::fmod(t, length);
+  if (!(y > 0 && std::isfinite(y) && x < y * 536870912.0)) return std::fmod(t, length);
   const double n = std::floor(x / y);
   double r = x - n * y;
   if (r < 0)

@@ -69,7 +69,7 @@ TEST_F(ParticleSystemTest, AFinishedSystemStillStepsWhatEmitAndClearLeave) {
 
   ps->startLifetime = 2.0f;
   ps->Play();
-  Frames(70);  // emission over after 1 s, its particles live on
+  Frames(110);  // emission over after 1 s, its particles live on
   EXPECT_FALSE(ps->isEmitting());
   EXPECT_TRUE(ps->isPlaying());
   ps->Clear();

@@ -213,13 +213,15 @@ TEST_F(AudioSourceTest, ASourceThatFellSilentPassesChangesOnOnceItPlaysAgain) {
     Frames(10);  // any one-shot before has ended (0.05 s)
     c.play();
     s->volume = c.volume;
-    s->pitch = c.volume * 2;
+    s->pitch = c.volume * 3;
     Frames(1);
     auto gains = null->EventsOf(Kind::Gain);
     ASSERT_FALSE(gains.empty());
     EXPECT_FLOAT_EQ(gains.back().gain, c.volume);
     EXPECT_EQ(gains.back().frame, Engine::Time::frameCount());
-    EXPECT_FLOAT_EQ(null->EventsOf(Kind::Pitch).back().pitch, c.volume * 2);
+    auto pitches = null->EventsOf(Kind::Pitch);
+    ASSERT_FALSE(pitches.empty());
+    EXPECT_FLOAT_EQ(pitches.back().pitch, c.volume * 3);
   }
 }
 
