@@ -10,6 +10,7 @@
 #include "Core/Behaviour.h"
 #include "Core/GameObject.h"
 #include "Core/HookGuard.h"
+#include "Core/OwnHook.h"
 #include "Core/Scene.h"
 #include "Core/SceneManager.h"
 #include "Core/Transform.h"
@@ -137,7 +138,7 @@ void Lifecycle::OnBecameActive(const std::vector<GameObject*>& objects) {
   for (GameObject* go : objects)
     for (auto& c : go->_components)
       if (c->HasLifecycle() && !c->_destroyed) comps.push_back(c.get());
-  StableSortSmall(comps, Before);
+  StableSortSmall(comps, [](const Component* a, const Component* b) { return Before(a, b); });
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& ref : refs) {
     Component* c = ref.Get();
@@ -178,7 +179,7 @@ void Lifecycle::SetComponentEnabled(Component* c, bool enabled) {
 
 void Lifecycle::Awaken(Component* c) {
   c->_awoken = true;
-  HookGuard::Run(c, "Awake", [c] { c->Awake(); });
+  if (OwnHook::HasAwake(c)) HookGuard::Run(c, "Awake", [c] { c->Awake(); });
 }
 
 void Lifecycle::Enable(Component* c) {
@@ -199,13 +200,13 @@ void Lifecycle::Enable(Component* c) {
       s->startQueue.emplace_back(c);
     }
   }
-  HookGuard::Run(c, "OnEnable", [c] { c->OnEnable(); });
+  if (OwnHook::HasOnEnable(c)) HookGuard::Run(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Lifecycle::Disable(Component* c) {
   c->_enabledState = false;
   Forget(c);
-  HookGuard::Run(c, "OnDisable", [c] { c->OnDisable(); });
+  if (OwnHook::HasOnDisable(c)) HookGuard::Run(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void Lifecycle::Forget(Component* c) {
@@ -344,7 +345,7 @@ void Lifecycle::RunStarts() {
     std::vector<Component*> comps;
     for (auto& ref : batch)
       if (Component* c = ref.Get()) comps.push_back(c);
-    StableSortSmall(comps, Before);
+    StableSortSmall(comps, [](const Component* a, const Component* b) { return Before(a, b); });
     std::vector<Ref<Component>> ordered(comps.begin(), comps.end());
     for (auto& ref : ordered) {
       Component* c = ref.Get();
