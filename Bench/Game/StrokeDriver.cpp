@@ -115,12 +115,20 @@ bool StrokeDriver::ClosePopup(Engine::Input& input) {
 void StrokeDriver::Look(const InkDojo::MiniGamePanel& panel) {
   _dots.clear();
   _obstacles.clear();
-  for (const auto& ref : panel.targets) {
-    InkDojo::TargetBase* dot = ref.Get();
+  // A dot's kind never changes: it is asked once per laid-out dot, not per frame.
+  if (_kinds.size() != panel.targets.size()) _kinds.assign(panel.targets.size(), {});
+  for (size_t i = 0; i < panel.targets.size(); ++i) {
+    InkDojo::TargetBase* dot = panel.targets[i].Get();
     if (!Live(dot)) continue;
-    if (dynamic_cast<InkDojo::AttackTarget*>(dot)) {
+    Kind& kind = _kinds[i];
+    if (kind.id != dot->GetInstanceID()) {
+      kind.id = dot->GetInstanceID();
+      kind.attack = dynamic_cast<InkDojo::AttackTarget*>(dot) != nullptr;
+      kind.obstacle = !kind.attack && dynamic_cast<InkDojo::ObstacleTarget*>(dot) != nullptr;
+    }
+    if (kind.attack) {
       if (dot->touchLeft > 0) _dots.push_back({dot, ScreenPoint(dot->transform())});
-    } else if (dynamic_cast<InkDojo::ObstacleTarget*>(dot)) {
+    } else if (kind.obstacle) {
       _obstacles.push_back({dot, ScreenPoint(dot->transform())});
     }
   }

@@ -63,4 +63,11 @@ class StrokeDriver {
   Engine::Ref<InkDojo::TargetBase> _leaving;
   std::vector<Seen> _dots;
   std::vector<Seen> _obstacles;
+  // Each laid-out dot's kind, by its place in the panel's list.
+  struct Kind {
+    int64_t id = 0;
+    bool attack = false;
+    bool obstacle = false;
+  };
+  std::vector<Kind> _kinds;
 };
