@@ -90,6 +90,7 @@ class Component : public Object {
   int _order = 0;
   int _tickIndex = -1;     // place in the tick list, -1 when not in it
   int _pendingIndex = -1;  // place among the ticks joining next frame
+  int _quietIndex = -1;    // place among the enabled components no pass walks
   bool _awoken = false;
   bool _enabledState = false;  // OnEnable ran and OnDisable has not
   bool _started = false;

@@ -41,6 +41,22 @@ struct StartHook : Component {
 #endif
   }
 };
+// Stable, as std::stable_sort, without its buffer from the heap for the few
+// components of a clone; they come mostly in creation order already.
+template <class Less>
+void StableSortSmall(std::vector<Component*>& comps, Less less) {
+  if (comps.size() > 64) {
+    std::stable_sort(comps.begin(), comps.end(), less);
+    return;
+  }
+  for (size_t i = 1; i < comps.size(); ++i) {
+    Component* c = comps[i];
+    size_t j = i;
+    for (; j > 0 && less(c, comps[j - 1]); --j) comps[j] = comps[j - 1];
+    comps[j] = c;
+  }
+}
+
 }  // namespace
 
 Lifecycle::State* Lifecycle::Current() {
@@ -121,7 +137,7 @@ void Lifecycle::OnBecameActive(const std::vector<GameObject*>& objects) {
   for (GameObject* go : objects)
     for (auto& c : go->_components)
       if (c->HasLifecycle() && !c->_destroyed) comps.push_back(c.get());
-  std::stable_sort(comps.begin(), comps.end(), Before);
+  StableSortSmall(comps, Before);
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& ref : refs) {
     Component* c = ref.Get();
@@ -169,10 +185,16 @@ void Lifecycle::Enable(Component* c) {
   State* s = Current();
   c->_enabledState = true;
   if (s) {
-    c->_pendingIndex = static_cast<int>(s->pendingTicks.size());
-    s->pendingTicks.push_back(TickEntry{c->_order, c->_seq, c});
-    ReadOverrides(s->pendingTicks.back());
-    if (!c->_started && !c->_startQueued && StartHook::Needed(c, s->pendingTicks.back())) {
+    TickEntry entry{c->_order, c->_seq, c};
+    ReadOverrides(entry);
+    if (entry.update || entry.lateUpdate) {
+      c->_pendingIndex = static_cast<int>(s->pendingTicks.size());
+      s->pendingTicks.push_back(entry);
+    } else {
+      c->_quietIndex = static_cast<int>(s->quiet.size());
+      s->quiet.push_back(c);
+    }
+    if (!c->_started && !c->_startQueued && StartHook::Needed(c, entry)) {
       c->_startQueued = true;
       s->startQueue.emplace_back(c);
     }
@@ -191,14 +213,26 @@ void Lifecycle::Forget(Component* c) {
   if (!s) return;
   if (c->_tickIndex >= 0 && c->_tickIndex < static_cast<int>(s->ticks.size()) &&
       s->ticks[c->_tickIndex].component == c) {
-    s->ticks[c->_tickIndex].component = nullptr;
+    TickEntry& e = s->ticks[c->_tickIndex];
+    e.component = nullptr;
+    if (e.update && e.updateAt < s->updates.size() && s->updates[e.updateAt] == c) s->updates[e.updateAt] = nullptr;
+    if (e.lateUpdate && e.lateUpdateAt < s->lateUpdates.size() && s->lateUpdates[e.lateUpdateAt] == c)
+      s->lateUpdates[e.lateUpdateAt] = nullptr;
     s->ticksDirty = true;
   }
   if (c->_pendingIndex >= 0 && c->_pendingIndex < static_cast<int>(s->pendingTicks.size()) &&
       s->pendingTicks[c->_pendingIndex].component == c)
     s->pendingTicks[c->_pendingIndex].component = nullptr;
+  if (c->_quietIndex >= 0 && c->_quietIndex < static_cast<int>(s->quiet.size()) && s->quiet[c->_quietIndex] == c) {
+    // The last one takes its place: the list has no order to keep.
+    Component* last = s->quiet.back();
+    s->quiet[c->_quietIndex] = last;
+    last->_quietIndex = c->_quietIndex;
+    s->quiet.pop_back();
+  }
   c->_tickIndex = -1;
   c->_pendingIndex = -1;
+  c->_quietIndex = -1;
 }
 
 // ------------------------------------------------------------------- frame
@@ -247,16 +281,31 @@ void Lifecycle::Compact(State& s) {
 }
 
 void Lifecycle::IndexTicks(State& s, size_t from) {
-  auto keep = [from](std::vector<uint32_t>& places) {
-    places.erase(std::lower_bound(places.begin(), places.end(), static_cast<uint32_t>(from)), places.end());
+  // The pass lists keep what the entries before `from` put there: up to the
+  // place of the last of them with the hook. Every entry has one hook or
+  // both, so the search back is short.
+  auto keep = [&s, from](std::vector<Component*>& list, bool TickEntry::*has, uint32_t TickEntry::*at) {
+    size_t kept = 0;
+    for (size_t i = from; i-- > 0;)
+      if (s.ticks[i].*has) {
+        kept = s.ticks[i].*at + 1;
+        break;
+      }
+    list.resize(kept);
   };
-  keep(s.updates);
-  keep(s.lateUpdates);
+  keep(s.updates, &TickEntry::update, &TickEntry::updateAt);
+  keep(s.lateUpdates, &TickEntry::lateUpdate, &TickEntry::lateUpdateAt);
   for (size_t i = from; i < s.ticks.size(); ++i) {
-    const TickEntry& e = s.ticks[i];
+    TickEntry& e = s.ticks[i];
     e.component->_tickIndex = static_cast<int>(i);
-    if (e.update) s.updates.push_back(static_cast<uint32_t>(i));
-    if (e.lateUpdate) s.lateUpdates.push_back(static_cast<uint32_t>(i));
+    if (e.update) {
+      e.updateAt = static_cast<uint32_t>(s.updates.size());
+      s.updates.push_back(e.component);
+    }
+    if (e.lateUpdate) {
+      e.lateUpdateAt = static_cast<uint32_t>(s.lateUpdates.size());
+      s.lateUpdates.push_back(e.component);
+    }
   }
 }
 
@@ -289,7 +338,7 @@ void Lifecycle::RunStarts() {
     std::vector<Component*> comps;
     for (auto& ref : batch)
       if (Component* c = ref.Get()) comps.push_back(c);
-    std::stable_sort(comps.begin(), comps.end(), Before);
+    StableSortSmall(comps, Before);
     std::vector<Ref<Component>> ordered(comps.begin(), comps.end());
     for (auto& ref : ordered) {
       Component* c = ref.Get();
@@ -309,7 +358,7 @@ void Lifecycle::RunStarts() {
 // this hot path); a throwing hook is reported as HookGuard does, with its
 // component unless the hook took it out of the list, and the walk goes on.
 template <class Hook>
-void Lifecycle::Walk(State& s, const std::vector<uint32_t>& which, const char* name, Hook hook) {
+void Lifecycle::Walk(State& s, const std::vector<Component*>& which, const char* name, Hook hook) {
   ++s.walking;
   struct Done {
     State& s;
@@ -322,7 +371,7 @@ void Lifecycle::Walk(State& s, const std::vector<uint32_t>& which, const char* n
     std::string what;  // a copy: the exception is gone once its handler ends
     try {
       for (; i < n; ++i) {
-        Component* c = s.ticks[which[i]].component;
+        Component* c = which[i];
         if (c && c->_started) hook(c);
       }
       threw = false;
@@ -332,7 +381,7 @@ void Lifecycle::Walk(State& s, const std::vector<uint32_t>& which, const char* n
       what = "an exception of unknown type";
     }
     if (!threw) break;
-    HookGuard::Report(s.ticks[which[i]].component, name, what.c_str());
+    HookGuard::Report(which[i], name, what.c_str());
     ++i;
   }
 }
@@ -392,18 +441,19 @@ bool Lifecycle::HasPendingDestroys() {
 }
 
 // Every enabled component gets the notice, in tick order, those enabled but
-// not yet joined included. A snapshot of handles: a handler may add, destroy
+// not yet joined and those no pass walks included. A snapshot of handles: a handler may add, destroy
 // or disable others; the added wait for the next notice, the gone are skipped.
 void Lifecycle::ForEachEnabled(const std::function<void(Component*)>& fn) {
   State* s = Current();
   if (!s) return;
   std::vector<TickEntry> entries;
-  entries.reserve(s->ticks.size() + s->pendingTicks.size());
+  entries.reserve(s->ticks.size() + s->pendingTicks.size() + s->quiet.size());
   for (const auto& e : s->ticks)
     if (e.component) entries.push_back(e);
   const auto joined = static_cast<std::ptrdiff_t>(entries.size());
   for (const auto& e : s->pendingTicks)
     if (e.component) entries.push_back(e);
+  for (Component* c : s->quiet) entries.push_back(TickEntry{c->_order, c->_seq, c});
   auto less = [](const TickEntry& a, const TickEntry& b) {
     return a.order != b.order ? a.order < b.order : a.seq < b.seq;
   };

@@ -26,17 +26,27 @@ class Lifecycle {
     // walk only those that do.
     bool update = true;
     bool lateUpdate = true;
+    // Its places in updates and lateUpdates, while it has them.
+    uint32_t updateAt = 0;
+    uint32_t lateUpdateAt = 0;
   };
 
   // The tick list is walked by index and never moves while a walk runs:
   // removals only clear an entry, additions wait in pendingTicks, and both
   // are folded in at the start of the next Update pass, when no walk runs.
   struct State {
-    std::vector<TickEntry> ticks;         // sorted by (order, seq)
-    std::vector<uint32_t> updates;        // places in ticks of the entries with an Update, in order
-    std::vector<uint32_t> lateUpdates;    // the same for LateUpdate
+    std::vector<TickEntry> ticks;  // sorted by (order, seq)
+    // The components of ticks with an Update, in order; the passes walk
+    // these, and a removal clears its place here as in ticks.
+    std::vector<Component*> updates;
+    std::vector<Component*> lateUpdates;  // the same for LateUpdate
     std::vector<TickEntry> pendingTicks;  // joined at the start of the next Update pass
-    std::vector<TickEntry> joining;       // room for the join, kept between frames
+    // Enabled components whose class has neither an Update nor a LateUpdate
+    // (images, texts, brush dabs): no pass walks them, so they stay out of
+    // the sorted list, which would otherwise renumber its tail for each one
+    // that comes and goes. Unordered; the notices sort them in.
+    std::vector<Component*> quiet;
+    std::vector<TickEntry> joining;  // room for the join, kept between frames
     std::vector<TickEntry> merging;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Object>> destroyQueue;
@@ -106,7 +116,7 @@ class Lifecycle {
   static void IndexTicks(State& s, size_t from);
   static void ReadOverrides(TickEntry& e);
   template <class Hook>
-  static void Walk(State& s, const std::vector<uint32_t>& which, const char* name, Hook hook);
+  static void Walk(State& s, const std::vector<Component*>& which, const char* name, Hook hook);
 };
 
 }  // namespace Engine

@@ -1,7 +1,6 @@
 #include "Core/Reflector.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "App/Debug.h"
@@ -49,8 +48,11 @@ std::string Excerpt(const Json& j) {
 
 const Json* Reflector::FindMember(const Json& obj, std::string_view name) {
   if (!obj.is_object()) return nullptr;
+  // Names of one length mostly differ in their first letter: that is
+  // compared here before the library's comparison is called.
   for (const auto& [key, value] : obj.get_ref<const Json::object_t&>())
-    if (key == name) return &value;
+    if (key.size() == name.size() && (name.empty() || key[0] == name[0]) && std::string_view(key) == name)
+      return &value;
   return nullptr;
 }
 
@@ -149,15 +151,22 @@ bool Reflector::ReadFloats(const Json& j, float* out, int minCount, int maxCount
 bool Reflector::ReadColor(const Json& j, Color& out) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
+    // A digit's value, or -1: the hexadecimal digits of the C locale, read
+    // here without a string and a library call per byte (a hit text alone
+    // reads six colours on every clone).
+    auto digit = [](char c) {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
     bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-               std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+               std::all_of(s.begin() + 1, s.end(), [&](char c) { return digit(c) >= 0; });
     if (!hex) {
       WrongType(j, "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
       return false;
     }
-    auto byte = [&](size_t at) {
-      return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
-    };
+    auto byte = [&](size_t at) { return static_cast<float>(digit(s[at]) * 16 + digit(s[at + 1])) / 255.0f; };
     out = Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f);
     return true;
   }

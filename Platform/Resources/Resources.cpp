@@ -23,27 +23,43 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Loader {
-  std::string typeName;
-  std::vector<std::string> extensions;
-  Resources::LoaderFn load;
-};
-
 struct CacheKey {
   std::type_index type;
   std::string file;
   bool operator<(const CacheKey& o) const { return type != o.type ? type < o.type : file < o.file; }
+};
+using AssetCache = std::map<CacheKey, std::shared_ptr<Object>>;
+
+// A load that hit the cache, looked up again without building a key: a
+// clone asks for each of its sprites, controllers and nested templates by
+// path, thousands of times a stage. It holds its place in the cache and
+// counts only while nothing has left the cache since.
+struct CacheHit {
+  AssetCache::iterator at;
+  uint64_t generation;
+};
+struct ResourcePathHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+};
+
+struct Loader {
+  std::string typeName;
+  std::vector<std::string> extensions;
+  Resources::LoaderFn load;
+  std::unordered_map<std::string, CacheHit, ResourcePathHash, std::equal_to<>> hits;  // by resource path
 };
 
 struct State {
   std::string root;
   bool rootSet = false;
   std::unordered_map<std::type_index, Loader> loaders;
-  std::map<CacheKey, std::shared_ptr<Object>> cache;
+  AssetCache cache;
   // Resource path (with its type) to the file it was found in, so a load of
   // a cached asset asks the file system nothing. Entries whose asset has
   // left the cache just miss there and take the full way.
   std::map<CacheKey, CacheKey> found;
+  uint64_t generation = 0;  // moves whenever an asset leaves the cache or the root changes (CacheHit)
   std::unordered_map<const Object*, std::string> paths;
   // What each cached asset's clones have read (Resources::ReadingScope): kept
   // loaded while the asset is.
@@ -70,8 +86,8 @@ std::shared_ptr<Object> LoadText(const AssetSource& src) {
 State& TheState() {
   static State* s = [] {
     auto* state = new State();
-    state->loaders.emplace(std::type_index(typeid(TextAsset)), Loader{"TextAsset", {".json", ".txt"}, &LoadText});
-    state->loaders.emplace(std::type_index(typeid(Prefab)), Loader{"Prefab", {".prefab.json"}, &Prefab::LoadFrom});
+    state->loaders.emplace(std::type_index(typeid(TextAsset)), Loader{"TextAsset", {".json", ".txt"}, &LoadText, {}});
+    state->loaders.emplace(std::type_index(typeid(Prefab)), Loader{"Prefab", {".prefab.json"}, &Prefab::LoadFrom, {}});
     return state;
   }();
   return *s;
@@ -127,6 +143,7 @@ void Resources::SetRoot(std::string path) {
   s.root = std::move(path);
   s.rootSet = true;
   s.found.clear();
+  ++s.generation;
 }
 
 const std::string& Resources::Root() {
@@ -194,7 +211,7 @@ void Resources::ReadDataAssetText(DataAsset& asset, std::string_view text, const
 
 void Resources::AddLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
                           LoaderFn load) {
-  TheState().loaders[type] = Loader{std::move(typeName), std::move(extensions), std::move(load)};
+  TheState().loaders[type] = Loader{std::move(typeName), std::move(extensions), std::move(load), {}};
 }
 
 bool Resources::HasLoader(std::type_index type) { return TheState().loaders.count(type) != 0; }
@@ -260,13 +277,24 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
         fmt::format("Resources: '{}' not loaded: no loader for assets of type {}", path, ShortTypeName(type.name())));
     return nullptr;
   }
+  // Node-based: the entry stays where it is while the loader below adds others.
+  auto& hitsOfType = loader->second.hits;
+  if (auto memo = hitsOfType.find(path); memo != hitsOfType.end() && memo->second.generation == s.generation) {
+    // Only a safe path was ever put here.
+    NoteRead(memo->second.at->second);
+    return memo->second.at->second;
+  }
   if (!SafePath(path)) {
     Debug::LogError(fmt::format("Resources: refused path '{}': paths are relative to the resource root", path));
     return nullptr;
   }
+  auto remember = [&](AssetCache::iterator at) {
+    hitsOfType.insert_or_assign(std::string(path), CacheHit{at, s.generation});
+  };
   CacheKey pathKey{type, std::string(path)};
   if (auto memo = s.found.find(pathKey); memo != s.found.end())
     if (auto hit = s.cache.find(memo->second); hit != s.cache.end()) {
+      remember(hit);
       NoteRead(hit->second);
       return hit->second;
     }
@@ -279,6 +307,7 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
   CacheKey key{type, file};
   if (auto hit = s.cache.find(key); hit != s.cache.end()) {
     s.found.insert_or_assign(std::move(pathKey), key);
+    remember(hit);
     NoteRead(hit->second);
     return hit->second;
   }
@@ -291,7 +320,8 @@ std::shared_ptr<Object> Resources::LoadWith(std::string_view path, std::type_ind
   asset->name = src.name;
   s.paths[asset.get()] = src.path;
   s.found.insert_or_assign(std::move(pathKey), key);
-  s.cache.emplace(std::move(key), asset);
+  auto [at, added] = s.cache.emplace(std::move(key), asset);
+  if (added) remember(at);
   NoteRead(asset);
   return asset;
 }
@@ -420,6 +450,7 @@ void Resources::UnloadUnusedAssets() {
       }
       release.push_back(std::move(it->second));
       it = s.cache.erase(it);
+      ++s.generation;
       dropped = true;
     }
   }
@@ -429,6 +460,7 @@ void Resources::ClearCache() {
   State& s = TheState();
   s.reads.clear();
   s.found.clear();
+  ++s.generation;
   s.cache.clear();
   s.paths.clear();
 }
@@ -444,6 +476,7 @@ void Resources::ForgetWith(std::string_view path, std::type_index type) {
   s.paths.erase(it->second.get());
   s.reads.erase(it->second.get());
   s.cache.erase(it);
+  ++s.generation;
 }
 
 std::string Resources::PathOf(const Object* asset) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -333,6 +334,46 @@ TEST_F(LifecycleTest, PassesReachEveryClassWithTheHookAndSkipThoseWithout) {
   EXPECT_THAT(FrameLog(),
               ElementsAre("none.Start", "update.Update", "inherited.Update", "late.LateUpdate", "second.LateUpdate"));
   EXPECT_THAT(FrameLog(), ElementsAre("update.Update", "inherited.Update", "late.LateUpdate", "second.LateUpdate"));
+}
+
+// Components no pass walks still get the notices, in hook order then
+// creation order among the ticking ones, and only while enabled; those that
+// leave in between (disabled, destroyed, in any order) get nothing.
+struct Noticed : Journaled {
+  int order = 0;
+  int HookOrder() const override { return order; }
+  void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+};
+struct NoticedTicking : Noticed {
+  void Update() override {}
+};
+
+TEST_F(LifecycleTest, NoticesReachComponentsWithoutTicksInTickOrder) {
+  std::map<std::string, Noticed*> made;
+  auto add = [&](std::unique_ptr<Noticed> c, const std::string& label, int order) {
+    c->journal = &log;
+    c->label = label;
+    c->order = order;
+    made[label] = static_cast<Noticed*>(GameObject::Create(label)->AttachComponent(std::move(c)));
+  };
+  add(std::make_unique<Noticed>(), "q1", 0);
+  add(std::make_unique<NoticedTicking>(), "t1", 0);
+  add(std::make_unique<Noticed>(), "q2", -5);
+  add(std::make_unique<Noticed>(), "q3", 0);
+  add(std::make_unique<Noticed>(), "q4", 0);
+  Frames(1);
+  add(std::make_unique<NoticedTicking>(), "t2", -5);  // not joined yet
+  add(std::make_unique<Noticed>(), "q5", 0);
+  Object::DestroyImmediate(made["q1"]->gameObject());  // the first of the list, then the one moved into its place
+  Object::DestroyImmediate(made["q4"]->gameObject());
+  made["q3"]->gameObject()->SetActive(false);
+  log.clear();
+  engine->SetPaused(true);
+  EXPECT_THAT(log, ElementsAre("q2.pause", "t2.pause", "t1.pause", "q5.pause"));
+  made["q3"]->gameObject()->SetActive(true);
+  log.clear();
+  engine->SetPaused(false);
+  EXPECT_THAT(log, ElementsAre("q2.resume", "t2.resume", "t1.resume", "q3.resume", "q5.resume"));
 }
 
 class FrameWalkTest : public LifecycleTest {

@@ -248,6 +248,40 @@ TEST(ReflectorNumbers, ValuesOutsideTheFieldsRangeAreRefused) {
   }
 }
 
+// Colour strings: every hexadecimal digit in either case, each byte over 255
+// exactly; anything else is one error and leaves the colour as it was.
+TEST(ReflectorColours, HexStringsReadEachByteAndRefuseAnythingElse) {
+  struct Case {
+    const char* text;
+    int r, g, b, a;  // bytes; a < 0: refused
+  };
+  const Case cases[] = {
+      {"#000000", 0, 0, 0, 255},     {"#FFFFFF", 255, 255, 255, 255}, {"#ffffff80", 255, 255, 255, 128},
+      {"#0123456789", -1, 0, 0, -1}, {"#a1B2c3", 161, 178, 195, 255}, {"#9F0aE7d4", 159, 10, 231, 212},
+      {"#12345", -1, 0, 0, -1},      {"FF0000", -1, 0, 0, -1},        {"#GG0000", -1, 0, 0, -1},
+      {"#FF 000", -1, 0, 0, -1},     {"#FF00-1", -1, 0, 0, -1},       {"#FF00\xC3\xA9", -1, 0, 0, -1},
+      {"#0x1234", -1, 0, 0, -1},
+  };
+  const std::string refused = R"(expected a colour "#RRGGBB", "#RRGGBBAA" or [r, g, b, a], got string)";
+  for (const Case& c : cases) {
+    Debug::ClearCaptured();
+    Color out(0.25f, 0.5f, 0.75f, 1.0f);
+    JsonReader reader;
+    reader.Read(Json(c.text), out);
+    if (c.a < 0) {
+      ASSERT_EQ(Debug::Captured().size(), 1u) << c.text;
+      EXPECT_NE(Debug::Captured()[0].message.find(refused), std::string::npos) << Debug::Captured()[0].message;
+      EXPECT_EQ(out, Color(0.25f, 0.5f, 0.75f, 1.0f)) << c.text;
+      continue;
+    }
+    EXPECT_TRUE(Debug::Captured().empty()) << c.text;
+    EXPECT_EQ(out.r, static_cast<float>(c.r) / 255.0f) << c.text;
+    EXPECT_EQ(out.g, static_cast<float>(c.g) / 255.0f) << c.text;
+    EXPECT_EQ(out.b, static_cast<float>(c.b) / 255.0f) << c.text;
+    EXPECT_EQ(out.a, static_cast<float>(c.a) / 255.0f) << c.text;
+  }
+}
+
 TEST(ReflectorNumbers, BoolVectorsAndRawJsonRoundTrip) {
   Numbers n;
   JsonReader reader;
