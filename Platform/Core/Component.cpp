@@ -4,6 +4,7 @@
 #include "Core/GameObject.h"
 #include "Core/HookGuard.h"
 #include "Core/Lifecycle.h"
+#include "Core/OwnHook.h"
 #include "Core/Transform.h"
 
 namespace Engine {
@@ -24,9 +25,9 @@ void Component::DestroyNow() {
   _destroyed = true;
   if (_enabledState) {
     _enabledState = false;
-    HookGuard::Run(this, "OnDisable", [this] { OnDisable(); });
+    if (OwnHook::HasOnDisable(this)) HookGuard::Run(this, "OnDisable", [this] { OnDisable(); });
   }
-  if (_awoken) HookGuard::Run(this, "OnDestroy", [this] { OnDestroy(); });
+  if (_awoken && OwnHook::HasOnDestroy(this)) HookGuard::Run(this, "OnDestroy", [this] { OnDestroy(); });
   Lifecycle::Forget(this);
   MarkDead();
   if (!_gameObject) return;

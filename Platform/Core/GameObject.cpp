@@ -8,6 +8,7 @@
 #include "App/EngineLoop.h"
 #include "Core/HookGuard.h"
 #include "Core/Lifecycle.h"
+#include "Core/OwnHook.h"
 #include "Core/Scene.h"
 #include "Core/SceneManager.h"
 #include "Core/Transform.h"
@@ -149,12 +150,12 @@ void GameObject::DestroyNow() {
   for (auto& ref : comps)
     if (Component* c = ref.Get(); c && c->_enabledState) {
       c->_enabledState = false;
-      HookGuard::Run(c, "OnDisable", [c] { c->OnDisable(); });
+      if (OwnHook::HasOnDisable(c)) HookGuard::Run(c, "OnDisable", [c] { c->OnDisable(); });
     }
   for (auto& ref : comps)
     if (Component* c = ref.Get(); c && !c->_destroyed) {
       c->_destroyed = true;
-      if (c->_awoken) HookGuard::Run(c, "OnDestroy", [c] { c->OnDestroy(); });
+      if (c->_awoken && OwnHook::HasOnDestroy(c)) HookGuard::Run(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   for (auto& ref : comps)
     if (Component* c = ref.Get()) Lifecycle::Forget(c);

@@ -10,6 +10,7 @@
 #include "Core/Behaviour.h"
 #include "Core/GameObject.h"
 #include "Core/HookGuard.h"
+#include "Core/OwnHook.h"
 #include "Core/Scene.h"
 #include "Core/SceneManager.h"
 #include "Core/Transform.h"
@@ -137,7 +138,7 @@ void Lifecycle::OnBecameActive(const std::vector<GameObject*>& objects) {
   for (GameObject* go : objects)
     for (auto& c : go->_components)
       if (c->HasLifecycle() && !c->_destroyed) comps.push_back(c.get());
-  StableSortSmall(comps, Before);
+  StableSortSmall(comps, [](const Component* a, const Component* b) { return Before(a, b); });
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& ref : refs) {
     Component* c = ref.Get();
@@ -178,7 +179,7 @@ void Lifecycle::SetComponentEnabled(Component* c, bool enabled) {
 
 void Lifecycle::Awaken(Component* c) {
   c->_awoken = true;
-  HookGuard::Run(c, "Awake", [c] { c->Awake(); });
+  if (OwnHook::HasAwake(c)) HookGuard::Run(c, "Awake", [c] { c->Awake(); });
 }
 
 void Lifecycle::Enable(Component* c) {
@@ -199,13 +200,13 @@ void Lifecycle::Enable(Component* c) {
       s->startQueue.emplace_back(c);
     }
   }
-  HookGuard::Run(c, "OnEnable", [c] { c->OnEnable(); });
+  if (OwnHook::HasOnEnable(c)) HookGuard::Run(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Lifecycle::Disable(Component* c) {
   c->_enabledState = false;
   Forget(c);
-  HookGuard::Run(c, "OnDisable", [c] { c->OnDisable(); });
+  if (OwnHook::HasOnDisable(c)) HookGuard::Run(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void Lifecycle::Forget(Component* c) {
@@ -215,9 +216,10 @@ void Lifecycle::Forget(Component* c) {
       s->ticks[c->_tickIndex].component == c) {
     TickEntry& e = s->ticks[c->_tickIndex];
     e.component = nullptr;
-    if (e.update && e.updateAt < s->updates.size() && s->updates[e.updateAt] == c) s->updates[e.updateAt] = nullptr;
-    if (e.lateUpdate && e.lateUpdateAt < s->lateUpdates.size() && s->lateUpdates[e.lateUpdateAt] == c)
-      s->lateUpdates[e.lateUpdateAt] = nullptr;
+    if (e.update && e.updateAt < s->updates.size() && s->updates[e.updateAt].component == c)
+      s->updates[e.updateAt].component = nullptr;
+    if (e.lateUpdate && e.lateUpdateAt < s->lateUpdates.size() && s->lateUpdates[e.lateUpdateAt].component == c)
+      s->lateUpdates[e.lateUpdateAt].component = nullptr;
     s->ticksDirty = true;
   }
   if (c->_pendingIndex >= 0 && c->_pendingIndex < static_cast<int>(s->pendingTicks.size()) &&
@@ -284,7 +286,7 @@ void Lifecycle::IndexTicks(State& s, size_t from) {
   // The pass lists keep what the entries before `from` put there: up to the
   // place of the last of them with the hook. Every entry has one hook or
   // both, so the search back is short.
-  auto keep = [&s, from](std::vector<Component*>& list, bool TickEntry::*has, uint32_t TickEntry::*at) {
+  auto keep = [&s, from](std::vector<PassEntry>& list, bool TickEntry::*has, uint32_t TickEntry::*at) {
     size_t kept = 0;
     for (size_t i = from; i-- > 0;)
       if (s.ticks[i].*has) {
@@ -300,11 +302,11 @@ void Lifecycle::IndexTicks(State& s, size_t from) {
     e.component->_tickIndex = static_cast<int>(i);
     if (e.update) {
       e.updateAt = static_cast<uint32_t>(s.updates.size());
-      s.updates.push_back(e.component);
+      s.updates.push_back(PassEntry{e.component, e.updateHook});
     }
     if (e.lateUpdate) {
       e.lateUpdateAt = static_cast<uint32_t>(s.lateUpdates.size());
-      s.lateUpdates.push_back(e.component);
+      s.lateUpdates.push_back(PassEntry{e.component, e.lateUpdateHook});
     }
   }
 }
@@ -318,13 +320,18 @@ void Lifecycle::ReadOverrides(TickEntry& e) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
-  using Fn = void (*)(Component*);
+  // The passes call that function directly: it is the one the virtual call
+  // would reach (an adjusting entry included, for a class whose component
+  // part is not its first base), without the call's table lookups.
   Component* c = e.component;
-  e.update = reinterpret_cast<Fn>(c->*(&Component::Update)) != reinterpret_cast<Fn>(&Component::Update);
-  e.lateUpdate = reinterpret_cast<Fn>(c->*(&Component::LateUpdate)) != reinterpret_cast<Fn>(&Component::LateUpdate);
+  e.updateHook = reinterpret_cast<HookFn>(c->*(&Component::Update));
+  e.lateUpdateHook = reinterpret_cast<HookFn>(c->*(&Component::LateUpdate));
+  e.update = e.updateHook != reinterpret_cast<HookFn>(&Component::Update);
+  e.lateUpdate = e.lateUpdateHook != reinterpret_cast<HookFn>(&Component::LateUpdate);
 #pragma GCC diagnostic pop
 #else
-  (void)e;
+  e.updateHook = [](Component* c) { c->Update(); };
+  e.lateUpdateHook = [](Component* c) { c->LateUpdate(); };
 #endif
 }
 
@@ -338,7 +345,7 @@ void Lifecycle::RunStarts() {
     std::vector<Component*> comps;
     for (auto& ref : batch)
       if (Component* c = ref.Get()) comps.push_back(c);
-    StableSortSmall(comps, Before);
+    StableSortSmall(comps, [](const Component* a, const Component* b) { return Before(a, b); });
     std::vector<Ref<Component>> ordered(comps.begin(), comps.end());
     for (auto& ref : ordered) {
       Component* c = ref.Get();
@@ -357,8 +364,7 @@ void Lifecycle::RunStarts() {
 // One try block covers the run of hooks up to a throw (no handle per call on
 // this hot path); a throwing hook is reported as HookGuard does, with its
 // component unless the hook took it out of the list, and the walk goes on.
-template <class Hook>
-void Lifecycle::Walk(State& s, const std::vector<Component*>& which, const char* name, Hook hook) {
+void Lifecycle::Walk(State& s, const std::vector<PassEntry>& which, const char* name) {
   ++s.walking;
   struct Done {
     State& s;
@@ -371,8 +377,8 @@ void Lifecycle::Walk(State& s, const std::vector<Component*>& which, const char*
     std::string what;  // a copy: the exception is gone once its handler ends
     try {
       for (; i < n; ++i) {
-        Component* c = which[i];
-        if (c && c->_started) hook(c);
+        const PassEntry& p = which[i];
+        if (p.component && p.component->_started) p.hook(p.component);
       }
       threw = false;
     } catch (const std::exception& e) {
@@ -381,7 +387,7 @@ void Lifecycle::Walk(State& s, const std::vector<Component*>& which, const char*
       what = "an exception of unknown type";
     }
     if (!threw) break;
-    HookGuard::Report(which[i], name, what.c_str());
+    HookGuard::Report(which[i].component, name, what.c_str());
     ++i;
   }
 }
@@ -390,13 +396,13 @@ void Lifecycle::RunUpdates() {
   State* s = Current();
   if (!s) return;
   JoinPendingTicks(*s);
-  Walk(*s, s->updates, "Update", [](Component* c) { c->Update(); });
+  Walk(*s, s->updates, "Update");
 }
 
 void Lifecycle::RunLateUpdates() {
   State* s = Current();
   if (!s) return;
-  Walk(*s, s->lateUpdates, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+  Walk(*s, s->lateUpdates, "LateUpdate");
 }
 
 void Lifecycle::ScheduleDestroy(Object* obj, float delay) {

@@ -17,6 +17,14 @@ class Object;
 // order; this class enforces it for the running EngineLoop.
 class Lifecycle {
  public:
+  // What a pass calls for a component: the function its virtual hook
+  // reaches, read once when it joins.
+  using HookFn = void (*)(Component*);
+  struct PassEntry {
+    Component* component;  // nullptr once removed
+    HookFn hook;
+  };
+
   struct TickEntry {
     int order;
     int64_t seq;
@@ -29,6 +37,8 @@ class Lifecycle {
     // Its places in updates and lateUpdates, while it has them.
     uint32_t updateAt = 0;
     uint32_t lateUpdateAt = 0;
+    HookFn updateHook = nullptr;
+    HookFn lateUpdateHook = nullptr;
   };
 
   // The tick list is walked by index and never moves while a walk runs:
@@ -38,8 +48,8 @@ class Lifecycle {
     std::vector<TickEntry> ticks;  // sorted by (order, seq)
     // The components of ticks with an Update, in order; the passes walk
     // these, and a removal clears its place here as in ticks.
-    std::vector<Component*> updates;
-    std::vector<Component*> lateUpdates;  // the same for LateUpdate
+    std::vector<PassEntry> updates;
+    std::vector<PassEntry> lateUpdates;   // the same for LateUpdate
     std::vector<TickEntry> pendingTicks;  // joined at the start of the next Update pass
     // Enabled components whose class has neither an Update nor a LateUpdate
     // (images, texts, brush dabs): no pass walks them, so they stay out of
@@ -115,8 +125,7 @@ class Lifecycle {
   // Numbers the entries from `from` on; those before it have not moved.
   static void IndexTicks(State& s, size_t from);
   static void ReadOverrides(TickEntry& e);
-  template <class Hook>
-  static void Walk(State& s, const std::vector<Component*>& which, const char* name, Hook hook);
+  static void Walk(State& s, const std::vector<PassEntry>& which, const char* name);
 };
 
 }  // namespace Engine

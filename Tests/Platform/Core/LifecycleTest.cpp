@@ -336,6 +336,39 @@ TEST_F(LifecycleTest, PassesReachEveryClassWithTheHookAndSkipThoseWithout) {
   EXPECT_THAT(FrameLog(), ElementsAre("update.Update", "inherited.Update", "late.LateUpdate", "second.LateUpdate"));
 }
 
+// The hooks a class has reach it however it got them (its own, inherited,
+// behind an adjusting entry when the component part is not its first base);
+// a class without them is simply not called.
+struct HookedSecondBase : Interface, Journaled {
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+struct InheritsHooks : HookedSecondBase {};
+struct NoHooks : Journaled {};
+
+TEST_F(LifecycleTest, ObjectHooksReachEveryClassThatHasThemAndSkipThoseWithout) {
+  auto add = [this](GameObject* go, std::unique_ptr<Journaled> c, const std::string& label) {
+    c->journal = &log;
+    c->label = label;
+    return go->AttachComponent(std::move(c));
+  };
+  GameObject* go = GameObject::Create("go");
+  add(go, std::make_unique<HookedSecondBase>(), "own");
+  add(go, std::make_unique<NoHooks>(), "none");
+  Component* inherited = add(go, std::make_unique<InheritsHooks>(), "inherited");
+  go->SetActive(false);
+  go->SetActive(true);
+  Object::DestroyImmediate(inherited);
+  EXPECT_THAT(log, ElementsAre("own.Awake", "own.OnEnable", "inherited.Awake", "inherited.OnEnable", "own.OnDisable",
+                               "inherited.OnDisable", "own.OnEnable", "inherited.OnEnable", "inherited.OnDisable",
+                               "inherited.OnDestroy"));
+  log.clear();
+  Object::DestroyImmediate(go);
+  EXPECT_THAT(log, ElementsAre("own.OnDisable", "own.OnDestroy"));
+}
+
 // Components no pass walks still get the notices, in hook order then
 // creation order among the ticking ones, and only while enabled; those that
 // leave in between (disabled, destroyed, in any order) get nothing.
