@@ -36,6 +36,23 @@ bool ReadTarget(const nlohmann::json& t, std::string_view where, std::string& pa
 }
 }  // namespace
 
+float AnimationClip::Wrap(float t, float length) {
+  // A float's remainder is exact and itself a float. Below 2^29 loops,
+  // n × length fits a double's 53 bits, so t − n × length is exact; the
+  // quotient's floor is then off by one at most, which the remainder's
+  // range shows and one exact step mends.
+  const double x = t;
+  const double y = length;
+  if (!(y > 0 && std::isfinite(y) && x < y * 536870912.0)) return std::fmod(t, length);
+  const double n = std::floor(x / y);
+  double r = x - n * y;
+  if (r < 0)
+    r += y;
+  else if (r >= y)
+    r -= y;
+  return static_cast<float>(r);
+}
+
 int AnimationClip::ReferenceTrack::KeyAt(float time) const {
   auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const ReferenceKey& k) { return t < k.time; });
   return it == keys.begin() ? 0 : static_cast<int>(it - keys.begin()) - 1;

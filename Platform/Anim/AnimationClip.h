@@ -53,9 +53,17 @@ class AnimationClip {
   // looping, held at the end otherwise. Inline: every animator asks once a frame.
   float LocalTime(float time) const {
     if (length <= 0) return 0;
-    if (loop) return std::fmod(std::max(0.0f, time), length);
+    if (loop) {
+      // fmod of a time inside the first loop is that time, bit for bit.
+      const float t = std::max(0.0f, time);
+      return t < length ? t : Wrap(t, length);
+    }
     return std::clamp(time, 0.0f, length);
   }
+
+  // std::fmod(t, length) for t >= 0, to the bit, without the library's
+  // general loop for the quotients a clip's time gives.
+  static float Wrap(float t, float length);
 
   // Faults are logged with `where` and the faulty track or key is skipped.
   static AnimationClip FromJson(const nlohmann::json& j, std::string name, std::string_view where);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "App/Debug.h"
@@ -54,9 +56,9 @@ Animator::~Animator() {
   if (_poseLink) _poseLink->owner = nullptr;
 }
 
-bool Animator::EnsureReady() {
-  if (_ready && _active == controller) return _state >= 0;
+bool Animator::Prepare() {
   Settle();
+  _quiet = false;
   if (_ready) RestoreDefaults(nullptr);  // the controller was swapped
   _ready = true;
   _active = controller;
@@ -79,6 +81,7 @@ bool Animator::EnsureReady() {
 }
 
 void Animator::ResetParameters() {
+  _quiet = false;
   _values.assign(_active ? _active->parameters.size() : 0, Value{});
   for (size_t i = 0; i < _values.size(); ++i) {
     const auto& p = _active->parameters[i];
@@ -103,27 +106,27 @@ int Animator::Parameter(int id, std::string_view name, ParameterType type) {
 }
 
 void Animator::SetTrigger(int id, std::string_view name) {
-  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) _values[p].b = true;
+  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) Write(p).b = true;
 }
 void Animator::ResetTrigger(int id, std::string_view name) {
-  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) _values[p].b = false;
+  if (int p = Parameter(id, name, ParameterType::Trigger); p >= 0) Write(p).b = false;
 }
 void Animator::SetInteger(int id, int value, std::string_view name) {
-  if (int p = Parameter(id, name, ParameterType::Int); p >= 0) _values[p].i = value;
+  if (int p = Parameter(id, name, ParameterType::Int); p >= 0) Write(p).i = value;
 }
 int Animator::GetInteger(int id, std::string_view name) {
   int p = Parameter(id, name, ParameterType::Int);
   return p >= 0 ? _values[p].i : 0;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int p = Parameter(StringToHash(name), name, ParameterType::Float); p >= 0) _values[p].f = value;
+  if (int p = Parameter(StringToHash(name), name, ParameterType::Float); p >= 0) Write(p).f = value;
 }
 float Animator::GetFloat(std::string_view name) {
   int p = Parameter(StringToHash(name), name, ParameterType::Float);
   return p >= 0 ? _values[p].f : 0.0f;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int p = Parameter(StringToHash(name), name, ParameterType::Bool); p >= 0) _values[p].b = value;
+  if (int p = Parameter(StringToHash(name), name, ParameterType::Bool); p >= 0) Write(p).b = value;
 }
 bool Animator::GetBool(std::string_view name) {
   int p = Parameter(StringToHash(name), name, ParameterType::Bool);
@@ -139,6 +142,7 @@ int64_t Animator::LengthUs(int state) const {
 
 void Animator::Enter(int state, float normalizedTime) {
   Settle();
+  _quiet = false;
   bool changed = state != _state;
   _state = state;
   _stateUs = static_cast<int64_t>(std::llround(static_cast<double>(normalizedTime) * LengthUs(state)));
@@ -184,9 +188,28 @@ float Animator::normalizedTime() {
 
 float Animator::stateTime() const { return static_cast<float>(Clock::ToSeconds(_stateUs)); }
 
-bool Animator::Passes(const AnimatorController::Transition& t, bool fromAnyState) const {
+int64_t Animator::ExitUs(const AnimatorController::Transition& t) const {
+  const int clip = _state >= 0 ? _active->states[_state].clip : -1;
+  const float length = clip >= 0 ? _active->clips[clip].length : 0;
+  auto& c = t.exitCache;
+  // Equal bits give the same product and rounding. A length of NaN is
+  // reported by every reading, so it is never kept.
+  if (c.valid && std::bit_cast<uint32_t>(c.exitTime) == std::bit_cast<uint32_t>(t.exitTime) &&
+      std::bit_cast<uint32_t>(c.length) == std::bit_cast<uint32_t>(length))
+    return c.us;
+  const int64_t us = std::llround(static_cast<double>(t.exitTime) * LengthUs(_state));
+  c = {!std::isnan(length), t.exitTime, length, us};
+  return us;
+}
+
+// Inline: every animator tests its state's transitions every frame.
+[[gnu::always_inline]] inline bool Animator::Passes(const AnimatorController::Transition& t, bool fromAnyState) const {
   if (fromAnyState && !t.canTransitionToSelf && t.to == _state) return false;
-  if (t.hasExitTime && _stateUs < std::llround(static_cast<double>(t.exitTime) * LengthUs(_state))) return false;
+  if (t.hasExitTime && _stateUs < ExitUs(t)) return false;
+  return ConditionsHold(t);
+}
+
+[[gnu::always_inline]] inline bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
   for (const auto& c : t.conditions) {
     const Value& v = _values[c.parameter];
     // Most conditions test a trigger, which needs no number.
@@ -223,20 +246,43 @@ void Animator::Advance(int64_t dtUs) {
   // through a double is exact), without the rounding call.
   const bool whole = rate == 1 && dtUs < (int64_t{1} << 53);
   _stateUs += std::max<int64_t>(0, whole ? dtUs : std::llround(static_cast<double>(dtUs) * rate));
-  const AnimatorController::Transition* fire = nullptr;
-  for (const auto& t : _active->anyStateTransitions)
-    if (Passes(t, true)) {
-      fire = &t;
-      break;
-    }
-  if (!fire)
-    for (const auto& t : _active->states[_state].transitions)
-      if (Passes(t, false)) {
+  if (!_quiet || _stateUs >= _quietUntilUs) {
+    const AnimatorController::Transition* fire = nullptr;
+    for (const auto& t : _active->anyStateTransitions)
+      if (Passes(t, true)) {
         fire = &t;
         break;
       }
-  if (fire) Fire(*fire);
+    if (!fire)
+      for (const auto& t : _active->states[_state].transitions)
+        if (Passes(t, false)) {
+          fire = &t;
+          break;
+        }
+    if (fire)
+      Fire(*fire);
+    else
+      NoteQuiet();
+  }
   Apply();
+}
+
+// Nothing fired. A transition whose conditions hold waits for its exit
+// time; one whose conditions fail waits for a parameter to be written. The
+// state's time only grows, so no transition can pass before the earliest of
+// those exit times unless a parameter is written or the state changes,
+// which end the quiet.
+void Animator::NoteQuiet() {
+  int64_t until = std::numeric_limits<int64_t>::max();
+  auto consider = [&](const AnimatorController::Transition& t, bool fromAnyState) {
+    if (fromAnyState && !t.canTransitionToSelf && t.to == _state) return;
+    if (!ConditionsHold(t)) return;
+    until = std::min(until, t.hasExitTime ? ExitUs(t) : _stateUs);
+  };
+  for (const auto& t : _active->anyStateTransitions) consider(t, true);
+  for (const auto& t : _active->states[_state].transitions) consider(t, false);
+  _quiet = true;
+  _quietUntilUs = until;
 }
 
 GameObject* Animator::Target(const std::string& path) const {
@@ -286,23 +332,26 @@ const AnimatorTrackCache::Track& CachedTrack(const AnimatorController& c, size_t
   return t;
 }
 
-// "object id/" + "type/property".
-std::string DefaultKey(const GameObject& go, std::string_view suffix) {
-  std::string key = std::to_string(go.GetInstanceID());
-  key.reserve(key.size() + suffix.size() + 1);
-  key += '/';
-  key += suffix;
-  return key;
-}
 }  // namespace
 
-Animator::Default& Animator::DefaultFor(std::string key, BoundClip& bound, bool& added) {
+// "object id/" + "type/property", written into a buffer kept between calls:
+// most keys name a default already there, and only a new one is kept.
+std::string_view Animator::DefaultKey(const GameObject& go, std::string_view suffix) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof(digits), go.GetInstanceID());
+  _keyScratch.assign(digits, written.ptr);
+  _keyScratch += '/';
+  _keyScratch += suffix;
+  return _keyScratch;
+}
+
+Animator::Default& Animator::DefaultFor(std::string_view key, BoundClip& bound, bool& added) {
   auto it = std::lower_bound(_defaults.begin(), _defaults.end(), key,
-                             [](const std::unique_ptr<Default>& d, const std::string& k) { return d->key < k; });
+                             [](const std::unique_ptr<Default>& d, std::string_view k) { return d->key < k; });
   added = it == _defaults.end() || (*it)->key != key;
   if (added) {
     auto d = std::make_unique<Default>();
-    d->key = std::move(key);
+    d->key = std::string(key);
     d->slot = _defaults.size();  // unique: the list only grows until it is cleared
     ++_defaultsAdded;
     it = _defaults.insert(it, std::move(d));

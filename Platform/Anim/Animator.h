@@ -145,10 +145,24 @@ class Animator : public Behaviour, private PendingPose {
   // Index of the parameter, or -1 after one warning per name.
   int Parameter(int id, std::string_view name, AnimatorController::ParameterType type);
 
-  bool EnsureReady();
+  bool EnsureReady() {
+    if (_ready && _active == controller) [[likely]]
+      return _state >= 0;
+    return Prepare();
+  }
+  bool Prepare();
+  // llround(exitTime × the current state's length), as Passes compares it.
+  int64_t ExitUs(const AnimatorController::Transition& t) const;
   void ResetParameters();
   void Enter(int state, float normalizedTime);
   bool Passes(const AnimatorController::Transition& t, bool fromAnyState) const;
+  bool ConditionsHold(const AnimatorController::Transition& t) const;
+  void NoteQuiet();
+  // A parameter about to be written: the transitions are tested again.
+  Value& Write(int p) {
+    _quiet = false;
+    return _values[static_cast<size_t>(p)];
+  }
   void Fire(const AnimatorController::Transition& t);
   int64_t LengthUs(int state) const;
   BoundClip& Bind(int clip);
@@ -163,7 +177,8 @@ class Animator : public Behaviour, private PendingPose {
   static PoseTarget* WaitTarget(const BoundFloat& f);
   void Settle() override;
   // The default named `key`, made when new (`added`), and marked as one `bound` overrides.
-  Default& DefaultFor(std::string key, BoundClip& bound, bool& added);
+  Default& DefaultFor(std::string_view key, BoundClip& bound, bool& added);
+  std::string_view DefaultKey(const GameObject& go, std::string_view suffix);
   void PutBack(Default& d);
   // Every default, or all but those `except` overrides.
   void RestoreDefaults(const BoundClip* except);
@@ -176,12 +191,17 @@ class Animator : public Behaviour, private PendingPose {
   int _state = -1;
   int64_t _stateUs = 0;
   std::vector<Value> _values;
+  // The last test of the transitions found none that can pass before the
+  // state's time reaches _quietUntilUs with the parameters as they are.
+  bool _quiet = false;
+  int64_t _quietUntilUs = 0;
   std::vector<std::optional<BoundClip>> _bound;  // by clip index
   // Sorted by key. Each is its own allocation: a restore's hooks may bind a
   // clip (adding defaults) while a default is being put back.
   std::vector<std::unique_ptr<Default>> _defaults;
   uint64_t _defaultsAdded = 0;  // ever, to tell that a restore's hooks added some
   std::set<std::string> _warned;
+  std::string _keyScratch;  // DefaultKey's
   // The clip whose waiting tracks are to be written at _pendingTime; -1 when none is.
   int _pendingClip = -1;
   float _pendingTime = 0;

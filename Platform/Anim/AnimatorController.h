@@ -57,6 +57,16 @@ class AnimatorController : public Object {
     float exitTime = 1;  // fraction of the source state's clip
     float duration = 0;
     bool canTransitionToSelf = true;  // any-state transitions only
+    // The exit time in microseconds of the state last tested, and the clip
+    // length it was worked out for: tested every frame, it changes only
+    // with the length (an any-state transition's source varies).
+    struct ExitCache {
+      bool valid = false;
+      float exitTime = 0;
+      float length = 0;
+      int64_t us = 0;
+    };
+    mutable ExitCache exitCache;
   };
   struct State {
     std::string name;

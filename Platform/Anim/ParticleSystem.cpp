@@ -75,18 +75,26 @@ void ParticleSystem::Play() {
   _emitting = true;
   _cycleUs = 0;
   _cycleStart = true;
+  NoteIdle();
 }
 
 void ParticleSystem::Stop(bool clear) {
   _playing = false;
   _emitting = false;
   if (clear) Clear();
+  NoteIdle();
 }
 
 void ParticleSystem::Clear() {
   _particles.clear();
   _staleLooks = 0;
+  NoteIdle();
 }
+
+// Not playing and nothing alive: a step would change nothing (emission,
+// ageing and the cycle clock all wait for Play or Emit), so the LateUpdate
+// pass leaves the system out until then.
+void ParticleSystem::NoteIdle() { SetLateUpdateIdle(!_playing && _particles.empty()); }
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) EmitOne();
@@ -140,6 +148,7 @@ void ParticleSystem::EmitOne() {
     p.velocity = dir * speed;
   }
   _particles.push_back(p);
+  NoteIdle();
 }
 
 void ParticleSystem::Simulate(int64_t dtUs) {
@@ -204,6 +213,7 @@ void ParticleSystem::Advance(int64_t dtUs) {
     }
   }
   if (!_emitting && _particles.empty()) _playing = false;
+  NoteIdle();
 }
 
 void ParticleSystem::OnEnable() {

@@ -120,6 +120,7 @@ class ParticleSystem : public Behaviour {
   // after a step rather than at every step: the same formula at the same
   // age, so the same values.
   void SettleLooks() const;
+  void NoteIdle();
 
   mutable std::vector<Particle> _particles;
   // The first _staleLooks particles have aged since their look was set (the

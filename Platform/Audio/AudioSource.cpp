@@ -16,7 +16,15 @@ namespace {
 AudioBackend& Backend() { return AudioSystem::Current().backend(); }
 }  // namespace
 
-AudioSource::AudioSource() : customRolloffCurve(AnimationCurve::Linear(0, 1, 1, 0)) { name = "AudioSource"; }
+AudioSource::AudioSource() : customRolloffCurve(AnimationCurve::Linear(0, 1, 1, 0)) {
+  name = "AudioSource";
+  NoteVoices();
+}
+
+// A source without voices has nothing to pass on in LateUpdate. The back
+// end's frame update is then asked by the first source that has voices (or
+// a listener): without any, it has no voice a source could still reach.
+void AudioSource::NoteVoices() { SetLateUpdateIdle(!_voice && _oneShots.empty()); }
 
 void AudioSource::Reflect(Reflector& r) {
   r.Field("clip", clip);
@@ -91,6 +99,7 @@ void AudioSource::Play() {
   _sentLoop = loop;
   _voice = backend.Play(Request(clip, _sentGain, false));
   _voiceClipId = clip->GetInstanceID();
+  NoteVoices();
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale) {
@@ -110,6 +119,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
   float scale = std::max(0.0f, volumeScale);
   VoiceId id = backend.Play(Request(oneShotClip, EffectiveGain() * scale, true));
   if (id) _oneShots.push_back({id, scale});
+  NoteVoices();
 }
 
 void AudioSource::Pause() {
@@ -133,6 +143,7 @@ void AudioSource::StopVoices() {
   _voice = 0;
   _voiceClipId = 0;
   _oneShots.clear();
+  NoteVoices();
 }
 
 bool AudioSource::isPlaying() const {
@@ -161,8 +172,11 @@ void AudioSource::LateUpdate() {
   AudioSystem& audio = AudioSystem::Current();
   audio.FrameUpdate();
   // Most sources of a scene are silent most of the time: nothing to look at.
-  if (!_voice && _oneShots.empty()) return;
-  AudioBackend& backend = audio.backend();
+  if (_voice || !_oneShots.empty()) [[unlikely]]
+    UpdateVoices(audio.backend());
+}
+
+void AudioSource::UpdateVoices(AudioBackend& backend) {
   // Taking the clip away silences the source.
   if (_voice && (!clip || clip->GetInstanceID() != _voiceClipId)) {
     backend.Stop(_voice);
@@ -170,7 +184,10 @@ void AudioSource::LateUpdate() {
     _voiceClipId = 0;
   }
   std::erase_if(_oneShots, [&](const OneShot& s) { return backend.State(s.voice) == VoiceState::Stopped; });
-  if (!_voice && _oneShots.empty()) return;
+  if (!_voice && _oneShots.empty()) {
+    NoteVoices();
+    return;
+  }
   float gain = EffectiveGain();
   if (gain != _sentGain) {
     if (_voice) backend.SetGain(_voice, gain);

@@ -86,6 +86,10 @@ class AudioSource : public Behaviour {
   };
   VoiceRequest Request(const std::shared_ptr<AudioClip>& c, float gain, bool oneShot) const;
   void StopVoices();
+  void NoteVoices();
+  // What LateUpdate does for a source that has voices; kept out of line so
+  // the silent sources' call stays a few instructions.
+  [[gnu::noinline]] void UpdateVoices(AudioBackend& backend);
 
   VoiceId _voice = 0;
   int64_t _voiceClipId = 0;  // instance id of the clip _voice plays

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "App/Debug.h"
+#include "App/EngineLoop.h"
 #include "Audio/AudioListener.h"
 #include "Audio/NullAudioBackend.h"
 #include "Audio/OpenAl/OpenAlBackend.h"
 #include "Audio/OpenAl/OpenAlLibrary.h"
-#include "Time/Time.h"
 
 namespace Engine {
 
@@ -100,7 +100,9 @@ void AudioSystem::RemoveListener(AudioListener* listener) {
 }
 
 void AudioSystem::FrameUpdate() {
-  int64_t frame = Time::frameCount();
+  // Time::frameCount's reading, without its two calls: every source asks.
+  const EngineLoop* loop = EngineLoop::Current();
+  const int64_t frame = loop ? loop->clock.frameCount : 0;
   if (frame == _updatedFrame) return;
   _updatedFrame = frame;
   _backend->Update();

@@ -78,6 +78,11 @@ class Component : public Object {
   // Hooks a component type takes part in; a Transform takes part in none.
   virtual bool HasLifecycle() const { return true; }
 
+  // A component whose LateUpdate has nothing to do until its own state
+  // changes (a silent sound source) says so, and the pass skips it without
+  // a call; it says so again when it has work.
+  void SetLateUpdateIdle(bool idle) { _lateUpdateIdle = idle; }
+
   void DestroyNow() override;
 
  private:
@@ -96,6 +101,7 @@ class Component : public Object {
   bool _started = false;
   bool _startQueued = false;
   bool _destroyed = false;
+  bool _lateUpdateIdle = false;
 };
 
 }  // namespace Engine

@@ -364,7 +364,7 @@ void Lifecycle::RunStarts() {
 // One try block covers the run of hooks up to a throw (no handle per call on
 // this hot path); a throwing hook is reported as HookGuard does, with its
 // component unless the hook took it out of the list, and the walk goes on.
-void Lifecycle::Walk(State& s, const std::vector<PassEntry>& which, const char* name) {
+void Lifecycle::Walk(State& s, const std::vector<PassEntry>& which, const char* name, bool late) {
   ++s.walking;
   struct Done {
     State& s;
@@ -378,7 +378,8 @@ void Lifecycle::Walk(State& s, const std::vector<PassEntry>& which, const char* 
     try {
       for (; i < n; ++i) {
         const PassEntry& p = which[i];
-        if (p.component && p.component->_started) p.hook(p.component);
+        // A component may say its LateUpdate has nothing to do for now.
+        if (p.component && p.component->_started && !(late && p.component->_lateUpdateIdle)) p.hook(p.component);
       }
       threw = false;
     } catch (const std::exception& e) {
@@ -396,13 +397,13 @@ void Lifecycle::RunUpdates() {
   State* s = Current();
   if (!s) return;
   JoinPendingTicks(*s);
-  Walk(*s, s->updates, "Update");
+  Walk(*s, s->updates, "Update", false);
 }
 
 void Lifecycle::RunLateUpdates() {
   State* s = Current();
   if (!s) return;
-  Walk(*s, s->lateUpdates, "LateUpdate");
+  Walk(*s, s->lateUpdates, "LateUpdate", true);
 }
 
 void Lifecycle::ScheduleDestroy(Object* obj, float delay) {

@@ -125,7 +125,8 @@ class Lifecycle {
   // Numbers the entries from `from` on; those before it have not moved.
   static void IndexTicks(State& s, size_t from);
   static void ReadOverrides(TickEntry& e);
-  static void Walk(State& s, const std::vector<PassEntry>& which, const char* name);
+  // `late`: the LateUpdate pass, which skips components that say they are idle.
+  static void Walk(State& s, const std::vector<PassEntry>& which, const char* name, bool late);
 };
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include "MiniGame/AttackTarget.h"
 #include "MiniGame/Player.h"
 #include "MiniGame/TargetBase.h"
+#include "MiniGame/TimerText.h"
 #include "MiniGame/TutorialPopup.h"
 #include "MiniGame/UILineRendererPaint.h"
 #include "Progression/MenuUpgrade.h"
@@ -28,18 +29,6 @@ namespace InkDojo {
 namespace {
 
 constexpr const char* SLIDE_OUT_SOUND = "SlideOutSound";
-
-// "04:50": whole seconds, then hundredths, each at least two digits.
-std::string TimerText(float seconds) {
-  auto part = [](float v) {
-    if (!(v >= 0)) v = 0;
-    v = std::fmin(v, std::numeric_limits<float>::max());
-    return fmt::format("{}{:.0f}", v <= 9 ? "0" : "", v);
-  };
-  const float s = std::floor(seconds);
-  const float c = std::floor((seconds - s) * 100);
-  return part(s) + ":" + part(c);
-}
 
 Engine::Vector3 ScreenPoint(float fx, float fy) {
   return {fx * static_cast<float>(Engine::Screen::width()), fy * static_cast<float>(Engine::Screen::height()), 0};
@@ -140,7 +129,7 @@ void MiniGamePanel::Display() {
   UpdateTimerText();
   ResetLine();
   _open = true;
-  _openingTimer = _tTimer ? _tTimer->text : TimerText(_currentTime);
+  _openingTimer = _tTimer ? _tTimer->text : TimerText::Format(_currentTime);
   TracePhase("open");
 }
 
@@ -262,7 +251,7 @@ void MiniGamePanel::DecreaseTimer() {
 }
 
 void MiniGamePanel::UpdateTimerText() {
-  if (_tTimer) _tTimer->text = TimerText(_currentTime);
+  if (_tTimer) _tTimer->text = TimerText::Format(_currentTime);
 }
 
 void MiniGamePanel::Update() {

@@ -239,6 +239,53 @@ TEST_F(AnimatorTest, FaultsAreLoggedOnceAndNothingIsAnimated) {
       Engine::Debug::HasLogged(LogLevel::Error, "Animator controller /nonexistent/Anim.json could not be read"));
 }
 
+// A transition that cannot pass is not tested again until a parameter is
+// written or its exit time comes: each kind of write must wake it, on the
+// very next frame, and an exit time must still land on its frame.
+TEST_F(AnimatorTest, AWaitingTransitionFiresTheFrameAfterAnyParameterWrite) {
+  auto* gate = GameObject::Create("Gate")->AddComponent<Animator>();
+  gate->controller = AnimatorController::FromText(R"({
+    "parameters": [ {"name": "Speed", "type": "Float"}, {"name": "Grounded", "type": "Bool"},
+                    {"name": "Combo", "type": "Int"}, {"name": "Go", "type": "Trigger"} ],
+    "defaultState": "Wait",
+    "states": [
+      { "name": "Wait", "transitions": [
+          { "to": "Fast", "conditions": [ {"parameter": "Speed", "mode": "Greater", "threshold": 2} ] },
+          { "to": "Land", "hasExitTime": true, "exitTime": 0.25,
+            "conditions": [ {"parameter": "Grounded", "mode": "If"} ] },
+          { "to": "Combo", "conditions": [ {"parameter": "Combo", "mode": "NotEqual", "threshold": 0} ] },
+          { "to": "Go", "conditions": [ {"parameter": "Go", "mode": "If"} ] } ] },
+      { "name": "Fast" }, { "name": "Land" }, { "name": "Combo" }, { "name": "Go" } ]
+  })",
+                                                  "Gate", "Anims/Gate.controller.json");
+  ASSERT_TRUE(gate->controller);
+  struct Case {
+    const char* to;
+    int framesBefore;  // frames in Wait before the write
+    std::function<void()> write;
+    int framesAfter;  // until the transition fires
+  };
+  const Case cases[] = {
+      {"Fast", 40, [&] { gate->SetFloat("Speed", 3); }, 1},
+      {"Land", 40, [&] { gate->SetBool("Grounded", true); }, 1},  // its exit time long passed
+      {"Land", 5, [&] { gate->SetBool("Grounded", true); }, 20},  // waits for 0.25 s
+      {"Combo", 40, [&] { gate->SetInteger("Combo", -1); }, 1},
+      {"Go", 40, [&] { gate->SetTrigger("Go"); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.to << " after " << c.framesBefore);
+    gate->Rebind();
+    gate->SetFloat("Speed", 1);  // a write that opens nothing
+    Frames(c.framesBefore);
+    ASSERT_TRUE(gate->IsInState("Wait"));
+    c.write();
+    Frames(c.framesAfter - 1);
+    EXPECT_TRUE(gate->IsInState("Wait"));
+    Frames(1);
+    EXPECT_TRUE(gate->IsInState(c.to));
+  }
+}
+
 // Parameters without states (a misspelt "states" key): the game still sets
 // and reads them, and nothing else happens.
 TEST_F(AnimatorTest, AControllerWithParametersButNoStatesKeepsItsParameters) {

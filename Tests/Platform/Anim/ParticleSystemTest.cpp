@@ -53,6 +53,31 @@ TEST_F(ParticleSystemTest, BurstsEmitOnTheirFrameAndParticlesLiveTheirLifetime) 
   EXPECT_EQ(ps->particleCount(), 5);
 }
 
+TEST_F(ParticleSystemTest, AFinishedSystemStillStepsWhatEmitAndClearLeave) {
+  // A finished system is passed over by the frame; what wakes it must be
+  // stepped as before.
+  ParticleSystem* ps = MakeBurstSystem();
+  Frames(100);
+  ASSERT_FALSE(ps->isPlaying());
+  ps->Emit(2);  // by hand, while not playing: they age and die as any other
+  Frames(17);
+  ASSERT_EQ(ps->particleCount(), 2);
+  EXPECT_NEAR(ps->particles()[0].remainingLifetime(), 0.13f, 1e-6f);
+  Frames(13);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->isPlaying());
+
+  ps->startLifetime = 2.0f;
+  ps->Play();
+  Frames(110);  // emission over after 1 s, its particles live on
+  EXPECT_FALSE(ps->isEmitting());
+  EXPECT_TRUE(ps->isPlaying());
+  ps->Clear();
+  EXPECT_TRUE(ps->isPlaying());
+  Frames(1);  // the next step sees nothing left
+  EXPECT_FALSE(ps->isPlaying());
+}
+
 TEST_F(ParticleSystemTest, RateOverTimeLoopsAndStop) {
   auto* ps = GameObject::Create("Dust")->AddComponent<ParticleSystem>();
   ps->duration = 0.5f;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "Audio/AudioClip.h"
 #include "Audio/AudioListener.h"
@@ -185,6 +186,43 @@ TEST_F(AudioSourceTest, EffectiveGainFollowsTheListenerDistance) {
   size_t count = null->events().size();
   Frames(3);  // nothing changed, nothing sent
   EXPECT_EQ(null->events().size(), count);
+}
+
+TEST_F(AudioSourceTest, ASourceThatFellSilentPassesChangesOnOnceItPlaysAgain) {
+  // A silent source is left out of the frame's pass; every way back to
+  // playing must bring it back, or its changes never reach the voice.
+  auto hit = Tone("Hit", 0.05f);
+  AudioSource* s = MakeSource("Effects", Tone("Theme", 1.0f));
+  struct Case {
+    const char* how;
+    std::function<void()> play;
+    float volume;
+  };
+  const Case cases[] = {{"a one-shot", [&] { s->PlayOneShot(hit); }, 0.5f},
+                        {"a one-shot after the last one ended", [&] { s->PlayOneShot(hit); }, 0.25f},
+                        {"the main clip", [&] { s->Play(); }, 0.75f},
+                        {"the main clip after a stop",
+                         [&] {
+                           s->Stop();
+                           Frames(2);
+                           s->Play();
+                         },
+                         0.125f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Frames(10);  // any one-shot before has ended (0.05 s)
+    c.play();
+    s->volume = c.volume;
+    s->pitch = c.volume * 3;
+    Frames(1);
+    auto gains = null->EventsOf(Kind::Gain);
+    ASSERT_FALSE(gains.empty());
+    EXPECT_FLOAT_EQ(gains.back().gain, c.volume);
+    EXPECT_EQ(gains.back().frame, Engine::Time::frameCount());
+    auto pitches = null->EventsOf(Kind::Pitch);
+    ASSERT_FALSE(pitches.empty());
+    EXPECT_FLOAT_EQ(pitches.back().pitch, c.volume * 3);
+  }
 }
 
 TEST_F(AudioSourceTest, MissingClipLogsOnceAndPlaysNothing) {
