@@ -51,25 +51,29 @@ void StrokeDriver::BeforeFrame(Engine::Input& input) {
       _drawing = false;
       return;
     }
-    if (_leaving && Vector2::Distance(_finger, ScreenPoint(_leaving->transform())) <= _leaving->targetRadius) {
-      // Out along the way the finger came in, and back on the next frames.
+    // Nothing moves while the driver looks: each dot is placed once a frame.
+    Look(*panel);
+    if (_leaving) {
       const Vector2 centre = ScreenPoint(_leaving->transform());
-      Vector2 out = (_finger - centre).Normalized();
-      if (out.SqrMagnitude() == 0) out = {1, 0};
-      _finger = StepTowards(centre + out * (_leaving->targetRadius + STEP));
-      input.QueueMove(_finger);
-      return;
+      if (Vector2::Distance(_finger, centre) <= _leaving->targetRadius) {
+        // Out along the way the finger came in, and back on the next frames.
+        Vector2 out = (_finger - centre).Normalized();
+        if (out.SqrMagnitude() == 0) out = {1, 0};
+        _finger = StepTowards(centre + out * (_leaving->targetRadius + STEP));
+        input.QueueMove(_finger);
+        return;
+      }
     }
     _leaving = nullptr;
-    InkDojo::TargetBase* next = NextDot();
+    const Seen* next = NextDot();
     if (!next) {
       input.QueueUp(_finger);
       _drawing = false;
       return;
     }
     for (const auto& held : player->touchedTargets)
-      if (held.Get() == next) _leaving = next;
-    _finger = StepTowards(ScreenPoint(next->transform()));
+      if (held.Get() == next->dot) _leaving = next->dot;
+    _finger = StepTowards(next->at);
     input.QueueMove(_finger);
     return;
   }
@@ -108,24 +112,41 @@ bool StrokeDriver::ClosePopup(Engine::Input& input) {
   return true;
 }
 
-InkDojo::TargetBase* StrokeDriver::NextDot() const {
-  InkDojo::MiniGamePanel* panel = InkDojo::Game::Instance()->miniGamePanel();
-  InkDojo::TargetBase* best = nullptr;
+void StrokeDriver::Look(const InkDojo::MiniGamePanel& panel) {
+  _dots.clear();
+  _obstacles.clear();
+  // A dot's kind never changes: it is asked once per laid-out dot, not per frame.
+  if (_kinds.size() != panel.targets.size()) _kinds.assign(panel.targets.size(), {});
+  for (size_t i = 0; i < panel.targets.size(); ++i) {
+    InkDojo::TargetBase* dot = panel.targets[i].Get();
+    if (!Live(dot)) continue;
+    Kind& kind = _kinds[i];
+    if (kind.id != dot->GetInstanceID()) {
+      kind.id = dot->GetInstanceID();
+      kind.attack = dynamic_cast<InkDojo::AttackTarget*>(dot) != nullptr;
+      kind.obstacle = !kind.attack && dynamic_cast<InkDojo::ObstacleTarget*>(dot) != nullptr;
+    }
+    if (kind.attack) {
+      if (dot->touchLeft > 0) _dots.push_back({dot, ScreenPoint(dot->transform())});
+    } else if (kind.obstacle) {
+      _obstacles.push_back({dot, ScreenPoint(dot->transform())});
+    }
+  }
+}
+
+const StrokeDriver::Seen* StrokeDriver::NextDot() const {
+  const Seen* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (const auto& dot : panel->targets) {
-    if (!Live(dot.Get()) || !dynamic_cast<InkDojo::AttackTarget*>(dot.Get()) || dot->touchLeft <= 0) continue;
-    const float d = Vector2::Distance(_finger, ScreenPoint(dot->transform()));
-    if (d < bestDistance) best = dot.Get(), bestDistance = d;
+  for (const Seen& seen : _dots) {
+    const float d = Vector2::Distance(_finger, seen.at);
+    if (d < bestDistance) best = &seen, bestDistance = d;
   }
   return best;
 }
 
 bool StrokeDriver::HitsObstacle(Vector2 p) const {
-  InkDojo::MiniGamePanel* panel = InkDojo::Game::Instance()->miniGamePanel();
-  for (const auto& dot : panel->targets)
-    if (Live(dot.Get()) && dynamic_cast<InkDojo::ObstacleTarget*>(dot.Get()) &&
-        Vector2::Distance(p, ScreenPoint(dot->transform())) <= dot->targetRadius + OBSTACLE_MARGIN)
-      return true;
+  for (const Seen& seen : _obstacles)
+    if (Vector2::Distance(p, seen.at) <= seen.dot->targetRadius + OBSTACLE_MARGIN) return true;
   return false;
 }
 

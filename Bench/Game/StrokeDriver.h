@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Core/Ref.h"
 #include "Core/Vector2.h"
@@ -10,8 +11,9 @@ class Input;
 }
 
 namespace InkDojo {
+class MiniGamePanel;
 class TargetBase;
-}
+}  // namespace InkDojo
 
 // Plays the fight the way a steady finger would, for the whole-stage bench:
 // each time the drawing panel accepts a stroke it presses on an attack dot,
@@ -36,9 +38,18 @@ class StrokeDriver {
   int strokes() const { return _strokes; }
 
  private:
+  // A live dot and where it is on the screen this frame.
+  struct Seen {
+    InkDojo::TargetBase* dot;
+    Engine::Vector2 at;
+  };
+
   bool ClosePopup(Engine::Input& input);
+  // The live attack dots with touches left and the live obstacles, in the
+  // panel's order, placed once for the frame.
+  void Look(const InkDojo::MiniGamePanel& panel);
   // The nearest attack dot with touches left, or nullptr.
-  InkDojo::TargetBase* NextDot() const;
+  const Seen* NextDot() const;
   // A step from the finger towards `aim`, turned aside from obstacles.
   Engine::Vector2 StepTowards(Engine::Vector2 aim) const;
   bool HitsObstacle(Engine::Vector2 p) const;
@@ -50,4 +61,13 @@ class StrokeDriver {
   int _popupWait = 0;
   // A dot that needs more touches and is still under the finger: leave it first.
   Engine::Ref<InkDojo::TargetBase> _leaving;
+  std::vector<Seen> _dots;
+  std::vector<Seen> _obstacles;
+  // Each laid-out dot's kind, by its place in the panel's list.
+  struct Kind {
+    int64_t id = 0;
+    bool attack = false;
+    bool obstacle = false;
+  };
+  std::vector<Kind> _kinds;
 };

@@ -26,7 +26,13 @@ struct Quaternion {
   Quaternion Inverse() const { return {-x, -y, -z, w}; }
 
   Quaternion operator*(const Quaternion& q) const;
-  Vector3 operator*(Vector3 v) const;
+  // Inline: the transform walks turn a point once per level of the hierarchy.
+  Vector3 operator*(Vector3 v) const {
+    // v' = v + 2w(u x v) + 2u x (u x v), u the vector part.
+    Vector3 u{x, y, z};
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * w + Vector3::Cross(u, t);
+  }
   bool operator==(const Quaternion&) const = default;
 };
 

@@ -20,19 +20,35 @@ Transform* Transform::parent() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  SettlePose();
-  Vector3 p = _localRotation * Vector3::Scale(_localScale, local) + _localPosition;
-  Transform* par = parent();
-  return par ? par->TransformPoint(p) : p;
+  // Up the hierarchy in a loop, each level settled just before it is read,
+  // as the recursive form did: the same operations in the same order.
+  Vector3 p = local;
+  for (const Transform* t = this; t; t = t->parent()) {
+    t->SettlePose();
+    p = t->_localRotation * Vector3::Scale(t->_localScale, p) + t->_localPosition;
+  }
+  return p;
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Transform* par = parent();
-  Vector3 p = par ? par->InverseTransformPoint(world) : world;
+Vector3 Transform::FromParentSpace(Vector3 p) const {
   SettlePose();
   p = _localRotation.Inverse() * (p - _localPosition);
   auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
   return {safeDiv(p.x, _localScale.x), safeDiv(p.y, _localScale.y), safeDiv(p.z, _localScale.z)};
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  // The root comes first: the chain is gathered on the stack and undone top
+  // down, each level settled just before it is read. A hierarchy deeper than
+  // the buffer has its upper part undone by the same call, above the buffer.
+  constexpr int BUFFERED = 32;
+  const Transform* chain[BUFFERED];
+  int n = 0;
+  const Transform* t = this;
+  for (; t && n < BUFFERED; t = t->parent()) chain[n++] = t;
+  Vector3 p = t ? t->InverseTransformPoint(world) : world;
+  while (n > 0) p = chain[--n]->FromParentSpace(p);
+  return p;
 }
 
 Vector3 Transform::position() const {

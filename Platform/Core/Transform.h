@@ -93,6 +93,10 @@ class Transform : public Component, public PoseTarget {
   void OnPoseMarked() override { Changed(TransformChange::Placement); }
 
  private:
+  // A point in the parent's space seen from this transform: one level of
+  // InverseTransformPoint.
+  Vector3 FromParentSpace(Vector3 p) const;
+
   template <class T>
   void Write(T& field, const T& value) {
     SettleAndSet(field, value);

@@ -424,14 +424,16 @@ std::vector<std::string> DesktopAdMediation::UnitLines() const {
 void DesktopAdMediation::Pump() {
   const int64_t now = NowUs();
   // What is due now, in the order it was scheduled; what these runs
-  // schedule waits for the next pump.
-  std::vector<Task> due;
-  auto split = std::stable_partition(_tasks.begin(), _tasks.end(), [now](const Task& t) { return t.dueUs > now; });
-  std::move(split, _tasks.end(), std::back_inserter(due));
-  _tasks.erase(split, _tasks.end());
-  std::sort(due.begin(), due.end(),
-            [](const Task& a, const Task& b) { return a.dueUs != b.dueUs ? a.dueUs < b.dueUs : a.seq < b.seq; });
-  for (Task& task : due) task.run();
+  // schedule waits for the next pump. Most frames nothing is due.
+  if (std::any_of(_tasks.begin(), _tasks.end(), [now](const Task& t) { return t.dueUs <= now; })) {
+    std::vector<Task> due;
+    auto split = std::stable_partition(_tasks.begin(), _tasks.end(), [now](const Task& t) { return t.dueUs > now; });
+    std::move(split, _tasks.end(), std::back_inserter(due));
+    _tasks.erase(split, _tasks.end());
+    std::sort(due.begin(), due.end(),
+              [](const Task& a, const Task& b) { return a.dueUs != b.dueUs ? a.dueUs < b.dueUs : a.seq < b.seq; });
+    for (Task& task : due) task.run();
+  }
 
   if (_showing && !_showing->closing) {
     bool runDown = CountdownLeft() <= 0;

@@ -1,11 +1,16 @@
 #include "UI/EventSystem.h"
 
+#include <typeinfo>
+
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Core/Scene.h"
 #include "Input/Input.h"
 #include "UI/Canvas.h"
 #include "UI/Graphic.h"
+#include "UI/Image.h"
+#include "UI/RawImage.h"
+#include "UI/Text.h"
 
 namespace Engine {
 
@@ -35,9 +40,45 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) {
   return {hits.rbegin(), hits.rend()};
 }
 
+namespace {
+// Whether a component is a graphic; most are one of the three concrete
+// kinds, which an identity check of the type answers without a full cast.
+Graphic* GraphicIn(Component* c) {
+  const std::type_info& type = typeid(*c);
+  if (&type == &typeid(Image)) return static_cast<Image*>(c);
+  if (&type == &typeid(Text)) return static_cast<Text*>(c);
+  if (&type == &typeid(RawImage)) return static_cast<RawImage*>(c);
+  return dynamic_cast<Graphic*>(c);
+}
+
+// The last hit of RaycastAll's walk below `go` (its graphics, then each
+// child's subtree, in order), looked for from the end: the first hit seen
+// from the back is the topmost, and nothing before it needs a test.
+Graphic* LastRaycastHit(const GameObject* go, Vector2 screenPoint) {
+  if (!go->activeInHierarchy()) return nullptr;
+  const auto& children = go->Children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child)
+    if (Graphic* hit = LastRaycastHit(child->get(), screenPoint)) return hit;
+  const auto& components = go->Components();
+  // Entry 0 is the transform, never a graphic.
+  for (size_t i = components.size(); i-- > 1;)
+    if (Graphic* g = GraphicIn(components[i].get());
+        g && g->IsAlive() && g->enabled() && g->raycastTarget && g->Raycast(screenPoint))
+      return g;
+  return nullptr;
+}
+}  // namespace
+
 Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) {
-  auto hits = RaycastAll(screenPoint);
-  return hits.empty() ? nullptr : hits.front();
+  // Every canvas is matched to the screen first, in the order RaycastAll
+  // does it; their trees are apart, so what one refresh writes no other
+  // canvas's targets read.
+  const std::vector<Canvas*> canvases = Canvas::OverlayCanvases();
+  for (Canvas* canvas : canvases) canvas->Refresh();
+  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas)
+    if (GameObject* go = (*canvas)->gameObject())
+      if (Graphic* hit = LastRaycastHit(go, screenPoint)) return hit;
+  return nullptr;
 }
 
 Component* EventSystem::HandlerAt(Vector2 screenPoint) { return HandlerFor(RaycastTopmost(screenPoint)); }

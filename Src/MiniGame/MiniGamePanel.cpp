@@ -206,14 +206,21 @@ void MiniGamePanel::FindTouchedTarget() {
   Player* p = player().Get();
   if (!p) return;
   const Engine::Vector3 finger = p->touchPosition;
-  // A copy: a touch effect may lead far (the end of the stroke, the attack
-  // phase) and must not pull the list from under the walk.
-  const std::vector<Engine::Ref<TargetBase>> walk = targets;
-  for (const Engine::Ref<TargetBase>& target : walk) {
-    if (!target || target->isTouched) continue;
-    if (target->targetRadius >= Engine::Vector3::Distance(finger, target->transform()->position()))
-      target->OnTouchEffect();
-  }
+  auto touches = [&finger](const TargetBase* target) {
+    return target && !target->isTouched &&
+           target->targetRadius >= Engine::Vector3::Distance(finger, target->transform()->position());
+  };
+  // Most frames touch nothing and change nothing: the list is walked as it
+  // is up to the first touch. From there on, a copy of the rest: a touch
+  // effect may lead far (the end of the stroke, the attack phase) and must
+  // not pull the list from under the walk.
+  size_t first = 0;
+  while (first < targets.size() && !touches(targets[first].Get())) ++first;
+  if (first == targets.size()) return;
+  const std::vector<Engine::Ref<TargetBase>> walk(targets.begin() + static_cast<std::ptrdiff_t>(first), targets.end());
+  walk.front()->OnTouchEffect();
+  for (size_t i = 1; i < walk.size(); ++i)
+    if (TargetBase* target = walk[i].Get(); touches(target)) target->OnTouchEffect();
 }
 
 bool MiniGamePanel::IsStillTouched(const TargetBase* target) const {

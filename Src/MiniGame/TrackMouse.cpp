@@ -1,5 +1,7 @@
 #include "MiniGame/TrackMouse.h"
 
+#include <cstring>
+
 #include "App/Debug.h"
 #include "Core/GameObject.h"
 #include "Core/Reflector.h"
@@ -31,15 +33,41 @@ void TrackMouse::Start() {
   transform()->SetParent(parent, true);
 }
 
+namespace {
+bool SameBits(Engine::Vector2 a, Engine::Vector2 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
 void TrackMouse::FollowPointer(Engine::Vector2 screenPoint) {
+  Engine::Transform* self = transform();
+  const Engine::Transform* canvasTransform = myCanvas->transform();
   // A screen overlay has no camera; a canvas in the world is seen through
   // the main one.
-  const Engine::Camera* camera =
-      myCanvas->renderMode == Engine::Canvas::RenderMode::ScreenSpaceOverlay ? nullptr : Engine::Camera::main();
+  const bool overlay = myCanvas->renderMode == Engine::Canvas::RenderMode::ScreenSpaceOverlay;
+  // Nothing it reads has changed: the same local position is written again,
+  // as SetPosition would, without climbing the hierarchy four times. Only
+  // an overlay's point depends on nothing else (a camera's would).
+  const Engine::Transform* parent = self->parent();
+  if (overlay && SameBits(screenPoint, _followed.screenPoint) && _followed.canvas.Matches(canvasTransform) &&
+      (parent == canvasTransform ? _followed.underCanvas : _followed.parent.Matches(parent))) {
+    if (_followed.found) self->SetLocalPosition(_followed.local);
+    return;
+  }
+  const Engine::Camera* camera = overlay ? nullptr : Engine::Camera::main();
   Engine::Vector2 local;
-  if (Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(myCanvas->rectTransform(), screenPoint, camera,
-                                                                       local))
-    transform()->SetPosition(myCanvas->transform()->TransformPoint({local.x, local.y, 0}));
+  const bool found = Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(myCanvas->rectTransform(),
+                                                                                      screenPoint, camera, local);
+  if (found) self->SetPosition(canvasTransform->TransformPoint({local.x, local.y, 0}));
+  if (!overlay) return;
+  _followed.screenPoint = screenPoint;
+  _followed.found = found;
+  _followed.local = self->localPosition();
+  _followed.canvas.Take(canvasTransform);
+  // Under the canvas itself (where Start puts it) the canvas's stamp covers the parent.
+  _followed.underCanvas = parent == canvasTransform;
+  if (_followed.underCanvas)
+    _followed.parent.Clear();
+  else
+    _followed.parent.Take(parent);
 }
 
 void TrackMouse::Update() {

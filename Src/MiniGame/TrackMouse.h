@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/PlacementStamp.h"
 #include "Core/Ref.h"
 #include "Frame/TrelvoBehaviour.h"
 #include "UI/Canvas.h"
@@ -31,6 +32,19 @@ class TrackMouse : public TrelvoBehaviour {
 
  private:
   void FollowPointer(Engine::Vector2 screenPoint);
+
+  // The last place followed to, in this object's parent's space, and what
+  // it was worked out from: the pointer, the canvas's placement and the
+  // parent's. The pointer rests most frames, and then so does the finger.
+  struct Followed {
+    Engine::Vector2 screenPoint;
+    bool found = false;
+    Engine::Vector3 local;
+    Engine::PlacementStamp canvas;
+    bool underCanvas = false;
+    Engine::PlacementStamp parent;
+  };
+  Followed _followed;
 };
 
 }  // namespace InkDojo

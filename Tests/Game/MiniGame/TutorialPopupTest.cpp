@@ -256,4 +256,36 @@ TEST_F(TrackMouseTest, APressSoonAfterAReleaseKeepsTheFingerShown) {
   EXPECT_FALSE(finger->enabled());
 }
 
+// The finger sits on the pointer every frame, also while the pointer rests
+// and what the finger hangs from is moved, turned, scaled or changed.
+TEST_F(TrackMouseTest, TheFingerStaysOnARestingPointerWhateverItHangsFrom) {
+  Engine::Transform* canvas = track->transform()->parent();
+  Engine::Transform* offset = Engine::GameObject::CreateWith<Engine::RectTransform>("Offset", canvas)->transform();
+  offset->SetLocalPosition({50, 0, 0});
+  const Engine::Vector2 p{300, 500};
+  auto expectOnPointer = [&](const char* when) {
+    EXPECT_NEAR(At().x, p.x, 1e-3) << when;
+    EXPECT_NEAR(At().y, p.y, 1e-3) << when;
+  };
+  Down(p);
+  Frames(2);
+  expectOnPointer("resting");
+  track->transform()->SetParent(offset, false);
+  Frames(1);
+  expectOnPointer("under another parent");
+  offset->SetLocalPosition({120, -30, 0});
+  Frames(1);
+  expectOnPointer("its parent moved");
+  offset->SetLocalEulerAngles({0, 0, 30});
+  offset->SetLocalScale({2, 2, 1});
+  Frames(1);
+  expectOnPointer("its parent turned and scaled");
+  track->transform()->SetParent(canvas, false);
+  Frames(1);
+  expectOnPointer("back beside the game menu");
+  track->transform()->SetLocalPosition({0, 0, 0});
+  Frames(1);
+  expectOnPointer("moved away by someone else");
+}
+
 }  // namespace

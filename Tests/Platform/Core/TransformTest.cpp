@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "Core/GameObject.h"
 #include "Support/EngineTest.h"
 
@@ -78,6 +82,48 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
   go->transform()->SetParent(off->transform());
   EXPECT_TRUE(go->activeSelf());
   EXPECT_FALSE(go->activeInHierarchy());
+}
+
+// The world placement as the hierarchy defines it, parent by parent.
+Vector3 ReferenceTransformPoint(const Transform* t, Vector3 p) {
+  p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
+  return t->parent() ? ReferenceTransformPoint(t->parent(), p) : p;
+}
+
+Vector3 ReferenceInverseTransformPoint(const Transform* t, Vector3 world) {
+  Vector3 p = t->parent() ? ReferenceInverseTransformPoint(t->parent(), world) : world;
+  p = t->localRotation().Inverse() * (p - t->localPosition());
+  auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+  return {safeDiv(p.x, t->localScale().x), safeDiv(p.y, t->localScale().y), safeDiv(p.z, t->localScale().z)};
+}
+
+bool SameBits(Vector3 a, Vector3 b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+// Traces and scene dumps carry these values: the walks must give the same
+// bits as the definition, signed zeros and a zero scale included, and past
+// any depth a walk keeps on the stack.
+TEST_F(TransformTest, PointWalksGiveTheBitsOfTheParentByParentDefinition) {
+  std::vector<Transform*> chain;
+  Transform* parent = nullptr;
+  for (int i = 0; i < 45; ++i) {
+    Transform* t = GameObject::Create("L" + std::to_string(i), parent)->transform();
+    t->SetLocalPosition(
+        {0.37f * static_cast<float>(i % 7) - 1.1f, i % 3 == 0 ? -0.0f : 2.5f, i % 5 == 0 ? 0.0f : 0.2f});
+    t->SetLocalEulerAngles({i % 4 == 1 ? 12.5f : 0.0f, i % 6 == 2 ? -33.0f : 0.0f, 17.0f * static_cast<float>(i)});
+    t->SetLocalScale({i % 9 == 4 ? 0.0f : 1.0f + 0.01f * static_cast<float>(i), i % 2 ? -1.0f : 1.0f, 1.0f});
+    chain.push_back(t);
+    parent = t;
+  }
+  const Vector3 points[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {3.5f, -7.25f, 0}, {1e-3f, 250.0f, -4.0f}};
+  for (Transform* t : {chain[0], chain[5], chain[31], chain[32], chain[33], chain[44]})
+    for (Vector3 p : points) {
+      EXPECT_TRUE(SameBits(t->TransformPoint(p), ReferenceTransformPoint(t, p))) << t->gameObject()->name;
+      EXPECT_TRUE(SameBits(t->InverseTransformPoint(p), ReferenceInverseTransformPoint(t, p))) << t->gameObject()->name;
+    }
 }
 
 TEST(QuaternionTest, EulerRoundTrip) {
