@@ -12,10 +12,7 @@
 #include "Render/Screen.h"
 #include "UI/CanvasScaler.h"
 #include "UI/Graphic.h"
-#include "UI/Image.h"
-#include "UI/RawImage.h"
 #include "UI/RectTransform.h"
-#include "UI/Text.h"
 #include "UI/UIReflect.h"
 
 namespace Engine {
@@ -173,23 +170,12 @@ bool Canvas::Unchanged(const RectTransform& rt) const {
 }
 
 namespace {
-// The walk asks every component whether it is a graphic; most are one of
-// the three concrete kinds, which an identity check of the type answers
-// without a full dynamic_cast (measured at half the cost of the walk).
-Graphic* AsGraphic(Component* c) {
-  const std::type_info& type = typeid(*c);
-  if (&type == &typeid(RawImage)) return static_cast<RawImage*>(c);
-  if (&type == &typeid(Image)) return static_cast<Image*>(c);
-  if (&type == &typeid(Text)) return static_cast<Text*>(c);
-  return dynamic_cast<Graphic*>(c);
-}
-
 void CollectFrom(const GameObject* go, std::vector<Graphic*>& out) {
   if (!go->activeInHierarchy()) return;
   const auto& components = go->Components();
   // Entry 0 is the transform, never a graphic.
   for (size_t i = 1; i < components.size(); ++i)
-    if (Graphic* g = AsGraphic(components[i].get()); g && g->IsAlive() && g->enabled()) out.push_back(g);
+    if (Graphic* g = Graphic::Of(components[i].get()); g && g->IsAlive() && g->enabled()) out.push_back(g);
   for (const auto& child : go->Children()) CollectFrom(child.get(), out);
 }
 

@@ -1,16 +1,11 @@
 #include "UI/EventSystem.h"
 
-#include <typeinfo>
-
 #include "App/EngineLoop.h"
 #include "Core/GameObject.h"
 #include "Core/Scene.h"
 #include "Input/Input.h"
 #include "UI/Canvas.h"
 #include "UI/Graphic.h"
-#include "UI/Image.h"
-#include "UI/RawImage.h"
-#include "UI/Text.h"
 
 namespace Engine {
 
@@ -41,16 +36,6 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) {
 }
 
 namespace {
-// Whether a component is a graphic; most are one of the three concrete
-// kinds, which an identity check of the type answers without a full cast.
-Graphic* GraphicIn(Component* c) {
-  const std::type_info& type = typeid(*c);
-  if (&type == &typeid(Image)) return static_cast<Image*>(c);
-  if (&type == &typeid(Text)) return static_cast<Text*>(c);
-  if (&type == &typeid(RawImage)) return static_cast<RawImage*>(c);
-  return dynamic_cast<Graphic*>(c);
-}
-
 // The last hit of RaycastAll's walk below `go` (its graphics, then each
 // child's subtree, in order), looked for from the end: the first hit seen
 // from the back is the topmost, and nothing before it needs a test.
@@ -62,7 +47,7 @@ Graphic* LastRaycastHit(const GameObject* go, Vector2 screenPoint) {
   const auto& components = go->Components();
   // Entry 0 is the transform, never a graphic.
   for (size_t i = components.size(); i-- > 1;)
-    if (Graphic* g = GraphicIn(components[i].get());
+    if (Graphic* g = Graphic::Of(components[i].get());
         g && g->IsAlive() && g->enabled() && g->raycastTarget && g->Raycast(screenPoint))
       return g;
   return nullptr;

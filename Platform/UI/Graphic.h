@@ -37,6 +37,12 @@ class Graphic : public Behaviour {
 
   std::string TypeName() const override { return "Graphic"; }
   void Reflect(Reflector& r) override;
+
+  // The component as a graphic, or nullptr. The canvas and raycast walks ask
+  // this of every component; most graphics are one of the three concrete
+  // kinds, which an identity check of the type answers without a full
+  // dynamic_cast (measured at half the cost of the walk).
+  static Graphic* Of(Component* c);
 };
 
 }  // namespace Engine
