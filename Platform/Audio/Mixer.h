@@ -23,9 +23,10 @@ class Mixer {
   // Voices beyond this are dropped (with one error line): the game plays a
   // dozen at its busiest; a runaway caller must not grow the mix for ever.
   static constexpr size_t MAX_VOICES = 64;
-  // A centred mono voice gives each side this share (equal power), so a
-  // mono clip sounds as loud as it would from one speaker.
-  static constexpr float MONO_SIDE_GAIN = 0.70710678f;
+  // A centred mono voice gives each side this share, -4.5 dB: the level the
+  // game's volumes were balanced at (the earlier output's centre pan,
+  // measured), so nothing sounds louder or clips sooner than it did.
+  static constexpr float MONO_SIDE_GAIN = 0.59566214f;
 
   explicit Mixer(int frequency);
 

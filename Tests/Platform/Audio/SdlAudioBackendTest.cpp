@@ -54,7 +54,7 @@ TEST(Mixer, MixesKnownSamplesAtTheirLevelAndEndsVoicesOnTheirLastFrame) {
   };
   // 10 clip frames; the mixer runs at 100 Hz.
   for (const Case& c : {
-           Case{"mono, same rate: both sides at equal power", 100, 1, 1, 1, 10, half * Engine::Mixer::MONO_SIDE_GAIN},
+           Case{"mono, same rate: both sides at -4.5 dB", 100, 1, 1, 1, 10, half * Engine::Mixer::MONO_SIDE_GAIN},
            Case{"stereo at half gain", 100, 1, 2, 0.5f, 10, half * 0.5f},
            Case{"half the rate lasts twice as long", 50, 1, 1, 1, 20, half * Engine::Mixer::MONO_SIDE_GAIN},
            Case{"pitch 2 ends in half the time", 100, 2, 1, 1, 5, half * Engine::Mixer::MONO_SIDE_GAIN},
