@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "App/Debug.h"
 #include "Audio/AudioClip.h"
 #include "Time/Time.h"
 
@@ -106,6 +107,14 @@ double SdlAudioBackend::Position(VoiceId voice) const { return _mixer.Position(v
 void SdlAudioBackend::SetPosition(VoiceId voice, double seconds) { _mixer.SetPosition(voice, seconds); }
 
 void SdlAudioBackend::Update() {
+  if (_device && SDL_GetAudioDeviceStatus(_device) == SDL_AUDIO_STOPPED) {
+    // Unplugged, or its server went away: SDL stops asking for samples, and
+    // voices that no longer advance would never end. They go on silently.
+    SDL_CloseAudioDevice(_device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _device = 0;
+    Debug::LogWarning("The sound device is gone; sound is mixed and not heard");
+  }
   if (isSilent()) {
     const int64_t now = Time::NowUs(TimeKind::Real);
     if (_pumpedUs < 0 || now < _pumpedUs) _pumpedUs = now;

@@ -15,7 +15,9 @@ namespace Engine {
 // silent back end mixes only when asked: RenderSamples hands the mix to the
 // caller (tests), and Update advances every voice by the real time that
 // passed since the last frame, so voices still end as they would on a
-// device. Main thread only, apart from the device's callback.
+// device. A device that goes away (unplugged, its server gone) leaves the
+// back end silent from the next frame, with one warning. Main thread only,
+// apart from the device's callback.
 class SdlAudioBackend : public AudioBackend {
  public:
   static constexpr int DEVICE_FREQUENCY = 48000;
