@@ -28,6 +28,7 @@
 #include "Progression/BUpgrade.h"
 #include "Progression/MenuUpgrade.h"
 #include "Render/Screen.h"
+#include "Services/DesktopAdMediation.h"
 #include "Time/Time.h"
 #include "UI/Button.h"
 #include "UI/RectTransform.h"
@@ -120,8 +121,13 @@ void Autoplay::Follow(Game& game, Engine::EngineLoop& engine) {
 }
 
 void Autoplay::Menus(Game& game, Engine::Input& input, int64_t realUs) {
-  // A full-screen ad stops the game's time; its card closes by itself.
-  if (Engine::Time::timeScale() <= 0) return;
+  // A full-screen ad stops the game's time. Headless its card closes by
+  // itself; in a window it waits for its close button, which the finger
+  // presses once it shows, as a player would.
+  if (Engine::Time::timeScale() <= 0) {
+    TapWhenSteady(AdCloseButton(), "bCloseAd", input, realUs);
+    return;
+  }
   switch (_state) {
     case States::Home: BuyOrPlay(game, input, realUs); break;
     case States::Win:
@@ -161,6 +167,14 @@ void Autoplay::BuyOrPlay(Game& game, Engine::Input& input, int64_t realUs) {
     }
   }
   TapWhenSteady(home->bPlay.Get(), "bPlay", input, realUs);
+}
+
+Engine::Button* Autoplay::AdCloseButton() {
+  Engine::EngineLoop* engine = Engine::EngineLoop::Current();
+  const Engine::Scene* kept = engine ? engine->scenes().persistentScene() : nullptr;
+  Engine::GameObject* close =
+      kept ? kept->Find(std::string(Engine::DesktopAdMediation::SCREEN_NAME) + "/FullScreen/Card/bClose") : nullptr;
+  return close && close->activeInHierarchy() ? close->GetComponent<Engine::Button>() : nullptr;
 }
 
 bool Autoplay::TapWhenSteady(Engine::Button* button, const char* name, Engine::Input& input, int64_t realUs) {

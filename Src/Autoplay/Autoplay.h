@@ -75,6 +75,8 @@ class Autoplay {
   // Taps the button once it has stood still on screen for a few frames;
   // true when it tapped.
   bool TapWhenSteady(Engine::Button* button, const char* name, Engine::Input& input, int64_t realUs);
+  // The desktop ad card's close button while it shows, else nullptr.
+  static Engine::Button* AdCloseButton();
 
   float Uniform();
   float Normal();

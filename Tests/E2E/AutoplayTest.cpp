@@ -110,7 +110,7 @@ TEST_F(AutoplayTest, AGoodPlayerWinsTheFirstStageThroughThePointer) {
 // frame's step is the real time it took: under a virtual X display when one
 // can be started (tools/setup installs Xvfb), otherwise under SDL's dummy
 // video driver, which runs the same loop without a screen.
-TEST_F(AutoplayTest, AGoodPlayerWinsTheFirstStageInTheWindow) {
+std::string WindowLauncher() {
   std::string launcher;
   if (std::system("command -v xvfb-run > /dev/null 2>&1") == 0)
     // A server number of this run's own, so that runs side by side do not
@@ -125,9 +125,13 @@ TEST_F(AutoplayTest, AGoodPlayerWinsTheFirstStageInTheWindow) {
         100 + getpid() % 400);
   else
     launcher = "env SDL_VIDEODRIVER=dummy DISPLAY=\"${DISPLAY:-:0}\"";
-  // The run quits once the stage is won; one that never wins is cut short
+  // The run quits once its stages are won; one that never wins is cut short
   // rather than left to hang.
-  launcher = "timeout 300 " + launcher;
+  return "timeout 300 " + launcher;
+}
+
+TEST_F(AutoplayTest, AGoodPlayerWinsTheFirstStageInTheWindow) {
+  const std::string launcher = WindowLauncher();
   int code = -1;
   const auto lines = RunUnder(launcher, "window", {"--autoplay=0.9", "--stages", "1", "--seed", "7"}, code);
   EXPECT_EQ(code, 0) << "no error logged on the way\n" << Output("window");
@@ -149,6 +153,42 @@ TEST_F(AutoplayTest, AGoodPlayerWinsTheFirstStageInTheWindow) {
            std::abs(l["time"].get<double>() - l["frame"].get<double>() / 60) > 0.001;
   });
   EXPECT_TRUE(realTime) << "the run went through the window's loop";
+}
+
+// In a window a full-screen ad waits for its close button (headless it
+// closes by itself): the finger presses it once it shows, and plays on.
+// Interstitials come at dojo level 3; a headless run wins the first stage
+// on the same data folder, so the window plays the second and meets the ad
+// when it presses Play for the third. The content's copy shows it at the
+// first chance, for one second.
+TEST_F(AutoplayTest, InTheWindowTheFingerClosesAFullScreenAdAndPlaysOn) {
+  const fs::path content = work / "content";
+  fs::copy(INKDOJO_SOURCE_DIR "/Src/Resources", content, fs::copy_options::recursive);
+  const fs::path configPath = content / "TrelvoConfigData.asset.json";
+  json config = json::parse(std::ifstream(configPath));
+  config["InterstitialInterval"] = 0;
+  config["desktopAds"]["fillRate"] = 1;
+  config["desktopAds"]["interstitialDuration"] = 1;
+  std::ofstream(configPath) << config.dump(2);
+
+  int code = -1;
+  Run("ad", {"--autoplay=0.9", "--stages", "1", "--seed", "7", "--resources", content.string()}, code);
+  ASSERT_EQ(code, 0) << Output("ad");
+  const auto lines =
+      RunUnder(WindowLauncher(), "ad",
+               {"--autoplay=0.9", "--stages", "2", "--seed", "7", "--resources", content.string()}, code);
+  EXPECT_EQ(code, 0) << "no error logged on the way\n" << Output("ad");
+  std::vector<std::string> steps;
+  for (const json& l : OfKinds(lines, {"ads", "autoplay"})) {
+    const std::string event = l.value("event", "");
+    if (event == "InterstitialDisplayed" || event == "InterstitialHidden" || event == "done" ||
+        (event == "press" && l["button"] == "bCloseAd"))
+      steps.push_back(event);
+  }
+  ASSERT_GE(steps.size(), 4u) << Output("ad");
+  EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 3),
+            (std::vector<std::string>{"InterstitialDisplayed", "press", "InterstitialHidden"}));
+  EXPECT_EQ(steps.back(), "done") << "both stages won after the ad";
 }
 
 TEST_F(AutoplayTest, APlayerWhoNeverAimsLosesTheFirstStage) {
