@@ -169,7 +169,17 @@ const SdlRenderer::Entry* SdlRenderer::Upload(Texture2D& texture) {
   Entry& e = _textures[texture.GetInstanceID()];
   if (!e.slot) e.slot = texture.Slot();
   if (e.version != texture.version()) {
-    if (texture.pixelsReleased()) {
+    if (texture.pixelsReleased() && e.texture && e.version == texture.patchedFrom() && !e.trimmed()) {
+      // This renderer freed the pixels and holds the picture: only what was
+      // written since goes.
+      for (const Texture2D::Patch& patch : texture.patches()) {
+        const SDL_Rect rect{patch.x, patch.y, patch.width, patch.height};
+        SDL_UpdateTexture(e.texture, &rect, patch.pixels.data(), patch.width * 4);
+      }
+      texture.PatchesSent();
+      e.version = texture.version();
+      ++_uploads;
+    } else if (texture.pixelsReleased()) {
       // Freed after a window's upload: nothing is left to send.
       if (_missingPixels.insert(texture.GetInstanceID()).second)
         Debug::LogError(fmt::format("Render: texture '{}' has no pixels left to upload (freed after an earlier "
@@ -177,40 +187,9 @@ const SdlRenderer::Entry* SdlRenderer::Upload(Texture2D& texture) {
                                     texture.name),
                         &texture);
       return e.version && e.texture ? &e : nullptr;
+    } else {
+      UploadWhole(texture, e);
     }
-    // Only a texture uploaded once and then freed is trimmed: one that is
-    // written again may gain pixels outside today's part.
-    const bool trims = releasesUploadedPixels && !_software && !texture.readable;
-    const Region part = trims ? VisiblePart(texture.uploadData(), texture.width(), texture.height())
-                              : Region{0, 0, texture.width(), texture.height()};
-    if (e.texture && (part.width <= 0 || e.width != part.width || e.height != part.height)) {
-      SDL_DestroyTexture(e.texture);
-      e.texture = nullptr;
-    }
-    if (!e.texture && part.width > 0) {
-      e.texture =
-          SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, part.width, part.height);
-      if (!e.texture) {
-        Debug::LogError(
-            fmt::format("Render: could not create a {}x{} texture: {}", part.width, part.height, SDL_GetError()),
-            &texture);
-        return nullptr;
-      }
-      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-      e.width = part.width;
-      e.height = part.height;
-      e.filter = -1;
-    }
-    if (e.texture) {
-      const Color32* rows = texture.uploadData() + static_cast<size_t>(part.y) * texture.width() + part.x;
-      SDL_UpdateTexture(e.texture, nullptr, rows, texture.width() * 4);
-      ++_uploads;
-    }
-    e.part = part;
-    e.pictureWidth = texture.width();
-    e.pictureHeight = texture.height();
-    e.version = texture.version();
-    if (releasesUploadedPixels) texture.ReleasePixels();  // only when it is not readable
   }
   if (!e.texture) return nullptr;  // all clear: nothing to draw
   int filter = texture.filterMode == FilterMode::Point ? 0 : 1;
@@ -219,6 +198,41 @@ const SdlRenderer::Entry* SdlRenderer::Upload(Texture2D& texture) {
     e.filter = filter;
   }
   return &e;
+}
+
+void SdlRenderer::UploadWhole(Texture2D& texture, Entry& e) {
+  // Only a picture uploaded once and then freed is trimmed: one written
+  // again may gain pixels outside today's part.
+  const bool trims = releasesUploadedPixels && !_software && !texture.readable && !texture.writtenAfterUpload;
+  const Region part = trims ? VisiblePart(texture.uploadData(), texture.width(), texture.height())
+                            : Region{0, 0, texture.width(), texture.height()};
+  if (e.texture && (part.width <= 0 || e.width != part.width || e.height != part.height)) {
+    SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+  }
+  if (!e.texture && part.width > 0) {
+    e.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, part.width, part.height);
+    if (!e.texture) {
+      Debug::LogError(
+          fmt::format("Render: could not create a {}x{} texture: {}", part.width, part.height, SDL_GetError()),
+          &texture);
+      return;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.width = part.width;
+    e.height = part.height;
+    e.filter = -1;
+  }
+  if (e.texture) {
+    const Color32* rows = texture.uploadData() + static_cast<size_t>(part.y) * texture.width() + part.x;
+    SDL_UpdateTexture(e.texture, nullptr, rows, texture.width() * 4);
+    ++_uploads;
+  }
+  e.part = part;
+  e.pictureWidth = texture.width();
+  e.pictureHeight = texture.height();
+  e.version = texture.version();
+  if (releasesUploadedPixels) texture.ReleasePixels();  // only when it is not readable
 }
 
 SdlRenderer::Geometry SdlRenderer::CutToPart(Geometry in, const Region& part, int width, int height, CutBuffers& out) {

@@ -90,6 +90,8 @@ class SdlRenderer {
   };
   // The entry to draw with, or null when there is nothing to draw.
   const Entry* Upload(Texture2D& texture);
+  // Makes e's SDL texture hold the texture's pixels (or its visible part).
+  void UploadWhole(Texture2D& texture, Entry& e);
   // False when the geometry stays near the target and goes to SDL as it is;
   // true after putting what it shows of the target in _clipVertices and
   // _clipIndices.

@@ -230,4 +230,45 @@ TEST_F(SdlRendererTest, ASoftwareWindowUploadsPicturesWhole) {
   EXPECT_EQ(replay.uploadedPixels(), 16 * 12);
 }
 
+// A page written after its upload: the window frees its pixels, and each
+// later write reaches the driver's copy as a rectangle of its own.
+TEST_F(SdlRendererTest, ATextureWrittenAfterItsUploadSendsOnlyTheNewRectangles) {
+  const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  SdlRenderer replay(renderer);
+  replay.releasesUploadedPixels = true;
+  Texture2D page(4, 4);
+  page.readable = false;
+  page.writtenAfterUpload = true;
+  page.Fill(Color::Red());
+  DrawList list = Covering(page);
+  replay.Draw(list);
+  ASSERT_TRUE(page.pixelsReleased());
+
+  const std::vector<Color32> block(4, green);
+  page.WriteRect(2, 1, 2, 2, block.data());
+  ASSERT_EQ(page.patches().size(), 1u);
+  replay.Draw(list);
+  EXPECT_TRUE(page.patches().empty());
+  EXPECT_EQ(Pixel(0, 0), red);
+  EXPECT_EQ(Pixel(2, 1), green);
+  EXPECT_EQ(Pixel(3, 2), green);
+  EXPECT_EQ(Pixel(3, 3), red);
+  EXPECT_EQ(replay.uploads(), 2);
+  replay.Draw(list);
+  EXPECT_EQ(replay.uploads(), 2);
+  EXPECT_EQ(replay.uploadedPixels(), 16);
+
+  // A renderer that never held the page has no whole picture to patch: it
+  // says so once, as for any freed texture.
+  page.WriteRect(0, 0, 1, 1, block.data());
+  SdlRenderer other(renderer);
+  other.Draw(list);
+  EXPECT_EQ(other.uploads(), 0);
+  EXPECT_TRUE(Debug::HasLoggedContaining(LogLevel::Error, "has no pixels left to upload"));
+  // A rectangle outside the texture is named and skipped.
+  page.WriteRect(3, 3, 2, 1, block.data());
+  EXPECT_EQ(page.patches().size(), 1u);
+  EXPECT_TRUE(Debug::HasLogged(LogLevel::Error, "Texture2D.WriteRect: 2x1 pixels at (3, 3) do not fit a 4x4 texture"));
+}
+
 }  // namespace
