@@ -48,15 +48,17 @@ DrawVertex Lerp(const DrawVertex& a, const DrawVertex& b, float t) {
   auto mix8 = [&](uint8_t p, uint8_t q) { return static_cast<uint8_t>(std::lround(mix(p, q))); };
   DrawVertex v;
   v.position = Vector2(mix(a.position.x, b.position.x), mix(a.position.y, b.position.y));
-  v.color = Color32{mix8(a.color.r, b.color.r), mix8(a.color.g, b.color.g), mix8(a.color.b, b.color.b),
-                    mix8(a.color.a, b.color.a)};
+  // One tint across a quad is the usual case, and mixes to itself.
+  v.color = a.color == b.color ? a.color
+                               : Color32{mix8(a.color.r, b.color.r), mix8(a.color.g, b.color.g),
+                                         mix8(a.color.b, b.color.b), mix8(a.color.a, b.color.a)};
   v.uv = Vector2(mix(a.uv.x, b.uv.x), mix(a.uv.y, b.uv.y));
   return v;
 }
 
 // One Sutherland-Hodgman pass: keeps the part of `in` where side(v) >= 0.
-template <class Side>
-void ClipBy(const std::vector<DrawVertex>& in, std::vector<DrawVertex>& out, Side side) {
+template <class Polygon, class Side>
+void ClipBy(const Polygon& in, Polygon& out, Side side) {
   out.clear();
   for (size_t i = 0; i < in.size(); ++i) {
     const DrawVertex& a = in[i];
@@ -71,6 +73,20 @@ void ClipBy(const std::vector<DrawVertex>& in, std::vector<DrawVertex>& out, Sid
     }
   }
 }
+
+// A triangle cut by up to four lines, on the stack: a cut adds at most one
+// corner to a convex polygon, so seven is the most it reaches; corners
+// past the capacity (only from rounding on a sliver) are dropped.
+struct SmallPolygon {
+  std::array<DrawVertex, 12> corners;
+  size_t count = 0;
+  size_t size() const { return count; }
+  void clear() { count = 0; }
+  void push_back(const DrawVertex& v) {
+    if (count < corners.size()) corners[count++] = v;
+  }
+  const DrawVertex& operator[](size_t i) const { return corners[i]; }
+};
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -245,32 +261,39 @@ SdlRenderer::Geometry SdlRenderer::CutToPart(Geometry in, const Region& part, in
   const float vScale = h / part.height, vOffset = -part.y / static_cast<float>(part.height);
   out.vertices.clear();
   out.indices.clear();
-  std::vector<DrawVertex>& polygon = out.polygon;
+  SmallPolygon first, second;
   for (int t = 0; t + 2 < in.indexCount; t += 3) {
-    polygon.assign({in.vertices[in.indices[t]], in.vertices[in.indices[t + 1]], in.vertices[in.indices[t + 2]]});
+    SmallPolygon* polygon = &first;
+    SmallPolygon* scratch = &second;
+    polygon->clear();
+    for (int k = 0; k < 3; ++k) polygon->push_back(in.vertices[in.indices[t + k]]);
     bool inside = true;
-    for (const DrawVertex& v : polygon) inside = inside && v.uv.x >= u0 && v.uv.x <= u1 && v.uv.y >= v0 && v.uv.y <= v1;
+    for (size_t k = 0; k < 3; ++k) {
+      const Vector2& uv = (*polygon)[k].uv;
+      inside = inside && uv.x >= u0 && uv.x <= u1 && uv.y >= v0 && uv.y <= v1;
+    }
     if (!inside) {
       auto cut = [&](auto side) {
-        ClipBy(polygon, out.scratch, side);
-        polygon.swap(out.scratch);
+        ClipBy(*polygon, *scratch, side);
+        std::swap(polygon, scratch);
       };
       if (u0 > -INFINITY) cut([&](const DrawVertex& v) { return v.uv.x - u0; });
       if (u1 < INFINITY) cut([&](const DrawVertex& v) { return u1 - v.uv.x; });
       if (v0 > -INFINITY) cut([&](const DrawVertex& v) { return v.uv.y - v0; });
       if (v1 < INFINITY) cut([&](const DrawVertex& v) { return v1 - v.uv.y; });
-      if (polygon.size() < 3) continue;
+      if (polygon->size() < 3) continue;
     }
-    const int first = static_cast<int>(out.vertices.size());
-    for (DrawVertex v : polygon) {
+    const int base = static_cast<int>(out.vertices.size());
+    for (size_t k = 0; k < polygon->size(); ++k) {
+      DrawVertex v = (*polygon)[k];
       // SDL refuses a whole call for one coordinate outside 0..1, and the
       // cut edges map to 0 or 1 only up to rounding.
       v.uv =
           Vector2(std::clamp(v.uv.x * uScale + uOffset, 0.0f, 1.0f), std::clamp(v.uv.y * vScale + vOffset, 0.0f, 1.0f));
       out.vertices.push_back(v);
     }
-    for (int k = 2; k < static_cast<int>(polygon.size()); ++k)
-      out.indices.insert(out.indices.end(), {first, first + k - 1, first + k});
+    for (int k = 2; k < static_cast<int>(polygon->size()); ++k)
+      out.indices.insert(out.indices.end(), {base, base + k - 1, base + k});
   }
   return {out.vertices.data(), static_cast<int>(out.vertices.size()), out.indices.data(),
           static_cast<int>(out.indices.size())};

@@ -57,7 +57,7 @@ class SdlRenderer {
   // Scratch space of the cuts, kept across frames so a steady scene
   // allocates nothing.
   struct CutBuffers {
-    std::vector<DrawVertex> vertices, polygon, scratch;
+    std::vector<DrawVertex> vertices;
     std::vector<int> indices;
   };
   // Geometry drawing a width x height picture, cut to where it shows
