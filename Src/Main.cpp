@@ -174,9 +174,6 @@ int Run(const CommandLine& args) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
-  // OpenAL Soft reports on stderr every device it tried and could not open;
-  // the game says itself what a user needs to know. A level the user set wins.
-  setenv("ALSOFT_LOGLEVEL", "0", 0);
   CommandLine args;
   int code = 0;
   if (args.Parse(argc, argv, code)) code = args.checkContent ? CheckContent(args) : Run(args);

@@ -1,13 +1,14 @@
 #include "Audio/AudioSystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
 #include "Audio/AudioListener.h"
 #include "Audio/NullAudioBackend.h"
-#include "Audio/OpenAl/OpenAlBackend.h"
-#include "Audio/OpenAl/OpenAlLibrary.h"
+#include "Audio/SdlAudioBackend.h"
 
 namespace Engine {
 
@@ -38,25 +39,13 @@ AudioSystem& AudioSystem::Current() {
 }
 
 namespace {
-// A sound device, else OpenAL's loopback device, else nothing; writes no log
-// line (it may run on another thread).
-std::unique_ptr<AudioBackend> OpenOpenAl() {
-  if (auto device = OpenAlBackend::OpenDevice()) return device;
-  return OpenAlBackend::OpenLoopback();
-}
-
-std::unique_ptr<AudioBackend> Chosen(std::unique_ptr<AudioBackend> opened) {
-  const auto* al = dynamic_cast<const OpenAlBackend*>(opened.get());
-  if (al && !al->isLoopback()) {
-    Debug::Log(fmt::format("Sound plays on {}", al->Name()));
-    return opened;
+std::unique_ptr<AudioBackend> Chosen(std::unique_ptr<AudioBackend> device) {
+  if (device) {
+    Debug::Log(fmt::format("Sound plays on {}", device->Name()));
+    return device;
   }
-  if (opened) {
-    Debug::LogWarning("No sound device; sound is mixed by OpenAL's loopback device and not heard");
-    return opened;
-  }
-  Debug::LogWarning("OpenAL cannot open a sound device or its loopback device; sound goes to the null back end");
-  return std::make_unique<NullAudioBackend>();
+  Debug::LogWarning("No sound device; sound is mixed and not heard");
+  return SdlAudioBackend::OpenSilent();
 }
 }  // namespace
 
@@ -67,22 +56,37 @@ std::unique_ptr<AudioBackend> AudioSystem::CreateDefaultBackend(bool headless) {
     Debug::Log("Headless run; sound goes to the null back end");
     return std::make_unique<NullAudioBackend>();
   }
-  return Chosen(OpenOpenAl());
+  if (!SdlAudioBackend::InitSubsystem()) return Chosen(nullptr);
+  std::unique_ptr<AudioBackend> device = SdlAudioBackend::OpenDevice();
+  if (!device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return Chosen(std::move(device));
 }
 
 std::future<std::unique_ptr<AudioBackend>> AudioSystem::OpenDefaultBackendInBackground() {
-  // Loading the library may log (a missing one is said once): here, not on
-  // the thread. Without it the thread has nothing to open.
-  if (!OpenAlLibrary::Get()) {
+  // SDL's audio starts here, on the caller's thread; only the device (the
+  // wait on the sound server) opens on the worker. A failed open gives the
+  // subsystem back in TakeDefaultBackend, on this thread again: from the
+  // worker it would race the window's start.
+  if (!SdlAudioBackend::InitSubsystem()) {
     std::promise<std::unique_ptr<AudioBackend>> none;
     none.set_value(nullptr);
     return none.get_future();
   }
-  return std::async(std::launch::async, OpenOpenAl);
+  return std::async(std::launch::async, []() -> std::unique_ptr<AudioBackend> {
+    std::unique_ptr<AudioBackend> device = SdlAudioBackend::OpenDevice();
+    // SDL keeps a thread's error text in storage it frees only for its own
+    // threads: this one gives it back before it ends.
+    SDL_TLSCleanup();
+    return device;
+  });
 }
 
 std::unique_ptr<AudioBackend> AudioSystem::TakeDefaultBackend(std::future<std::unique_ptr<AudioBackend>>& opening) {
-  return Chosen(opening.valid() ? opening.get() : nullptr);
+  std::unique_ptr<AudioBackend> device = opening.valid() ? opening.get() : nullptr;
+  // Nothing else in the program starts SDL's audio: still started, it is
+  // the start made for this device.
+  if (!device && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return Chosen(std::move(device));
 }
 
 AudioListener* AudioSystem::listener() const {

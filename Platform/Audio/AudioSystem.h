@@ -26,15 +26,14 @@ class AudioSystem {
 
   static AudioSystem& Current();
 
-  // A sound device through OpenAL; without one, OpenAL's loopback device,
-  // which mixes without a sound card; if OpenAL cannot make even that, the
-  // null back end. `headless` goes straight to the null back end. Each
-  // choice writes one log line.
+  // The default sound device through SDL, mixed by the engine's own mixer;
+  // without one, the same mixer silent. `headless` goes straight to the
+  // null back end. Each choice writes one log line.
   static std::unique_ptr<AudioBackend> CreateDefaultBackend(bool headless = false);
-  // CreateDefaultBackend (not headless) on a thread of its own, so the
-  // sound device opens while the window does; the log line is written by
-  // TakeDefaultBackend, on the caller's thread. The OpenAL library itself is
-  // loaded here first, on the caller's thread, which logs a missing one.
+  // The same, with the device opened on a thread of its own, so it opens
+  // while the window does; SDL's audio itself starts here, on the caller's
+  // thread, and the log line is written by TakeDefaultBackend, on the
+  // caller's thread too.
   static std::future<std::unique_ptr<AudioBackend>> OpenDefaultBackendInBackground();
   static std::unique_ptr<AudioBackend> TakeDefaultBackend(std::future<std::unique_ptr<AudioBackend>>& opening);
 

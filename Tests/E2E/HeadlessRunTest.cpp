@@ -180,13 +180,12 @@ TEST_F(HeadlessRunTest, AScriptedTapOnPlayStartsAGameAtLevelOne) {
   EXPECT_THAT(scene, testing::HasSubstr("text=\"STAGE 1\""));
 }
 
-// HTTP, fonts, image codecs and sound are opened when first used: a headless
+// HTTP, fonts and image codecs are opened when first used: a headless
 // game without a picture or a server (the shipped configuration's addresses
 // are placeholders under .invalid) opens none of them; a screenshot opens the
 // font and picture libraries it draws and writes with.
 TEST_F(HeadlessRunTest, AHeadlessGameOpensOnlyTheLibrariesItUses) {
-  const std::vector<std::string> lazy{"libcurl.so.4", "libSDL2_ttf-2.0.so.0", "libSDL2_image-2.0.so.0",
-                                      "libopenal.so.1"};
+  const std::vector<std::string> lazy{"libcurl.so.4", "libSDL2_ttf-2.0.so.0", "libSDL2_image-2.0.so.0"};
   std::ofstream(work / "tap.txt") << "f5 tap Canvas/MenuHome/bPlay\n";
   ASSERT_EQ(Run({"--headless", "--frames", "60", "--data-dir", dataDir.string(), "--input", (work / "tap.txt").string(),
                  "--strict"},
@@ -367,7 +366,7 @@ TEST_F(HeadlessRunTest, TheReadmeExampleRunsAsWritten) {
 }
 
 TEST_F(HeadlessRunTest, WithoutADisplayTheWindowBuildSaysHowToRunHeadlessAndNothingElse) {
-  EXPECT_EQ(Run({"--data-dir", dataDir.string()}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "ALSOFT_LOGLEVEL"}), 1);
+  EXPECT_EQ(Run({"--data-dir", dataDir.string()}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER"}), 1);
   EXPECT_EQ(Err(),
             "No display found. Run without a window instead, for example:\n"
             "  tools/play --headless --frames 120 --screenshot 60:shot.png\n"
