@@ -49,6 +49,32 @@ void Texture2D::ReleasePixels() {
   if (readable) return;
   std::vector<Color32>().swap(_pixels);
   _borrowed.reset();
+  _patches.clear();
+  _patchedFrom = _version;
+}
+
+void Texture2D::WriteRect(int x, int y, int width, int height, const Color32* pixels) {
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || width > _width - x || height > _height - y) {
+    Debug::LogError(fmt::format("Texture2D.WriteRect: {}x{} pixels at ({}, {}) do not fit a {}x{} texture", width,
+                                height, x, y, _width, _height),
+                    this);
+    return;
+  }
+  TakeIn();
+  if (pixelsReleased()) {
+    Patch& patch = _patches.emplace_back();
+    patch = Patch{x, y, width, height, std::vector<Color32>(pixels, pixels + static_cast<size_t>(width) * height)};
+  } else {
+    for (int row = 0; row < height; ++row)
+      std::copy_n(pixels + static_cast<size_t>(row) * width, width,
+                  _pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y + row) * _width + x));
+  }
+  Apply();
+}
+
+void Texture2D::PatchesSent() {
+  _patches.clear();
+  _patchedFrom = _version;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

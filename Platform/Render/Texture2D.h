@@ -55,6 +55,10 @@ class Texture2D final : public Object {
   // first back end that uploads it frees the pixels here, since the driver
   // holds its own copy. A window's full-screen art is megabytes a picture.
   bool readable = true;
+  // For a texture that is not readable but is still written after its
+  // upload (through WriteRect, as a page of text runs is): a back end keeps
+  // the whole picture instead of only its visible part.
+  bool writtenAfterUpload = false;
 
   // Out-of-range coordinates follow wrapMode.
   Color GetPixel(int x, int y) const;
@@ -91,9 +95,28 @@ class Texture2D final : public Object {
   }
 
   // Frees the pixels of a texture that is not readable (back ends, after
-  // uploading it). Afterwards reads give clear pixels and writes do nothing.
+  // uploading it). Afterwards reads give clear pixels and writes do nothing,
+  // but for WriteRect's.
   void ReleasePixels();
   bool pixelsReleased() const { return _pixels.empty() && !_borrowed; }
+
+  // Writes width * height pixels (rows top first) into the rectangle whose
+  // top-left pixel is (x, y) counted from the top-left, and Applies. Once
+  // the pixels are freed, the rectangle is kept as a patch instead, until
+  // the back end that freed them (which holds the picture) has sent it: a
+  // page that gains a run costs the run's pixels, not a copy of the page.
+  // A rectangle not inside the texture is logged and skipped.
+  void WriteRect(int x, int y, int width, int height, const Color32* pixels);
+  struct Patch {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<Color32> pixels;
+  };
+  // Written since the pixels were freed, oldest first; they apply on top of
+  // the picture as it was at version patchedFrom().
+  const std::vector<Patch>& patches() const { return _patches; }
+  uint64_t patchedFrom() const { return _patchedFrom; }
+  // The back end holding the picture has sent the patches.
+  void PatchesSent();
 
  private:
   struct Unfilled {};
@@ -111,6 +134,8 @@ class Texture2D final : public Object {
   int _width;
   int _height;
   uint64_t _version = 1;
+  uint64_t _patchedFrom = 0;
+  std::vector<Patch> _patches;
   mutable std::vector<Color32> _pixels;
   mutable std::shared_ptr<const Color32> _borrowed;
 };

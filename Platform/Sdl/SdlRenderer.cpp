@@ -48,15 +48,17 @@ DrawVertex Lerp(const DrawVertex& a, const DrawVertex& b, float t) {
   auto mix8 = [&](uint8_t p, uint8_t q) { return static_cast<uint8_t>(std::lround(mix(p, q))); };
   DrawVertex v;
   v.position = Vector2(mix(a.position.x, b.position.x), mix(a.position.y, b.position.y));
-  v.color = Color32{mix8(a.color.r, b.color.r), mix8(a.color.g, b.color.g), mix8(a.color.b, b.color.b),
-                    mix8(a.color.a, b.color.a)};
+  // One tint across a quad is the usual case, and mixes to itself.
+  v.color = a.color == b.color ? a.color
+                               : Color32{mix8(a.color.r, b.color.r), mix8(a.color.g, b.color.g),
+                                         mix8(a.color.b, b.color.b), mix8(a.color.a, b.color.a)};
   v.uv = Vector2(mix(a.uv.x, b.uv.x), mix(a.uv.y, b.uv.y));
   return v;
 }
 
 // One Sutherland-Hodgman pass: keeps the part of `in` where side(v) >= 0.
-template <class Side>
-void ClipBy(const std::vector<DrawVertex>& in, std::vector<DrawVertex>& out, Side side) {
+template <class Polygon, class Side>
+void ClipBy(const Polygon& in, Polygon& out, Side side) {
   out.clear();
   for (size_t i = 0; i < in.size(); ++i) {
     const DrawVertex& a = in[i];
@@ -71,22 +73,69 @@ void ClipBy(const std::vector<DrawVertex>& in, std::vector<DrawVertex>& out, Sid
     }
   }
 }
+
+// A triangle cut by up to four lines, on the stack: a cut adds at most one
+// corner to a convex polygon, so seven is the most it reaches; corners
+// past the capacity (only from rounding on a sliver) are dropped.
+struct SmallPolygon {
+  std::array<DrawVertex, 12> corners;
+  size_t count = 0;
+  size_t size() const { return count; }
+  void clear() { count = 0; }
+  void push_back(const DrawVertex& v) {
+    if (count < corners.size()) corners[count++] = v;
+  }
+  const DrawVertex& operator[](size_t i) const { return corners[i]; }
+};
 }  // namespace
 
-bool SdlRenderer::Clip(const DrawList& list, const DrawBatch& b, float width, float height) {
-  const DrawVertex* vertices = list.vertices().data() + b.firstVertex;
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+  // SDL's software renderer maps texture coordinates to whole pixels at
+  // each corner, so a cut corner would land a pixel off: it draws pictures
+  // whole.
+  SDL_RendererInfo info{};
+  _software = !renderer || SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SdlRenderer::Region SdlRenderer::VisiblePart(const Color32* pixels, int width, int height) {
+  auto row = [&](int y) { return pixels + static_cast<size_t>(y) * width; };
+  auto clearRow = [&](int y) { return std::all_of(row(y), row(y) + width, [](Color32 p) { return p.a == 0; }); };
+  int top = 0, bottom = height - 1;
+  while (top < height && clearRow(top)) ++top;
+  if (top == height) return {0, 0, 0, 0};
+  while (clearRow(bottom)) --bottom;
+  int left = width - 1, right = 0;
+  for (int y = top; y <= bottom; ++y) {
+    const Color32* r = row(y);
+    for (int x = 0; x < left; ++x)
+      if (r[x].a) {
+        left = x;
+        break;
+      }
+    for (int x = width - 1; x > right; --x)
+      if (r[x].a) {
+        right = x;
+        break;
+      }
+  }
+  const int x0 = std::max(left - 1, 0), y0 = std::max(top - 1, 0);
+  const int x1 = std::min(right + 2, width), y1 = std::min(bottom + 2, height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+bool SdlRenderer::Clip(Geometry in, const Texture2D* texture, float width, float height) {
+  const DrawVertex* vertices = in.vertices;
   const Box safe{-SAFE_MARGIN, -SAFE_MARGIN, width + SAFE_MARGIN, height + SAFE_MARGIN};
   bool near = true;
-  for (int i = 0; i < b.vertexCount && near; ++i) near = safe.Holds(vertices[i].position);
+  for (int i = 0; i < in.vertexCount && near; ++i) near = safe.Holds(vertices[i].position);
   if (near) return false;
 
   const Box cut{-CLIP_MARGIN, -CLIP_MARGIN, width + CLIP_MARGIN, height + CLIP_MARGIN};
-  const int* indices = list.indices().data() + b.firstIndex;
+  const int* indices = in.indices;
   _clipVertices.clear();
   _clipIndices.clear();
   bool cutOne = false;
   Vector2 span, from;
-  for (int t = 0; t + 2 < b.indexCount; t += 3) {
+  for (int t = 0; t + 2 < in.indexCount; t += 3) {
     const std::array<const DrawVertex*, 3> corner{&vertices[indices[t]], &vertices[indices[t + 1]],
                                                   &vertices[indices[t + 2]]};
     Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
@@ -117,13 +166,13 @@ bool SdlRenderer::Clip(const DrawList& list, const DrawBatch& b, float width, fl
       _clipIndices.insert(_clipIndices.end(), {first, first + k - 1, first + k});
   }
   // Once per texture for the renderer's life: the same mistake repeats every frame.
-  const int64_t key = b.texture ? b.texture->GetInstanceID() : 0;
+  const int64_t key = texture ? texture->GetInstanceID() : 0;
   if (cutOne && _warned.insert(key).second)
     Debug::LogWarning(fmt::format("Render: geometry with {} spans {:.0f} x {:.0f} px from ({:.0f}, {:.0f}), more "
                                   "than can be drawn safely; only its part on the {:.0f}x{:.0f} picture is drawn",
-                                  b.texture ? fmt::format("texture '{}'", b.texture->name) : "no texture", span.x,
-                                  span.y, from.x, from.y, width, height),
-                      b.texture);
+                                  texture ? fmt::format("texture '{}'", texture->name) : "no texture", span.x, span.y,
+                                  from.x, from.y, width, height),
+                      texture);
   return true;
 }
 
@@ -132,48 +181,129 @@ SdlRenderer::~SdlRenderer() {
     if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* SdlRenderer::Upload(Texture2D& texture) {
+const SdlRenderer::Entry* SdlRenderer::Upload(Texture2D& texture) {
   Entry& e = _textures[texture.GetInstanceID()];
   if (!e.slot) e.slot = texture.Slot();
-  if (e.texture && (e.width != texture.width() || e.height != texture.height())) {
-    SDL_DestroyTexture(e.texture);
-    e.texture = nullptr;
-  }
-  if (!e.texture) {
-    e.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                  texture.height());
-    if (!e.texture) {
-      Debug::LogError(fmt::format("Render: could not create a {}x{} texture: {}", texture.width(), texture.height(),
-                                  SDL_GetError()),
-                      &texture);
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    e.width = texture.width();
-    e.height = texture.height();
-    e.version = 0;
-  }
   if (e.version != texture.version()) {
-    if (texture.pixelsReleased()) {
+    if (texture.pixelsReleased() && e.texture && e.version == texture.patchedFrom() && !e.trimmed()) {
+      // This renderer freed the pixels and holds the picture: only what was
+      // written since goes.
+      for (const Texture2D::Patch& patch : texture.patches()) {
+        const SDL_Rect rect{patch.x, patch.y, patch.width, patch.height};
+        SDL_UpdateTexture(e.texture, &rect, patch.pixels.data(), patch.width * 4);
+      }
+      texture.PatchesSent();
+      e.version = texture.version();
+      ++_uploads;
+    } else if (texture.pixelsReleased()) {
       // Freed after a window's upload: nothing is left to send.
       if (_missingPixels.insert(texture.GetInstanceID()).second)
         Debug::LogError(fmt::format("Render: texture '{}' has no pixels left to upload (freed after an earlier "
                                     "upload); not drawn",
                                     texture.name),
                         &texture);
-      return e.version ? e.texture : nullptr;
+      return e.version && e.texture ? &e : nullptr;
+    } else {
+      UploadWhole(texture, e);
     }
-    SDL_UpdateTexture(e.texture, nullptr, texture.uploadData(), texture.width() * 4);
-    e.version = texture.version();
-    ++_uploads;
-    if (releasesUploadedPixels) texture.ReleasePixels();  // only when it is not readable
   }
+  if (!e.texture) return nullptr;  // all clear: nothing to draw
   int filter = texture.filterMode == FilterMode::Point ? 0 : 1;
   if (e.filter != filter) {
     SDL_SetTextureScaleMode(e.texture, filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     e.filter = filter;
   }
-  return e.texture;
+  return &e;
+}
+
+void SdlRenderer::UploadWhole(Texture2D& texture, Entry& e) {
+  // Only a picture uploaded once and then freed is trimmed: one written
+  // again may gain pixels outside today's part.
+  const bool trims = releasesUploadedPixels && !_software && !texture.readable && !texture.writtenAfterUpload;
+  const Region part = trims ? VisiblePart(texture.uploadData(), texture.width(), texture.height())
+                            : Region{0, 0, texture.width(), texture.height()};
+  if (e.texture && (part.width <= 0 || e.width != part.width || e.height != part.height)) {
+    SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+  }
+  if (!e.texture && part.width > 0) {
+    e.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, part.width, part.height);
+    if (!e.texture) {
+      Debug::LogError(
+          fmt::format("Render: could not create a {}x{} texture: {}", part.width, part.height, SDL_GetError()),
+          &texture);
+      return;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.width = part.width;
+    e.height = part.height;
+    e.filter = -1;
+  }
+  if (e.texture) {
+    const Color32* rows = texture.uploadData() + static_cast<size_t>(part.y) * texture.width() + part.x;
+    SDL_UpdateTexture(e.texture, nullptr, rows, texture.width() * 4);
+    ++_uploads;
+  }
+  e.part = part;
+  e.pictureWidth = texture.width();
+  e.pictureHeight = texture.height();
+  e.version = texture.version();
+  if (releasesUploadedPixels) texture.ReleasePixels();  // only when it is not readable
+}
+
+SdlRenderer::Geometry SdlRenderer::CutToPart(Geometry in, const Region& part, int width, int height, CutBuffers& out) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float u0 = part.x > 0 ? part.x / w : -INFINITY;
+  const float u1 = part.x + part.width < width ? (part.x + part.width) / w : INFINITY;
+  const float v0 = part.y > 0 ? part.y / h : -INFINITY;
+  const float v1 = part.y + part.height < height ? (part.y + part.height) / h : INFINITY;
+  const float uScale = w / part.width, uOffset = -part.x / static_cast<float>(part.width);
+  const float vScale = h / part.height, vOffset = -part.y / static_cast<float>(part.height);
+  out.vertices.clear();
+  out.indices.clear();
+  SmallPolygon first, second;
+  for (int t = 0; t + 2 < in.indexCount; t += 3) {
+    SmallPolygon* polygon = &first;
+    SmallPolygon* scratch = &second;
+    polygon->clear();
+    for (int k = 0; k < 3; ++k) polygon->push_back(in.vertices[in.indices[t + k]]);
+    bool inside = true;
+    for (size_t k = 0; k < 3; ++k) {
+      const Vector2& uv = (*polygon)[k].uv;
+      inside = inside && uv.x >= u0 && uv.x <= u1 && uv.y >= v0 && uv.y <= v1;
+    }
+    if (!inside) {
+      auto cut = [&](auto side) {
+        ClipBy(*polygon, *scratch, side);
+        std::swap(polygon, scratch);
+      };
+      if (u0 > -INFINITY) cut([&](const DrawVertex& v) { return v.uv.x - u0; });
+      if (u1 < INFINITY) cut([&](const DrawVertex& v) { return u1 - v.uv.x; });
+      if (v0 > -INFINITY) cut([&](const DrawVertex& v) { return v.uv.y - v0; });
+      if (v1 < INFINITY) cut([&](const DrawVertex& v) { return v1 - v.uv.y; });
+      if (polygon->size() < 3) continue;
+    }
+    const int base = static_cast<int>(out.vertices.size());
+    for (size_t k = 0; k < polygon->size(); ++k) {
+      DrawVertex v = (*polygon)[k];
+      // SDL refuses a whole call for one coordinate outside 0..1, and the
+      // cut edges map to 0 or 1 only up to rounding.
+      v.uv =
+          Vector2(std::clamp(v.uv.x * uScale + uOffset, 0.0f, 1.0f), std::clamp(v.uv.y * vScale + vOffset, 0.0f, 1.0f));
+      out.vertices.push_back(v);
+    }
+    for (int k = 2; k < static_cast<int>(polygon->size()); ++k)
+      out.indices.insert(out.indices.end(), {base, base + k - 1, base + k});
+  }
+  return {out.vertices.data(), static_cast<int>(out.vertices.size()), out.indices.data(),
+          static_cast<int>(out.indices.size())};
+}
+
+int64_t SdlRenderer::uploadedPixels() const {
+  int64_t total = 0;
+  for (const auto& [id, e] : _textures)
+    if (e.texture) total += static_cast<int64_t>(e.width) * e.height;
+  return total;
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
@@ -204,19 +334,22 @@ void SdlRenderer::Draw(const DrawList& list) {
   // texture's own.
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   _geometryCalls = 0;
-  auto* vertices = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
   for (const DrawBatch& b : list.batches()) {
-    SDL_Texture* tex = b.texture ? Upload(*b.texture) : nullptr;
-    if (b.texture && !tex) continue;
-    if (Clip(list, b, static_cast<float>(placed ? v.width : w), static_cast<float>(placed ? v.height : h))) {
-      if (!_clipIndices.empty())
-        SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(_clipVertices.data()),
-                           static_cast<int>(_clipVertices.size()), _clipIndices.data(),
-                           static_cast<int>(_clipIndices.size()));
-    } else {
-      SDL_RenderGeometry(_renderer, tex, vertices + b.firstVertex, b.vertexCount, list.indices().data() + b.firstIndex,
-                         b.indexCount);
+    Geometry g{list.vertices().data() + b.firstVertex, b.vertexCount, list.indices().data() + b.firstIndex,
+               b.indexCount};
+    SDL_Texture* tex = nullptr;
+    if (b.texture) {
+      const Entry* e = Upload(*b.texture);
+      if (!e) continue;
+      tex = e->texture;
+      if (e->trimmed()) g = CutToPart(g, e->part, e->pictureWidth, e->pictureHeight, _cut);
     }
+    if (Clip(g, b.texture, static_cast<float>(placed ? v.width : w), static_cast<float>(placed ? v.height : h)))
+      g = {_clipVertices.data(), static_cast<int>(_clipVertices.size()), _clipIndices.data(),
+           static_cast<int>(_clipIndices.size())};
+    if (g.indexCount > 0)
+      SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(g.vertices), g.vertexCount, g.indices,
+                         g.indexCount);
     ++_geometryCalls;
   }
   // Reading pixels back goes through the viewport; screenshots want the whole target.

@@ -75,6 +75,10 @@ TextRasterizer::Image TtfTextRasterizer::Place(Entry& e, const Texture2D& pixels
     Page page;
     page.texture = std::make_shared<Texture2D>(PAGE_SIZE, PAGE_SIZE);
     page.texture->name = "TextPage";
+    // Only the back ends read a page: the window frees its pixels once it
+    // holds them, and later runs reach it as rectangles of their own.
+    page.texture->readable = false;
+    page.texture->writtenAfterUpload = true;
     _pages.push_back(page);
     index = _current = static_cast<int>(_pages.size()) - 1;
   }
@@ -84,20 +88,17 @@ TextRasterizer::Image TtfTextRasterizer::Place(Entry& e, const Texture2D& pixels
     p.x = PADDING;
     p.rowHeight = 0;
   }
-  auto& dst = p.texture->raw();
+  // The run and its padding go as one rectangle, so once the window holds
+  // the page only they are sent. Clear the padding too: the page may hold
+  // an earlier run's pixels there.
   const auto& src = pixels.raw();
-  // Clear the padding too: the page may hold an earlier run's pixels there.
-  for (int y = -PADDING; y < h + PADDING; ++y) {
-    int row = p.y + y;
-    if (row < 0 || row >= PAGE_SIZE) continue;
-    for (int x = -PADDING; x < w + PADDING; ++x) {
-      int col = p.x + x;
-      if (col < 0 || col >= PAGE_SIZE) continue;
-      bool inside = x >= 0 && y >= 0 && x < w && y < h;
-      dst[static_cast<size_t>(row) * PAGE_SIZE + col] = inside ? src[static_cast<size_t>(y) * w + x] : Color32{};
-    }
-  }
-  p.texture->Apply();
+  const int x0 = std::max(p.x - PADDING, 0), y0 = std::max(p.y - PADDING, 0);
+  const int x1 = std::min(p.x + w + PADDING, PAGE_SIZE), y1 = std::min(p.y + h + PADDING, PAGE_SIZE);
+  _rect.assign(static_cast<size_t>(x1 - x0) * (y1 - y0), Color32{});
+  for (int y = 0; y < h; ++y)
+    std::copy_n(src.begin() + static_cast<ptrdiff_t>(y) * w, w,
+                _rect.begin() + static_cast<ptrdiff_t>(p.y + y - y0) * (x1 - x0) + (p.x - x0));
+  p.texture->WriteRect(x0, y0, x1 - x0, y1 - y0, _rect.data());
   const float size = static_cast<float>(PAGE_SIZE);
   Image image{p.texture.get(), Rect(p.x / size, 1 - (p.y + h) / size, w / size, h / size), w, h};
   e.page = index;

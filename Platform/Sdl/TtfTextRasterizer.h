@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Render/TextRasterizer.h"
+#include "Render/Texture2D.h"
 #include "Sdl/TtfFonts.h"
 
 namespace Engine {
@@ -57,8 +58,9 @@ class TtfTextRasterizer final : public TextRasterizer {
   TtfFonts& _fonts;
   std::unordered_map<std::string, Entry> _cache;
   std::vector<Page> _pages;
-  int _current = 0;  // the page new runs go to
-  std::string _key;  // reused to build lookup keys without allocating
+  int _current = 0;            // the page new runs go to
+  std::string _key;            // reused to build lookup keys without allocating
+  std::vector<Color32> _rect;  // a run and its padding, as written into its page
   int64_t _frame = 0;
   int _rasterCount = 0;
   bool _overflowed = false;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
+#include <vector>
 
 #include "App/Debug.h"
+#include "Render/DrawList.h"
 #include "Render/Texture2D.h"
+#include "Sdl/SdlRenderer.h"
 
 namespace {
 
@@ -104,6 +109,66 @@ TEST(TtfTextRasterizerTest, AMissingFontFallsBackAndNoFontAtAllDrawsNothing) {
       LogLevel::Error,
       "Text: no font file for DejaVuSans in Fonts of the resource root, /nonexistent; text is not drawn"));
   EXPECT_EQ(Debug::CountLogged(LogLevel::Error), 1u);
+}
+
+// Draws runs at 1:1 side by side into a fresh 128 x 40 target, rasterising
+// them in turn between frames; `releases` as a window's renderer does.
+std::vector<Color32> DrawRuns(TtfTextRasterizer& text, SdlRenderer& replay, SDL_Renderer* renderer,
+                              SDL_Surface* surface, const std::vector<std::string>& runs) {
+  DrawList list;
+  list.targetWidth = surface->w;
+  list.targetHeight = surface->h;
+  float x = 0;
+  for (const std::string& run : runs) {
+    Image image = text.Rasterize("DejaVuSans", 24, run, 0);
+    EXPECT_TRUE(image);
+    if (!image) continue;
+    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    const Vector2 corners[4] = {{x, 0}, {x + w, 0}, {x + w, h}, {x, h}};
+    const float top = 1 - image.uv.yMax(), bottom = 1 - image.uv.y;
+    const Vector2 uvs[4] = {{image.uv.x, top}, {image.uv.xMax(), top}, {image.uv.xMax(), bottom}, {image.uv.x, bottom}};
+    list.AddQuad(image.texture, corners, uvs, Color32{255, 255, 255, 255});
+    x += w + 3;
+    replay.Draw(list);  // a frame per run: each later one reaches a page already uploaded
+    text.EndFrame();
+  }
+  SDL_RenderPresent(renderer);
+  const auto* pixels = static_cast<const Color32*>(surface->pixels);
+  return {pixels, pixels + surface->w * surface->h};
+}
+
+// The window frees a page's pixels once it holds them; runs placed on it
+// later go to the driver as their own rectangles, and every run is drawn
+// as from a page kept whole.
+TEST(TtfTextRasterizerTest, APageFreedByTheWindowStillDrawsRunsAddedLater) {
+  const std::vector<std::string> runs = {"W", "Score 1200", "Stage 3"};
+  std::vector<Color32> drawn[2];
+  for (int window = 0; window < 2; ++window) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 160, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(surface && renderer);
+    {
+      TtfFonts fonts;
+      TtfTextRasterizer text(fonts);
+      SdlRenderer replay(renderer);
+      replay.releasesUploadedPixels = window == 1;
+      drawn[window] = DrawRuns(text, replay, renderer, surface, runs);
+      ASSERT_EQ(text.pageCount(), 1u);
+      Texture2D* page = text.Rasterize("DejaVuSans", 24, "W", 0).texture;
+      EXPECT_EQ(page->pixelsReleased(), window == 1);
+      EXPECT_TRUE(page->patches().empty());
+      EXPECT_EQ(replay.uploads(), 3);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  int differing = 0, lit = 0;
+  for (size_t i = 0; i < drawn[0].size(); ++i) {
+    differing += drawn[0][i] != drawn[1][i];
+    lit += drawn[0][i].a > 0;
+  }
+  EXPECT_GT(lit, 100);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
