@@ -47,7 +47,7 @@ done
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-export SDL_AUDIODRIVER=dummy ALSOFT_LOGLEVEL=0
+export SDL_AUDIODRIVER=dummy
 
 # A network namespace of its own for each run, when unprivileged namespaces work.
 NONET=()
