@@ -53,6 +53,9 @@ class AudioBackend {
   // Once a frame, from AudioSystem: recycles finished voices and drops the
   // data of clips nothing holds any more.
   virtual void Update() {}
+  // While the program is paused (its window lost focus or was minimised) a
+  // back end that sounds holds every voice where it is and plays silence.
+  virtual void SetOutputPaused(bool /*paused*/) {}
 };
 
 }  // namespace Engine

@@ -103,6 +103,12 @@ void AudioSystem::RemoveListener(AudioListener* listener) {
   std::erase_if(_listeners, [listener](const Ref<AudioListener>& l) { return l.IsEmpty() || l == listener; });
 }
 
+void AudioSystem::SetPaused(bool paused) {
+  if (paused == _paused) return;
+  _paused = paused;
+  _backend->SetOutputPaused(paused);
+}
+
 void AudioSystem::FrameUpdate() {
   // Time::frameCount's reading, without its two calls: every source asks.
   const EngineLoop* loop = EngineLoop::Current();

@@ -47,6 +47,10 @@ class AudioSystem {
   // Runs the back end's Update once per engine frame, however many
   // components ask.
   void FrameUpdate();
+  // Follows the program's pause (the window's focus): held, nothing sounds
+  // or advances until it resumes.
+  void SetPaused(bool paused);
+  bool paused() const { return _paused; }
 
  private:
   struct FallbackTag {};
@@ -56,6 +60,7 @@ class AudioSystem {
   std::vector<Ref<AudioListener>> _listeners;
   AudioSystem* _previous = nullptr;
   int64_t _updatedFrame = -1;
+  bool _paused = false;
 };
 
 }  // namespace Engine

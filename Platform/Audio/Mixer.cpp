@@ -201,11 +201,17 @@ void Mixer::Render(float* out, int frames) {
   if (frames <= 0) return;
   if (out) std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
   std::lock_guard guard(_lock);
+  if (_held) return;
   for (auto& [id, v] : _voices)
     if (!v.paused && !v.pending && !v.ended && v.frames > 0) MixVoice(v, out, frames);
   // Voices that add up past full scale are clipped, not wrapped.
   if (out)
     for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Mixer::SetHeld(bool held) {
+  std::lock_guard guard(_lock);
+  _held = held;
 }
 
 std::vector<VoiceId> Mixer::Collect() {

@@ -55,7 +55,9 @@ class Mixer {
 
   // Mixes `frames` stereo frames into `out` (2 * frames floats, overwritten)
   // and advances every playing voice; a null `out` only advances them.
+  // Held, it gives silence and advances nothing.
   void Render(float* out, int frames);
+  void SetHeld(bool held);
 
   // Voices that ended (and were not looping) leave; returns the ids of the
   // pending ones, for the caller to start once their samples are ready.
@@ -86,6 +88,7 @@ class Mixer {
   std::unordered_map<VoiceId, Voice> _voices;
   VoiceId _next = 1;
   int _frequency;
+  bool _held = false;
   bool _loggedFull = false;
 };
 

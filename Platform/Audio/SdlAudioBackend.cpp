@@ -106,6 +106,12 @@ VoiceState SdlAudioBackend::State(VoiceId voice) const { return _mixer.State(voi
 double SdlAudioBackend::Position(VoiceId voice) const { return _mixer.Position(voice); }
 void SdlAudioBackend::SetPosition(VoiceId voice, double seconds) { _mixer.SetPosition(voice, seconds); }
 
+void SdlAudioBackend::SetOutputPaused(bool paused) {
+  _mixer.SetHeld(paused);
+  // Silent, the time paused is not advanced away at the next frame.
+  if (!paused) _pumpedUs = -1;
+}
+
 void SdlAudioBackend::Update() {
   if (_device && SDL_GetAudioDeviceStatus(_device) == SDL_AUDIO_STOPPED) {
     // Unplugged, or its server went away: SDL stops asking for samples, and

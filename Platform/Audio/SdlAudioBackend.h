@@ -57,6 +57,7 @@ class SdlAudioBackend : public AudioBackend {
   double Position(VoiceId voice) const override;
   void SetPosition(VoiceId voice, double seconds) override;
   void Update() override;
+  void SetOutputPaused(bool paused) override;
 
  private:
   explicit SdlAudioBackend(int frequency);

@@ -6,6 +6,7 @@
 
 #include "App/Debug.h"
 #include "App/EngineLoop.h"
+#include "Audio/AudioSystem.h"
 #include "Render/Screen.h"
 #include "Render/Viewport.h"
 #include "Sdl/SdlImageLibrary.h"
@@ -148,6 +149,9 @@ void SdlWindowBackend::Handle(const SDL_Event& e, EngineLoop& loop) {
           break;
         default: break;
       }
+      // A game paused in the background is silent too, and its sounds go on
+      // from where they were when it comes back.
+      AudioSystem::Current().SetPaused(loop.paused());
       break;
     // Touches also arrive as synthetic mouse events; the finger events
     // already carry them.

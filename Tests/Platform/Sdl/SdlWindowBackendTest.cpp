@@ -4,9 +4,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "Audio/AudioClip.h"
+#include "Audio/AudioSystem.h"
+#include "Audio/SdlAudioBackend.h"
 #include "Core/Behaviour.h"
 #include "Core/GameObject.h"
 #include "Render/Screen.h"
@@ -142,14 +146,32 @@ TEST_F(SdlWindowBackendTest, TypingBackspaceAndEnterReachTheTextInput) {
 
 TEST_F(SdlWindowBackendTest, FocusLossAndMinimisePauseAndClosingQuits) {
   auto* rec = GameObject::Create("Recorder")->AddComponent<PauseRecorder>();
+  // The sound pauses with the game: silent, its voices held where they were.
+  auto mixer = SdlAudioBackend::OpenSilent(100);
+  SdlAudioBackend* sound = mixer.get();
+  AudioSystem audio(std::move(mixer));
+  auto clip = std::make_shared<AudioClip>("Tone", std::vector<int16_t>(1000, 8000), 1, 100);
+  VoiceRequest request;
+  request.clip = clip;
+  const VoiceId voice = sound->Play(request);
+  std::vector<float> mix(2 * 10);
   Window(SDL_WINDOWEVENT_FOCUS_LOST);
   Pump();
+  EXPECT_TRUE(audio.paused());
+  sound->RenderSamples(mix.data(), 10);
+  EXPECT_EQ(*std::max_element(mix.begin(), mix.end()), 0.0f);
+  EXPECT_EQ(sound->Position(voice), 0.0);
   Window(SDL_WINDOWEVENT_FOCUS_GAINED);
   Pump();
+  EXPECT_FALSE(audio.paused());
+  sound->RenderSamples(mix.data(), 10);
+  EXPECT_GT(*std::max_element(mix.begin(), mix.end()), 0.0f);
+  EXPECT_DOUBLE_EQ(sound->Position(voice), 0.1);
   Window(SDL_WINDOWEVENT_MINIMIZED);
   Window(SDL_WINDOWEVENT_FOCUS_GAINED);  // still minimised: stays paused
   Pump();
   EXPECT_TRUE(engine->paused());
+  EXPECT_TRUE(audio.paused());
   Window(SDL_WINDOWEVENT_RESTORED);
   Pump();
   SDL_Event quit{};
