@@ -79,12 +79,6 @@ void Mixer::Start(VoiceId voice, const std::vector<int16_t>& samples) {
   if (Voice* v = Find(voice); v && v->pending) TakeSamples(*v, samples);
 }
 
-bool Mixer::IsPending(VoiceId voice) const {
-  std::lock_guard guard(_lock);
-  const Voice* v = Find(voice);
-  return v && v->pending;
-}
-
 std::shared_ptr<const AudioClip> Mixer::ClipOf(VoiceId voice) const {
   std::lock_guard guard(_lock);
   const Voice* v = Find(voice);

@@ -39,7 +39,6 @@ class Mixer {
   VoiceId Add(const VoiceRequest& request, const std::vector<int16_t>* samples, bool pending);
   // Gives a pending voice its samples and starts it at its offset.
   void Start(VoiceId voice, const std::vector<int16_t>& samples);
-  bool IsPending(VoiceId voice) const;
   std::shared_ptr<const AudioClip> ClipOf(VoiceId voice) const;
 
   void Pause(VoiceId voice);
